@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The one list of Debian packages Sumcross needs to build, run and test.
+# Sourced by scripts/play and scripts/test; installs only what is missing.
+SUMCROSS_PACKAGES=(
+    g++ cmake ninja-build pkg-config clang-format
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+    libbox2d-dev nlohmann-json3-dev libglm-dev libsqlite3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+)
+
+sumcross_install_deps() {
+    local missing=()
+    for pkg in "${SUMCROSS_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
