@@ -108,6 +108,14 @@ bool Component::IsInvoking(std::string_view method) const {
                        [&](const DelayedCall& d) { return d.method == method; });
 }
 
+bool Component::CallMethod(std::string_view method) {
+    if (const auto* call = FindMethod(method)) {
+        (*call)();
+        return true;
+    }
+    return false;
+}
+
 void Component::RunDelayedCalls(double gameTime) {
     if (delayed_.empty()) {
         return;

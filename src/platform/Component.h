@@ -85,6 +85,9 @@ public:
     void Invoke(std::string_view method, float seconds);
     void CancelInvoke();
     bool IsInvoking(std::string_view method) const;
+    /// Calls the method exposed under `method` now; false (and nothing called) when there is
+    /// no such method. Animation events use it.
+    bool CallMethod(std::string_view method);
 
 protected:
     /// Makes a method callable by name (Invoke). Call it from the constructor.
