@@ -1,0 +1,12 @@
+#pragma once
+// What the puzzle scene is doing: gates picking tiles up and the win check.
+
+namespace sumcross {
+
+enum class GameState : int {
+    Paused = 0,   // a new scene, or a pausing menu is open
+    Playing = 1,  // tiles move, the win check runs
+    Win = 2,      // final for the scene
+};
+
+}  // namespace sumcross

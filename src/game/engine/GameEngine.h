@@ -1,0 +1,37 @@
+#pragma once
+// The puzzle scene's singleton: the game state and the board on screen.
+
+#include <vector>
+
+#include "game/GameState.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace sumcross {
+
+class PlaceHolder;
+
+/// One equation of the board: its placeholders in character order. A crossing cell's
+/// placeholder stands in both equations that cross there.
+using Equation = std::vector<PlaceHolder*>;
+
+class GameEngine : public platform::Component {
+public:
+    /// The board on screen, one entry per equation of the level, in the level's order.
+    std::vector<Equation> equations;
+
+    sumcross::GameState GameState() const { return gameState_; }
+    void SetGameState(sumcross::GameState state) { gameState_ = state; }
+
+    /// The scene's GameEngine, or null when the scene has none (or it has been destroyed).
+    static GameEngine* Instance() { return gameEngineInstance.Get(); }
+    static inline platform::Ref<GameEngine> gameEngineInstance;
+
+    /// Registers the GameEngine of the object named "GameEngine" as the singleton.
+    void Awake() override;
+
+private:
+    sumcross::GameState gameState_ = sumcross::GameState::Paused;
+};
+
+}  // namespace sumcross
