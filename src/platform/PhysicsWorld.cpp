@@ -138,6 +138,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         layerMatrix.fill(~0u);
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        world.SetContinuousPhysics(false);
     }
 
     static ColliderRec* RecOf(b2Fixture* fixture) {
@@ -600,8 +601,17 @@ void PhysicsWorld::DestroyJoint(JointId joint) {
     if (rec == nullptr) {
         return;
     }
+    b2Body* bodyB = rec->joint->GetBodyB();
+    const bool refusedPairs = !rec->def.collideConnected;
     impl_->world.DestroyJoint(rec->joint);
     impl_->joints.erase(joint.value);
+    if (refusedPairs) {
+        // Box2D refused the pairs of the two bodies while the joint stood and will not look for
+        // them again until a proxy moves; touching the proxies lets overlapping pairs begin.
+        for (b2Fixture* f = bodyB->GetFixtureList(); f; f = f->GetNext()) {
+            f->Refilter();
+        }
+    }
 }
 
 bool PhysicsWorld::JointExists(JointId joint) const {

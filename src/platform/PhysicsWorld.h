@@ -36,7 +36,10 @@
 //   maxLength, stiffness and damping from frequency and damping ratio (b2LinearStiffness, using
 //   the masses at creation). Box2D raises lengths below b2_linearSlop (0.005) to it. The spring
 //   only acts along the line between the anchors: a body moving sideways orbits the anchor for ever
-//   unless the body has linear damping.
+//   unless the body has linear damping. Unless `collideConnected` is set, the two bodies do not
+//   interact at all while the joint stands, triggers included: creating the joint ends their
+//   touching trigger contacts in the next Step; after destroying it, overlapping pairs begin
+//   again by the second Step.
 // - Queries include triggers and skip disabled colliders. A ray starting inside a collider hits it
 //   at distance 0.
 // Not supported: continuous collision flags, circles/edges/chains, joints other than the spring,
@@ -95,7 +98,7 @@ struct ColliderDef {
     glm::vec2 offset{0.0f, 0.0f};  ///< Box centre in body coordinates.
     float angle = 0.0f;            ///< Box angle in body coordinates, radians.
     /// Polygon: 3..8 points in body coordinates; Box2D uses their convex hull.
-    std::vector<glm::vec2> points;
+    std::vector<glm::vec2> points{};
     int layer = 0;  ///< 0..31.
     bool trigger = false;
     bool enabled = true;
@@ -108,8 +111,8 @@ enum class ContactPhase { Begin, End };
 
 /// One trigger contact event. The ids stay meaningful after either collider is destroyed.
 struct ContactEvent {
-    ColliderId colliderA;
-    ColliderId colliderB;
+    ColliderId colliderA{};
+    ColliderId colliderB{};
     std::uint64_t userIdA = 0;
     std::uint64_t userIdB = 0;
     ContactPhase phase = ContactPhase::Begin;
@@ -117,8 +120,8 @@ struct ContactEvent {
 
 /// A spring between two bodies' local points. Body A may be static (a fixed anchor).
 struct SpringJointDef {
-    BodyId bodyA;
-    BodyId bodyB;
+    BodyId bodyA{};
+    BodyId bodyB{};
     glm::vec2 localAnchorA{0.0f, 0.0f};  ///< In body A's coordinates.
     glm::vec2 localAnchorB{0.0f, 0.0f};  ///< In body B's coordinates.
     float distance = 0.0f;               ///< Rest length, world units.
@@ -128,7 +131,7 @@ struct SpringJointDef {
 };
 
 struct RayHit {
-    ColliderId collider;
+    ColliderId collider{};
     std::uint64_t userId = 0;
     glm::vec2 point{0.0f, 0.0f};   ///< World point where the ray enters the collider.
     glm::vec2 normal{0.0f, 0.0f};  ///< Surface normal there; zero when the ray starts inside.
@@ -148,7 +151,8 @@ public:
     glm::vec2 GetGravity() const;
 
     /// Whether layers a and b interact (symmetric). Meant to be set once before colliders are
-    /// made; a change refilters existing pairs from the next Step on. Out-of-range layers log.
+    /// made. A later change ends forbidden trigger pairs in the next Step and begins newly allowed
+    /// overlapping ones by the second Step. Out-of-range layers log an error.
     void SetLayersInteract(int a, int b, bool interact);
     bool LayersInteract(int a, int b) const;
     /// Bit b of the result: layer `layer` interacts with layer b.
