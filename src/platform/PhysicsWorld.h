@@ -12,12 +12,15 @@
 //   interact neither collides nor reports. All pairs interact by default. Box2D's own 16-bit
 //   category bits are not used; a contact filter reads the matrix.
 // - Colliders on the same body never interact (Box2D creates no contact within a body).
+// - Discrete collision only (Box2D's continuous time-of-impact pass is off): it costs about a
+//   quarter of a step, and nothing on a board moves fast enough to tunnel.
 // - Only trigger contacts are reported: pairs where at least one collider is a trigger. Solid
 //   pairs collide without events. Box2D creates a contact only if at least one of the two bodies
 //   is dynamic, so a trigger on a static or kinematic body reports only dynamic bodies; kinematic
 //   against static reports nothing. Two triggers report each other.
 // - Events are buffered in the order Box2D reports them and handed out by TakeContactEvents().
-//   Begin and end always come in pairs per collider pair.
+//   Begin and end always come in pairs per collider pair (destroying the whole world reports
+//   nothing).
 // - A disabled collider has no Box2D fixture at all: it neither collides, nor reports, nor is
 //   found by queries. Switching it on creates the fixture, which makes Box2D look for new pairs at
 //   the start of the next Step, so a begin with a trigger it already overlaps is reported by that
@@ -34,7 +37,8 @@
 //   centre of mass and the rotational inertia. Switching colliders keeps the mass.
 // - Spring joint: a Box2D distance joint with length = rest distance, minLength = 0 and a large
 //   maxLength, stiffness and damping from frequency and damping ratio (b2LinearStiffness, using
-//   the masses at creation). Box2D raises lengths below b2_linearSlop (0.005) to it. The spring
+//   the masses at creation). Box2D raises lengths below b2_linearSlop (0.005) to it, so with a
+//   rest distance of 0 the raised minLength is a rigid stop right at the anchor. The spring
 //   only acts along the line between the anchors: a body moving sideways orbits the anchor for ever
 //   unless the body has linear damping. Unless `collideConnected` is set, the two bodies do not
 //   interact at all while the joint stands, triggers included: creating the joint ends their
@@ -126,8 +130,10 @@ struct SpringJointDef {
     glm::vec2 localAnchorB{0.0f, 0.0f};  ///< In body B's coordinates.
     float distance = 0.0f;               ///< Rest length, world units.
     float frequency = 1.0f;              ///< Hz.
-    float dampingRatio = 0.0f;           ///< 0 = no damping, 1 = critical.
-    bool collideConnected = false;       ///< Whether the two bodies' colliders still collide.
+    /// 0 = no damping, 1 = critical. At 1.3 Hz, 0.5 with a body linear damping of 4 brings a
+    /// body to rest on the anchor in about 0.5 s without overshoot.
+    float dampingRatio = 0.0f;
+    bool collideConnected = false;  ///< Whether the two bodies' colliders still collide.
 };
 
 struct RayHit {
