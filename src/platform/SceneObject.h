@@ -34,6 +34,9 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    /// Physics layer (0..31) of the object's colliders.
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
 
     // --- Active flags ----------------------------------------------------------------------
     /// The object's own flag, whatever its parents say.
@@ -152,6 +155,7 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
+    int layer_ = 0;
     bool activeSelf_ = true;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -1,0 +1,72 @@
+#include "platform/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider2D.h"
+#include "platform/Physics2D.h"
+#include "platform/PhysicsScene2D.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+BodyId Rigidbody2D::EnsureBody() {
+    if (body_.IsValid()) {
+        if (auto w = world_.lock(); w && w->world.BodyExists(body_)) {
+            return body_;
+        }
+        body_ = {};
+    }
+    std::shared_ptr<PhysicsScene2D> w = Physics2D::WorldFor(Object().GetScene());
+    world_ = w;
+    const glm::vec3 p = Object().Position();
+    const glm::vec3 x = Object().Rotation() * glm::vec3(1, 0, 0);
+    BodyDef def;
+    def.type = bodyType;
+    def.position = {p.x, p.y};
+    def.angle = std::atan2(x.y, x.x);
+    def.gravityScale = gravityScale;
+    def.linearDamping = linearDamping;
+    def.angularDamping = angularDamping;
+    def.fixedRotation = fixedRotation;
+    def.mass = mass;
+    def.userId = w->nextUserId++;
+    body_ = w->world.CreateBody(def);
+    lastWrittenPosition_ = {p.x, p.y};
+    w->bodies.push_back(this);
+    return body_;
+}
+
+void Rigidbody2D::DropBody() {
+    for (Collider2D* c : attached_) {
+        c->Forget();
+    }
+    attached_.clear();
+    if (auto w = world_.lock(); w && body_.IsValid()) {
+        w->world.DestroyBody(body_);
+    }
+    body_ = {};
+}
+
+void Rigidbody2D::OnEnable() { EnsureBody(); }
+
+void Rigidbody2D::OnDisable() { DropBody(); }
+
+void Rigidbody2D::AddForce(glm::vec2 force) {
+    if (auto w = world_.lock(); w && body_.IsValid()) {
+        w->world.AddForce(body_, force);
+    }
+}
+
+glm::vec2 Rigidbody2D::Velocity() const {
+    auto w = world_.lock();
+    return w && body_.IsValid() ? w->world.GetLinearVelocity(body_) : glm::vec2(0, 0);
+}
+
+void Rigidbody2D::SetVelocity(glm::vec2 velocity) {
+    if (auto w = world_.lock(); w && body_.IsValid()) {
+        w->world.SetLinearVelocity(body_, velocity);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/SpringJoint2D.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/Log.h"
+#include "platform/Physics2D.h"
+#include "platform/PhysicsScene2D.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+namespace {
+bool SameSettings(const SpringJointDef& a, const SpringJointDef& b) {
+    return a.bodyA == b.bodyA && a.bodyB == b.bodyB && a.localAnchorA == b.localAnchorA &&
+           a.localAnchorB == b.localAnchorB && a.distance == b.distance &&
+           a.frequency == b.frequency && a.dampingRatio == b.dampingRatio;
+}
+}  // namespace
+
+void SpringJoint2D::Sync(PhysicsScene2D& w) {
+    Rigidbody2D* own = Object().GetComponent<Rigidbody2D>();
+    Rigidbody2D* other = connectedBody.Get();
+    if (own == nullptr || other == nullptr || own == other) {
+        if (own == nullptr && !configured_) {
+            LogError("SpringJoint2D on '" + Object().Name() + "' needs a Rigidbody2D");
+            configured_ = true;
+        }
+        Drop();
+        return;
+    }
+    SpringJointDef def;
+    def.bodyA = own->EnsureBody();
+    def.bodyB = other->EnsureBody();
+    if (!configured_) {
+        const glm::vec3 anchorWorld = Object().TransformPoint({anchor, 0});
+        if (autoConfigureConnectedAnchor) {
+            connectedAnchor = glm::vec2(other->Object().InverseTransformPoint(anchorWorld));
+        }
+        if (autoConfigureDistance) {
+            const glm::vec3 connectedWorld = other->Object().TransformPoint({connectedAnchor, 0});
+            distance = glm::distance(glm::vec2(anchorWorld), glm::vec2(connectedWorld));
+        }
+        configured_ = true;
+    }
+    def.localAnchorA = anchor;
+    def.localAnchorB = connectedAnchor;
+    def.distance = distance;
+    def.frequency = frequency;
+    def.dampingRatio = dampingRatio;
+    if (joint_.IsValid() && w.world.JointExists(joint_) && SameSettings(def, built_)) {
+        return;
+    }
+    Drop();
+    world_ = Physics2D::CurrentWorld();
+    joint_ = w.world.CreateSpringJoint(def);
+    built_ = def;
+}
+
+void SpringJoint2D::Drop() {
+    if (auto w = world_.lock(); w && joint_.IsValid()) {
+        w->world.DestroyJoint(joint_);
+    }
+    joint_ = {};
+}
+
+void SpringJoint2D::OnDisable() { Drop(); }
+
+void SpringJoint2D::OnDestroy() { Drop(); }
+
+}  // namespace platform
