@@ -32,7 +32,9 @@ DataDirectoryResult DataDirectory::Locate(const std::optional<fs::path>& overrid
 }
 
 std::string DataDirectory::Prepare(const fs::path& dir) {
-    const std::string quoted = "\"" + dir.string() + "\"";
+    std::string quoted = "\"";
+    quoted += dir.native();
+    quoted += '"';
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         if (!fs::create_directories(dir, ec) && ec) {
