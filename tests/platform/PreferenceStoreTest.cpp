@@ -220,26 +220,28 @@ TEST_P(PreferenceStoreDamageTest, DamagedFileIsMovedAsideAndPlayStartsFresh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferenceStoreDamageTest,
-    ::testing::Values(
-        DamageCase{"Garbage",
-                   [](const std::string&) {
-                       std::string text;
-                       for (int i = 0; i < 200; ++i) {
-                           text += "this is not a database; ";
-                       }
-                       return text;
-                   }},
-        DamageCase{"TruncatedToHalf",
-                   [](const std::string& healthy) { return healthy.substr(0, healthy.size() / 2); }},
-        DamageCase{"TruncatedInsideHeader",
-                   [](const std::string& healthy) { return healthy.substr(0, 60); }},
-        DamageCase{"TreePageOverwritten",
-                   [](const std::string& healthy) {
-                       std::string bytes = healthy;
-                       // Page 2 (bytes 4096..) holds part of the table's tree.
-                       std::fill(bytes.begin() + 4096, bytes.begin() + 4096 + 200, '\x5a');
-                       return bytes;
-                   }}),
+    ::testing::Values(DamageCase{"Garbage",
+                                 [](const std::string&) {
+                                     std::string text;
+                                     for (int i = 0; i < 200; ++i) {
+                                         text += "this is not a database; ";
+                                     }
+                                     return text;
+                                 }},
+                      DamageCase{"TruncatedToHalf",
+                                 [](const std::string& healthy) {
+                                     return healthy.substr(0, healthy.size() / 2);
+                                 }},
+                      DamageCase{"TruncatedInsideHeader",
+                                 [](const std::string& healthy) { return healthy.substr(0, 60); }},
+                      DamageCase{"TreePageOverwritten",
+                                 [](const std::string& healthy) {
+                                     std::string bytes = healthy;
+                                     // Page 2 (bytes 4096..) holds part of the table's tree.
+                                     std::fill(bytes.begin() + 4096, bytes.begin() + 4096 + 200,
+                                               '\x5a');
+                                     return bytes;
+                                 }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
@@ -253,8 +255,8 @@ TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     for (const std::string& copy : copies) {
         contents.push_back(ReadFile(dir_.Path() / copy));
     }
-    EXPECT_THAT(contents, ::testing::UnorderedElementsAre(std::string(5000, 'a'),
-                                                          std::string(5000, 'b')));
+    EXPECT_THAT(contents,
+                ::testing::UnorderedElementsAre(std::string(5000, 'a'), std::string(5000, 'b')));
 }
 
 TEST_F(PreferenceStoreTest, UnwritableDataDirectoryKeepsProgressInMemory) {
