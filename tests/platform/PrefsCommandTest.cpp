@@ -90,6 +90,17 @@ TEST_F(PrefsCommandTest, MissingOrEmptyStorePrintsNothingAndCreatesNothing) {
     run = RunPrefs(DataDirArg());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ListDir(data_.Path()), std::vector<std::string>{"prefs.sqlite3"})
+        << "looking must leave no -wal or -shm behind";
+}
+
+// While the game runs (or after it was killed) the newest writes sit in the WAL.
+TEST_F(PrefsCommandTest, SeesWritesOfAStoreThatIsStillOpen) {
+    auto store = PreferenceStore::Open(data_.Path());
+    store->SetString("currentLevel", "+ +1");
+    const CommandResult run = RunPrefs(DataDirArg());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"key\":\"currentLevel\",\"value\":\"+ +1\"}\n");
 }
 
 TEST_F(PrefsCommandTest, DefaultsToTheDataDirectoryUnderHome) {
