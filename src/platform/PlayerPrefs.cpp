@@ -1,6 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
-#include <utility>
+#include <memory>
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -35,10 +35,6 @@ void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
 void PlayerPrefs::OpenInMemory() {
     TheStore().reset();
     TheStore() = PreferenceStore::OpenInMemory();
-}
-
-void PlayerPrefs::Adopt(std::unique_ptr<PreferenceStore> store) {
-    TheStore() = std::move(store);
 }
 
 void PlayerPrefs::Close() {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,6 @@ public:
     static void Open(const std::filesystem::path& dataDir);
     /// Makes a fresh in-memory store "the" store (nothing survives the run).
     static void OpenInMemory();
-    /// Makes `store` "the" store (for tests that prepare one); nullptr closes.
-    static void Adopt(std::unique_ptr<PreferenceStore> store);
     /// Closes the store; later calls get defaults until the next Open.
     static void Close();
     /// True while a store is open.

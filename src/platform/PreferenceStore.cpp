@@ -374,7 +374,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     }
     const fs::path file = dataDir / FILE_NAME;
     std::error_code ec;
-    const bool existed = fs::exists(file, ec);
+    bool fresh = !fs::exists(file, ec);
 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
@@ -397,13 +397,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
         LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
                  "); moved it to " + QuotedPath(moved) + " and starting with fresh progress");
         status = impl->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+        fresh = true;
     }
     if (status != OpenStatus::Ok) {
         LogError("cannot open preference store " + QuotedPath(file) + ": " + reason);
         impl->Disconnect();
         return InMemoryFallback();
     }
-    if (!existed) {
+    if (fresh) {
         SyncDirectory(dataDir);
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));

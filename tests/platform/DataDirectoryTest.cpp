@@ -22,6 +22,10 @@ struct LocateCase {
     const char* expected;  ///< nullptr: no directory can be located
 };
 
+void PrintTo(const LocateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DataDirectoryLocateTest : public ::testing::TestWithParam<LocateCase> {};
 
 TEST_P(DataDirectoryLocateTest, ChoosesTheFirstAvailableSource) {

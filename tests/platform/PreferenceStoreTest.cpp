@@ -181,6 +181,10 @@ struct DamageCase {
     std::string (*damage)(const std::string& healthy);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PreferenceStoreDamageTest : public PreferenceStoreTest,
                                   public ::testing::WithParamInterface<DamageCase> {};
 
