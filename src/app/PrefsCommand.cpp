@@ -1,0 +1,65 @@
+#include "PrefsCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "platform/DataDirectory.h"
+#include "platform/PreferenceStore.h"
+
+namespace sumcross {
+
+namespace {
+
+constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
+
+}  // namespace
+
+int RunPrefsCommand(int argc, char** argv) {
+    std::optional<std::filesystem::path> dataDir;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--data-dir" && i + 1 < argc) {
+            dataDir = argv[++i];
+        } else {
+            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n", argv[i],
+                         USAGE);
+            return 2;
+        }
+    }
+    const platform::DataDirectoryResult dir = platform::DataDirectory::Locate(dataDir);
+    if (!dir.Ok()) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error.c_str());
+        return 1;
+    }
+    const std::filesystem::path file = dir.path / platform::PreferenceStore::FILE_NAME;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return 0;  // nothing stored yet
+    }
+    std::string error;
+    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    if (!store) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", error.c_str());
+        return 1;
+    }
+    for (const platform::PreferenceEntry& entry : store->Entries()) {
+        nlohmann::json line;
+        line["key"] = entry.key;
+        std::visit([&](const auto& value) { line["value"] = value; }, entry.value);
+        // Keys are any bytes another tool may have stored: invalid UTF-8 is shown as U+FFFD
+        // rather than aborting the listing.
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace sumcross
