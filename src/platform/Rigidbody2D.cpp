@@ -48,9 +48,13 @@ void Rigidbody2D::DropBody() {
     body_ = {};
 }
 
-void Rigidbody2D::OnEnable() { EnsureBody(); }
+void Rigidbody2D::OnEnable() {
+    EnsureBody();
+}
 
-void Rigidbody2D::OnDisable() { DropBody(); }
+void Rigidbody2D::OnDisable() {
+    DropBody();
+}
 
 void Rigidbody2D::AddForce(glm::vec2 force) {
     if (auto w = world_.lock(); w && body_.IsValid()) {

@@ -53,7 +53,6 @@ void SpringJoint2D::Sync(PhysicsScene2D& w) {
         return;
     }
     Drop();
-    world_ = Physics2D::CurrentWorld();
     joint_ = w.world.CreateSpringJoint(def);
     built_ = def;
 }
@@ -65,8 +64,20 @@ void SpringJoint2D::Drop() {
     joint_ = {};
 }
 
-void SpringJoint2D::OnDisable() { Drop(); }
+void SpringJoint2D::OnEnable() {
+    std::shared_ptr<PhysicsScene2D> w = Physics2D::WorldFor(Object().GetScene());
+    if (world_.lock() != w) {
+        world_ = w;
+        w->joints.push_back(this);
+    }
+}
 
-void SpringJoint2D::OnDestroy() { Drop(); }
+void SpringJoint2D::OnDisable() {
+    Drop();
+}
+
+void SpringJoint2D::OnDestroy() {
+    Drop();
+}
 
 }  // namespace platform

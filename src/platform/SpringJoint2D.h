@@ -30,6 +30,7 @@ public:
 
     bool IsBuilt() const { return joint_.IsValid(); }
 
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
