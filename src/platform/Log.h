@@ -11,9 +11,15 @@ enum class LogLevel { Info, Warning, Error };
 
 /// Writes one line "[level] message" to stderr (unless a sink is installed).
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view message) { Log(LogLevel::Info, message); }
-inline void LogWarning(std::string_view message) { Log(LogLevel::Warning, message); }
-inline void LogError(std::string_view message) { Log(LogLevel::Error, message); }
+inline void LogInfo(std::string_view message) {
+    Log(LogLevel::Info, message);
+}
+inline void LogWarning(std::string_view message) {
+    Log(LogLevel::Warning, message);
+}
+inline void LogError(std::string_view message) {
+    Log(LogLevel::Error, message);
+}
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 /// Replaces where log lines go; an empty sink restores stderr. Returns the previous sink.
