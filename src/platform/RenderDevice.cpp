@@ -43,6 +43,7 @@ struct RenderDevice::Impl {
     SDL_Texture* gradient = nullptr;
     Color gradientTop, gradientBottom;
     int gradientHeight = 0;
+    int gradientWidth = 0;
 
     int drawErrors = 0;
 
@@ -296,12 +297,16 @@ void RenderDevice::Clear(Color color) {
 }
 
 void RenderDevice::ClearGradient(Color top, Color bottom) {
-    Clear(bottom);
     Impl& d = *impl_;
-    // A one-pixel-wide texture stretched over the frame: the software renderer copies rows far
-    // faster than it interpolates vertex colours over a full-screen triangle pair.
-    if (d.gradient == nullptr || d.gradientHeight != d.outputHeight || !(d.gradientTop == top) ||
-        !(d.gradientBottom == bottom)) {
+    d.vertices.clear();
+    d.indices.clear();
+    stats_ = {};
+    d.outputHeight = PixelHeight();
+    // A texture of the frame's size copied 1:1: the software renderer copies rows far faster
+    // than it stretches a texture or interpolates vertex colours over the whole frame.
+    const int width = std::max(1, PixelWidth());
+    if (d.gradient == nullptr || d.gradientHeight != d.outputHeight || d.gradientWidth != width ||
+        !(d.gradientTop == top) || !(d.gradientBottom == bottom)) {
         if (d.gradient != nullptr) {
             SDL_DestroyTexture(d.gradient);
             d.gradient = nullptr;
@@ -323,14 +328,13 @@ void RenderDevice::ClearGradient(Color top, Color bottom) {
                 SDL_DestroyTexture(d.gradient);
                 d.gradient = nullptr;
             }
-            return;  // the plain clear with the bottom colour stays
-        }
-        if (SDL_SetTextureScaleMode(d.gradient, SDL_ScaleModeLinear) != 0) {
-            LogWarning(SdlError("Cannot set linear filtering"));
+            Clear(bottom);
+            return;
         }
         d.gradientTop = top;
         d.gradientBottom = bottom;
         d.gradientHeight = d.outputHeight;
+        d.gradientWidth = width;
     }
     if (SDL_RenderCopy(d.renderer, d.gradient, nullptr, nullptr) != 0) {
         d.DrawError(SdlError("Cannot draw gradient"));
@@ -352,10 +356,13 @@ void RenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
         d.Begin(texture, stats_);
         const int base = static_cast<int>(d.vertices.size());
         const SDL_Color color = ToSdl(q.tint);
-        for (int i = 0; i < 4; ++i) {
+        // Strip order (0, 1, 3, 2) with triangles (0,1,2) and (1,2,3): SDL's software renderer
+        // recognises an axis-aligned quad in this form and copies it as a rectangle, about
+        // twice as fast as rasterising two triangles.
+        for (int i : {0, 1, 3, 2}) {
             d.vertices.push_back({d.ToScreen(q.corners[i]), color, {q.uvs[i].x, q.uvs[i].y}});
         }
-        for (int i : {0, 1, 2, 0, 2, 3}) {
+        for (int i : {0, 1, 2, 1, 2, 3}) {
             d.indices.push_back(base + i);
         }
         ++stats_.quads;
