@@ -13,8 +13,6 @@
 
 namespace sumcross {
 
-class MathDef;
-
 /// The equation strings of one puzzle: string i belongs to `LevelDef::equations[i]`.
 using EquationStrings = std::vector<std::string>;
 /// A list of complete puzzles.

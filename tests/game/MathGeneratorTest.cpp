@@ -264,7 +264,8 @@ TEST_F(MathGeneratorTest, UnsatisfiableLayoutFailsLoudlyNamingTheLevel) {
         MathGenerator::GenerateMathStrings(level, 50);
         ADD_FAILURE() << "expected an error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("\"impossible\""), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("\"impossible\" could not be generated in 50"),
+                  std::string::npos)
             << error.what();
     }
     platform::SetLogSink(std::move(previous));
