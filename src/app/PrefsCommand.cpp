@@ -1,4 +1,4 @@
-#include "PrefsCommand.h"
+#include "app/Commands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,14 +20,15 @@ constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
 
 }  // namespace
 
-int RunPrefsCommand(int argc, char** argv) {
+int RunPrefsCommand(const CommandArgs& args) {
+    const int argc = static_cast<int>(args.size());
     std::optional<std::filesystem::path> dataDir;
     for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        const std::string_view arg = args[static_cast<size_t>(i)];
         if (arg == "--data-dir" && i + 1 < argc) {
-            dataDir = argv[++i];
+            dataDir = args[static_cast<size_t>(++i)];
         } else {
-            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n", argv[i],
+            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n", args[static_cast<size_t>(i)].c_str(),
                          USAGE);
             return 2;
         }

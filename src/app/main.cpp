@@ -1,17 +1,57 @@
 // Sumcross: entry point. Dispatches the inspection commands, otherwise starts the game.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
 
-#include "PrefsCommand.h"
+#include "app/Commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* arguments;  ///< Shown after the name in the help, e.g. "<levelId> [--count N]".
+    const char* summary;
+    int (*run)(const sumcross::CommandArgs& args);
+};
+
+const Command kCommands[] = {
+    {"levels", "", "Print the level catalogue, one JSON object per line.",
+     sumcross::RunLevelsCommand},
+    {"puzzles", "<levelId> [--count N]",
+     "Print N puzzles of a level (default 1), one JSON array of equation strings per line.",
+     sumcross::RunPuzzlesCommand},
+    {"prefs", "[--data-dir DIR]",
+     "Print every stored preference, one JSON object per line, sorted by key.",
+     sumcross::RunPrefsCommand},
+};
+
+void PrintHelp() {
+    std::puts("usage: sumcross [command] [arguments]\n\nWith no command, starts the game.\n");
+    std::puts("Commands:");
+    for (const Command& command : kCommands) {
+        std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
+                    command.arguments, command.summary);
+    }
+    std::puts("  --help, -h\n      Show this help.");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "prefs") == 0) {
-        return sumcross::RunPrefsCommand(argc - 2, argv + 2);
-    }
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::puts("usage: sumcross [options]");
+    if (argc < 2) {
+        std::puts("Sumcross");
         return 0;
     }
-    std::puts("Sumcross");
-    return 0;
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        PrintHelp();
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (first == command.name) {
+            return command.run(sumcross::CommandArgs(argv + 2, argv + argc));
+        }
+    }
+    std::fprintf(stderr, "sumcross: unknown command \"%s\" (see sumcross --help)\n", argv[1]);
+    return sumcross::EXIT_USAGE;
 }
