@@ -1,0 +1,65 @@
+#include "game/UserData.h"
+
+#include "game/LevelDef.h"
+#include "game/LevelsData.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+
+namespace sumcross {
+
+namespace {
+constexpr std::string_view kCurrentLevelKey = "currentLevel";
+}
+
+std::string UserData::WinsKey(std::string_view levelId) {
+    return std::string("level.").append(levelId).append(".wins");
+}
+
+std::string UserData::SaveKey(std::string_view levelId) {
+    return std::string("level.").append(levelId).append(".save");
+}
+
+std::string UserData::GetCurrentLevel() {
+    const std::string fallback = LevelsData::GetAllLevels().front()->levelId;
+    return platform::PlayerPrefs::GetString(kCurrentLevelKey, fallback);
+}
+
+void UserData::SetCurrentLevel(std::string_view currentLevel) {
+    platform::PlayerPrefs::SetString(kCurrentLevelKey, currentLevel);
+    platform::PlayerPrefs::Flush();
+}
+
+std::int32_t UserData::GetLevelWins(std::string_view levelId) {
+    return platform::PlayerPrefs::GetInt(WinsKey(levelId), 0);
+}
+
+void UserData::SetLevelWins(std::int32_t levelWins) {
+    platform::PlayerPrefs::SetInt(WinsKey(GetCurrentLevel()), levelWins);
+    platform::PlayerPrefs::Flush();
+}
+
+std::optional<GameSave> UserData::GetGameSave(std::string_view levelId) {
+    const std::string text = platform::PlayerPrefs::GetString(SaveKey(levelId), "");
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::string error;
+    if (std::optional<GameSave> save = GameSave::FromJson(text, &error)) {
+        return save;
+    }
+    platform::LogWarning("Stored board of level " + std::string(levelId) + " cannot be read (" +
+                         error + "); it is kept but not used");
+    return GameSave{};
+}
+
+void UserData::SetGameSave(const std::optional<GameSave>& gameSave) {
+    const std::string key = SaveKey(GetCurrentLevel());
+    if (gameSave) {
+        platform::PlayerPrefs::SetString(key, gameSave->ToJson());
+    } else {
+        platform::PlayerPrefs::DeleteKey(key);
+    }
+    platform::PlayerPrefs::Flush();
+}
+
+}  // namespace sumcross

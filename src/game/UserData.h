@@ -1,0 +1,39 @@
+#pragma once
+// The player's progress in the preference store: current level, wins per level, unfinished
+// boards. No state of its own: every read goes to the store, every write is durable on return.
+//
+// Keys: "currentLevel", "level." + id + ".wins", "level." + id + ".save"; a level id goes into
+// a key unchanged. The setters always address the level stored under "currentLevel".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/GameSave.h"
+
+namespace sumcross {
+
+class UserData {
+public:
+    /// The stored current level, or the first catalogue level's id when none is stored.
+    static std::string GetCurrentLevel();
+    static void SetCurrentLevel(std::string_view currentLevel);
+
+    static std::int32_t GetLevelWins(std::string_view levelId);
+    static std::int32_t GetLevelWins() { return GetLevelWins(GetCurrentLevel()); }
+    /// Stores the win count of the stored current level.
+    static void SetLevelWins(std::int32_t levelWins);
+
+    /// The stored board of a level, or none when there is none. A stored text that cannot be
+    /// read gives a save without an array (logged as a warning with the level id).
+    static std::optional<GameSave> GetGameSave(std::string_view levelId);
+    static std::optional<GameSave> GetGameSave() { return GetGameSave(GetCurrentLevel()); }
+    /// Stores (or, with none, deletes) the board of the stored current level.
+    static void SetGameSave(const std::optional<GameSave>& gameSave);
+
+    static std::string WinsKey(std::string_view levelId);
+    static std::string SaveKey(std::string_view levelId);
+};
+
+}  // namespace sumcross
