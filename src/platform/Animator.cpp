@@ -214,7 +214,8 @@ bool Animator::Advance(float dt) {
         const float t = length <= 0 ? 1.0f : std::min(1.0f, (stateTime_ - track.delay) / length);
         const float e = Easing::Apply(track.ease.value_or(clip.ease), t);
         for (const Channel& c : tp.channels) {
-            Write(c, track.property, c.start + (track.to - c.start) * e);
+            // The end writes the target itself: blending would leave rounding behind.
+            Write(c, track.property, t >= 1.0f ? track.to : c.start + (track.to - c.start) * e);
         }
         tp.done = t >= 1.0f;
     }
