@@ -4,6 +4,7 @@
 #include <glm/common.hpp>
 
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextMesh.h"
@@ -60,7 +61,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             parameters_.push_back(p);
         }
     }
-    if (IsActiveAndEnabled()) {
+    // Inside a scene or template build the children may not exist yet: OnEnable follows
+    // when the build ends.
+    if (IsActiveAndEnabled() && !Object().GetScene().IsBuilding()) {
         OnEnable();
     }
 }
@@ -218,6 +221,9 @@ bool Animator::Advance(float dt) {
             Write(c, track.property, t >= 1.0f ? track.to : c.start + (track.to - c.start) * e);
         }
         tp.done = t >= 1.0f;
+    }
+    if (!IsActiveAndEnabled()) {
+        return false;  // a track switched the animator's own object off
     }
     for (size_t i = 0; i < clip.events.size(); ++i) {
         if (eventFired_[i] || stateTime_ < EventTime(clip, clip.events[i])) {

@@ -184,6 +184,11 @@ SceneObject* UiSystem::HitTest(const Scene& scene, glm::vec2 screen) {
 }
 
 bool UiSystem::PointerDown(Scene& scene, glm::vec2 screen) {
+    // A press that never saw its release (the pointer left the window) must not look held.
+    if (UiControl* previous = pressed_.Get()) {
+        previous->held_ = false;
+        previous->over_ = false;
+    }
     pressed_ = nullptr;
     SceneObject* hit = HitTest(scene, screen);
     if (hit == nullptr) {

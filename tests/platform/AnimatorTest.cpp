@@ -317,6 +317,20 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedOnceAndChangeNothing) {
     EXPECT_EQ(animator->CurrentState(), "Rest");
 }
 
+TEST_F(AnimatorTest, ControllerSetWhileATemplateIsBuiltFindsChildrenMadeAfterIt) {
+    testsupport::LogCapture log;
+    scene().BeginBuild();
+    SceneObject* root = scene().CreateObject("MathObject");
+    auto* a = root->AddComponent<Animator>();
+    a->SetController(TileController());  // before its "Body" child exists
+    SceneObject* late = scene().CreateObject("Body", root);
+    scene().EndBuild();
+    a->SetBool("isPicked", true);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(late->LocalScale().x, 1.2f);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(EasingTest, CurvesRunFromZeroToOne) {
     for (const Ease e :
          {Ease::Linear, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack}) {
