@@ -56,10 +56,12 @@ void Engine::RoutePointer(Scene& scene, const InputFrame& input) {
     pressTravel_ = std::max(pressTravel_, glm::distance(screen, pressPosition_));
     const PointerEvent event{screen, pressPosition_, pressTravel_};
     if (uiHasPointer_) {
-        if (input.pointerWentUp) {
+        // Like a world press, a UI press also ends on a frame that finds the pointer up
+        // without a release edge (a tap whose down and up fell into one frame).
+        if (input.pointerWentUp || !input.pointerHeld) {
             uiHasPointer_ = false;
             capture_->PointerUp(scene, screen);
-        } else if (input.pointerHeld) {
+        } else {
             capture_->PointerDrag(scene, screen);
         }
         return;
