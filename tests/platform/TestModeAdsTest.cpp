@@ -1,0 +1,111 @@
+// The built-in test-mode advertising provider, driven through real frames and real presses.
+#include "platform/TestModeAds.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "platform/Screen.h"
+#include "platform/TestVideoOverlay.h"
+#include "platform/UiElement.h"
+#include "platform/UiSystem.h"
+
+using namespace platform;
+
+namespace {
+
+class TestModeAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Set(540, 960);
+        engine.SetPointerCapture(&ui);
+    }
+    void Frames(int n, InputFrame input = {}) {
+        for (int i = 0; i < n; ++i) {
+            engine.RunFrame(1.0f / 60, input);
+        }
+    }
+    void PressClose() {
+        SceneObject* close = SceneManager::ActiveScene().Find("CloseButton");
+        ASSERT_NE(close, nullptr);
+        const UiRect r = close->GetComponent<UiElement>()->ScreenRect();
+        InputFrame press;
+        press.pointerPosition = r.Center();
+        press.pointerWentDown = true;
+        press.pointerHeld = true;
+        Frames(1, press);
+        InputFrame release;
+        release.pointerPosition = r.Center();
+        release.pointerWentUp = true;
+        Frames(1, release);
+    }
+    void ShowVideo(TestModeAds& ads) {
+        ads.Show(ads.GetPlacementContent("rewardedVideo"),
+                 [this](ShowResult r) { results.push_back(r); });
+    }
+
+    testsupport::EngineReset reset;
+    Engine engine;
+    UiSystem ui;
+    std::vector<ShowResult> results;
+};
+
+}  // namespace
+
+TEST_F(TestModeAdsTest, ReadyAboutOneSecondAfterInitialising) {
+    TestModeAds ads;
+    EXPECT_FALSE(ads.IsReady("rewardedVideo"));
+    ads.Initialize("1234567", true);
+    Frames(30);
+    EXPECT_FALSE(ads.IsReady("rewardedVideo"));
+    Frames(31);
+    EXPECT_TRUE(ads.IsReady("rewardedVideo"));
+}
+
+TEST_F(TestModeAdsTest, ClosingBeforeTheEndSkipsAfterItFinishesEvenWhileTheGameIsPaused) {
+    TestModeAds ads;
+    ads.Initialize("1234567", true);
+    Frames(61);
+    Time::SetTimeScale(0);  // a pausing confirmation menu is open while the video plays
+    ShowVideo(ads);
+    EXPECT_FALSE(ads.IsReady("rewardedVideo")) << "one video at a time";
+    Frames(60);
+    PressClose();
+    ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveScene().Find("TestVideoOverlay"), nullptr);
+
+    ShowVideo(ads);
+    Frames(60 * 5 + 2);
+    PressClose();
+    EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished}));
+    Frames(5);
+    EXPECT_EQ(results.size(), 2u) << "each show reports once";
+}
+
+TEST_F(TestModeAdsTest, ForcedModesNeverBecomeReadyOrFailEveryShow) {
+    TestModeAds never(TestModeAds::Mode::Never);
+    never.Initialize("1234567", true);
+    Frames(120);
+    EXPECT_FALSE(never.IsReady("rewardedVideo"));
+    EXPECT_EQ(never.GetPlacementContent("rewardedVideo"), nullptr);
+
+    TestModeAds failing(TestModeAds::Mode::Fail);
+    failing.Initialize("1234567", true);
+    Frames(61);
+    ASSERT_TRUE(failing.IsReady("rewardedVideo"));
+    ShowVideo(failing);
+    EXPECT_TRUE(results.empty()) << "results arrive in a later frame";
+    Frames(2);
+    EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+}
+
+TEST_F(TestModeAdsTest, ModeNamesParse) {
+    TestModeAds::Mode mode;
+    EXPECT_TRUE(TestModeAds::ParseMode("never", mode));
+    EXPECT_EQ(mode, TestModeAds::Mode::Never);
+    EXPECT_TRUE(TestModeAds::ParseMode("fail", mode));
+    EXPECT_TRUE(TestModeAds::ParseMode("ready", mode));
+    EXPECT_FALSE(TestModeAds::ParseMode("sometimes", mode));
+}
