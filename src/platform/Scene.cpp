@@ -58,19 +58,23 @@ void Scene::EndBuild() {
             if (object == nullptr || !object->ActiveInHierarchy()) {
                 continue;
             }
-            for (Component* c : object->Components()) {
-                if (!c->IsAlive()) {
-                    continue;
-                }
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
-                if (c->IsAlive() && c->enabled_ && !c->live_ && object->ActiveInHierarchy()) {
-                    c->live_ = true;
-                    c->OnEnable();
-                }
-            }
+            AwakenComponents(object);
+        }
+    }
+}
+
+void Scene::AwakenComponents(SceneObject* object) {
+    for (Component* c : object->Components()) {
+        if (!c->IsAlive()) {
+            continue;
+        }
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->IsAlive() && c->enabled_ && !c->live_ && object->ActiveInHierarchy()) {
+            c->live_ = true;
+            c->OnEnable();
         }
     }
 }
@@ -79,19 +83,7 @@ void Scene::Awaken(SceneObject* root) {
     if (root == nullptr || !root->ActiveInHierarchy()) {
         return;
     }
-    for (Component* c : root->Components()) {
-        if (!c->IsAlive()) {
-            continue;
-        }
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
-        if (c->IsAlive() && c->enabled_ && !c->live_ && root->ActiveInHierarchy()) {
-            c->live_ = true;
-            c->OnEnable();
-        }
-    }
+    AwakenComponents(root);
     for (SceneObject* child : root->Children()) {
         if (child->IsAlive() && child->activeSelf_) {
             Awaken(child);

@@ -87,7 +87,8 @@ private:
     friend class SceneObject;
     friend class Component;
 
-    void Awaken(SceneObject* root);  // Awake + OnEnable over an activated subtree
+    void Awaken(SceneObject* root);              // Awake + OnEnable over an activated subtree
+    void AwakenComponents(SceneObject* object);  // the same for one object's components
     void Deactivate(SceneObject* root);
     void Register(SceneObject* object) { objects_.push_back(object); }
     void Register(Component* component) { components_.push_back(component); }
