@@ -100,7 +100,8 @@ protected:
     static int SymbolCount(const LevelSelector& node) {
         int count = 0;
         for (SceneObject* child : node.Object().Children()) {
-            if (SceneObject* text = child->FindChild("Text"); text && text->GetComponent<OrbitAround>()) {
+            if (SceneObject* text = child->FindChild("Text");
+                text && text->GetComponent<OrbitAround>()) {
                 ++count;
             }
         }
@@ -319,9 +320,8 @@ TEST_F(LevelsMapTest, EveryNodeAndItsGlobeFitTheScreenWidth) {
         OpenMap();
         const float halfWidth = platform::Camera::Main()->orthographicSize * size.x / size.y;
         for (const LevelSelector* node : Scene().FindObjectsOfType<LevelSelector>()) {
-            const float reach =
-                std::abs(node->Object().Position().x) +
-                LevelOrbitGenerator::RADIUS_FACTOR * node->Object().LocalScale().x;
+            const float reach = std::abs(node->Object().Position().x) +
+                                LevelOrbitGenerator::RADIUS_FACTOR * node->Object().LocalScale().x;
             EXPECT_LE(reach, halfWidth) << node->levelId << " at " << size.x << "x" << size.y;
         }
     }

@@ -89,7 +89,8 @@ TEST(MapLayoutTest, NodesStayInsideTheWidthRowsGoDownAndNoTwoNodesMeet) {
 TEST(MapLayoutTest, OrderingWithinRowsCrossesFewerLinesThanCatalogueOrder) {
     MapLayout::Settings unordered;
     unordered.orderingPasses = 0;
-    const int before = MapLayout::CountCrossings(MapLayout::Compute(LevelsData::GetAllLevels(), unordered));
+    const int before =
+        MapLayout::CountCrossings(MapLayout::Compute(LevelsData::GetAllLevels(), unordered));
     const int after = MapLayout::CountCrossings(MapLayout::Compute(LevelsData::GetAllLevels(), {}));
     EXPECT_LT(after, before);
     RecordProperty("crossings", after);
