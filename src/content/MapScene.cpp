@@ -99,6 +99,18 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
     return controller;
 }
 
+// A menu fades and grows in whenever it is shown.
+std::shared_ptr<const AnimatorController> MenuAppear() {
+    static const auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+        .states = {{.name = "Shown",
+                    .clip = {.duration = 0.2f,
+                             .tracks = {AnimTrack::GroupAlpha("", 1).From(0.0f),
+                                        AnimTrack::Scale("Card", 1).From(0.9f)}}}},
+        .defaultState = "Shown",
+    });
+    return controller;
+}
+
 void BuildSymbol(SceneObject& root) {
     SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
@@ -212,6 +224,9 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
                 m->Close();
             }
         });
+    auto* appear = screen->Object().AddComponent<platform::Animator>();
+    appear->useUnscaledTime = true;
+    appear->SetController(MenuAppear());
     screen->Object().SetActive(false);
 }
 
