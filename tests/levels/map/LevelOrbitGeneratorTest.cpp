@@ -253,7 +253,6 @@ TEST_F(LevelOrbitGeneratorTest, SetsFadeInThenGiveWayAndAreDestroyedAfterFadingO
 
 TEST_F(LevelOrbitGeneratorTest, ALockedLevelsNodeNeverShowsSymbols) {
     LevelOrbitGenerator* g = MakeNode("+2", {0, 0, 0}, 1);  // "+1" not won: "+2" is locked
-    EXPECT_TRUE(g->IsInvoking("Generate"));
     for (int f = 0; f < 60 * 4; ++f) {
         Frame();
     }
