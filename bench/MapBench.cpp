@@ -1,0 +1,105 @@
+// Frame cost of the level map with every level open: 36 nodes, every globe cycling (up to three
+// sets of symbols per node), measured as CPU time of the engine's frame (update, tasks, delayed
+// calls, destruction) without drawing. Reports the median frame and the symbols alive.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/MapScene.h"
+#include "game/LevelDef.h"
+#include "game/LevelsData.h"
+#include "game/UserData.h"
+#include "levels/map/OrbitAround.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics2D.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Screen.h"
+#include "platform/UiSystem.h"
+
+namespace {
+
+class BenchDir {
+public:
+    BenchDir() {
+        std::string pattern = std::filesystem::temp_directory_path() / "sumcross-map-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+void BM_MapFrameAllLevelsOpen(benchmark::State& state) {
+    platform::SetLogSink([](platform::LogLevel, std::string_view) {});
+    BenchDir dir;
+    platform::PlayerPrefs::Open(dir.Path());
+    for (const auto& level : sumcross::LevelsData::GetAllLevels()) {
+        sumcross::UserData::SetCurrentLevel(level->levelId);
+        sumcross::UserData::SetLevelWins(level->winsRequired);
+    }
+    sumcross::UserData::SetCurrentLevel("+1");
+    platform::Screen::Set(540, 960);
+    sumcross::content::RegisterMapScene();
+    platform::SceneManager::LoadSceneNow("LevelsMap");
+
+    platform::Engine engine;
+    platform::Physics2DSystem physics;
+    platform::UiSystem ui;
+    engine.SetPhysics(&physics);
+    engine.SetPointerCapture(&ui);
+    constexpr float kFrame = 1.0f / 60;
+    // Past the random start delays and the first fade-out, so every node cycles in full.
+    for (int i = 0; i < 60 * 8; ++i) {
+        engine.RunFrame(kFrame, {});
+    }
+
+    std::vector<double> frames;
+    size_t mostSymbols = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        engine.RunFrame(kFrame, {});
+        frames.push_back(ThreadSeconds() - t0);
+        if (frames.size() % 30 == 0) {
+            mostSymbols = std::max(mostSymbols, platform::SceneManager::ActiveScene()
+                                                    .FindObjectsOfType<sumcross::OrbitAround>()
+                                                    .size());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["median_ms"] = 1e3 * frames[frames.size() / 2];
+        state.counters["p95_ms"] = 1e3 * frames[frames.size() * 95 / 100];
+    }
+    state.counters["symbols_max"] = static_cast<double>(mostSymbols);
+
+    platform::SceneManager::Reset();
+    platform::Physics2D::Reset();
+    platform::PlayerPrefs::Close();
+    platform::SetLogSink({});
+}
+// 20 s of map time: several full cycles of every globe.
+BENCHMARK(BM_MapFrameAllLevelsOpen)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

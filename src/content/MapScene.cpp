@@ -1,0 +1,300 @@
+#include "content/MapScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "game/LevelDef.h"
+#include "game/LevelManager.h"
+#include "game/LevelsData.h"
+#include "levels/map/LevelOrbitGenerator.h"
+#include "levels/map/LevelSelector.h"
+#include "levels/map/LevelsMapLoader.h"
+#include "levels/map/MapLayout.h"
+#include "levels/map/MapScroller.h"
+#include "levels/map/OrbitAround.h"
+#include "levels/map/SelectorEventHandler.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/ObjectTemplates.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextMesh.h"
+#include "platform/UiButton.h"
+#include "platform/UiElement.h"
+#include "platform/UiImage.h"
+#include "platform/UiLabel.h"
+#include "ui/ModalMenu.h"
+
+namespace sumcross::content {
+
+namespace {
+
+using platform::AnimatorController;
+using platform::AnimTrack;
+using platform::AnimTransition;
+using platform::Color;
+using platform::Scene;
+using platform::SceneObject;
+
+constexpr const char* kSymbolTemplate = "Map/OrbitingSymbol";
+
+constexpr Color kBackground{0.58f, 0.80f, 0.76f, 1};
+constexpr Color kBar{0.20f, 0.46f, 0.52f, 0.94f};
+constexpr Color kOpen{0.80f, 0.49f, 0.16f, 1};
+constexpr Color kLocked{0.62f, 0.62f, 0.64f, 1};
+constexpr Color kCompleted{1.0f, 0.80f, 0.22f, 1};
+constexpr Color kInk{0.13f, 0.09f, 0.06f, 1};
+constexpr Color kPrimary{0.80f, 0.49f, 0.16f, 1};
+
+// The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
+std::shared_ptr<const AnimatorController> NodeMarks() {
+    static const auto
+        controller =
+            std::make_shared<const AnimatorController>(
+                AnimatorController{
+                    .parameters = {{"locked"}, {"completed"}},
+                    .states =
+                        {
+                            {.name = "Open",
+                             .clip = {.duration = 0.3f,
+                                      .tracks = {AnimTrack::Tint("", kOpen),
+                                                 AnimTrack::Alpha("Padlock", 0),
+                                                 AnimTrack::Alpha("Tick", 0),
+                                                 AnimTrack::Scale("", 1)}}},
+                            {.name = "Locked",
+                             .clip = {.duration = 0.3f,
+                                      .tracks = {AnimTrack::Tint("", kLocked),
+                                                 AnimTrack::Alpha("Padlock", 1),
+                                                 AnimTrack::Alpha("Tick", 0),
+                                                 AnimTrack::Scale("", 1)}}},
+                            {.name = "Completed",
+                             .clip = {.duration = 0.35f,
+                                      .ease = platform::Ease::OutBack,
+                                      .tracks = {AnimTrack::Tint("", kCompleted),
+                                                 AnimTrack::Alpha("Padlock", 0),
+                                                 AnimTrack::Alpha("Tick", 1),
+                                                 AnimTrack::Scale("", 1).From(0.8f)}}},
+                        },
+                    .defaultState = "Open",
+                    .transitions =
+                        {
+                            {.from = AnimTransition::AnyState,
+                             .to = "Locked",
+                             .conditions = {{"locked", true}}},
+                            {.from = AnimTransition::AnyState,
+                             .to = "Completed",
+                             .conditions = {{"locked", false}, {"completed", true}}},
+                            {.from = AnimTransition::AnyState,
+                             .to = "Open",
+                             .conditions = {{"locked", false}, {"completed", false}}},
+                        },
+                    .snapOnEnable = true,
+                });
+    return controller;
+}
+
+// A menu fades and grows in whenever it is shown.
+std::shared_ptr<const AnimatorController> MenuAppear() {
+    static const auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+        .states = {{.name = "Shown",
+                    .clip = {.duration = 0.2f,
+                             .tracks = {AnimTrack::GroupAlpha("", 1).From(0.0f),
+                                        AnimTrack::Scale("Card", 1).From(0.9f)}}}},
+        .defaultState = "Shown",
+    });
+    return controller;
+}
+
+void BuildSymbol(SceneObject& root) {
+    SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
+    auto* text = textObject->AddComponent<platform::TextMesh>();
+    text->characterSize = 0.16f;
+    // Transparent until the fade-in writes its first alpha.
+    text->color = kInk.WithAlpha(0);
+    text->sortingOrder = 3;
+    textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
+}
+
+void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
+    auto* r = o.AddComponent<platform::SpriteRenderer>();
+    r->sprite = sprite;
+    r->color = color;
+    r->size = size;
+    r->sortingOrder = order;
+}
+
+SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
+    const LevelDef& level = *placement.level;
+    SceneObject* node = scene.CreateObject("Level " + level.levelId);
+    node->SetLocalPosition({placement.position, 0});
+    node->SetLocalScale(glm::vec3(MapLook::NODE_SCALE));
+
+    SceneObject* sphere = scene.CreateObject("Sphere", node);
+    AddSprite(*sphere, "sphere", kOpen, {1, 1}, 0);
+    SceneObject* padlock = scene.CreateObject("Padlock", sphere);
+    padlock->SetLocalPosition({0.34f, 0.34f, -0.02f});
+    AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.46f, 0.46f}, 2);
+    SceneObject* tick = scene.CreateObject("Tick", sphere);
+    tick->SetLocalPosition({0.34f, 0.34f, -0.02f});
+    AddSprite(*tick, "tick", Color{0.18f, 0.55f, 0.2f, 0}, {0.46f, 0.46f}, 2);
+    sphere->AddComponent<platform::Animator>()->SetController(NodeMarks());
+
+    SceneObject* label = scene.CreateObject("Label", node);
+    label->SetLocalPosition({0, 0, -0.01f});
+    auto* text = label->AddComponent<platform::TextMesh>();
+    text->text = level.levelId;
+    text->characterSize = 0.3f;
+    text->color = kInk;
+    text->sortingOrder = 1;
+
+    SceneObject* button = scene.CreateObject("Button", node);
+    button->AddComponent<platform::BoxCollider2D>()->size = {1, 1};
+    button->AddComponent<SelectorEventHandler>();
+
+    node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
+    node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
+        platform::ObjectTemplates::Load(kSymbolTemplate);
+    return node;
+}
+
+platform::UiElement* Widget(Scene& scene, const char* name, SceneObject* parent) {
+    return scene.CreateObject(name, parent)->AddComponent<platform::UiElement>();
+}
+
+platform::UiLabel* Label(Scene& scene, const char* name, SceneObject* parent, std::string text,
+                         float fontSize, Color color) {
+    platform::UiElement* e = Widget(scene, name, parent);
+    e->Stretch();
+    auto* l = e->Object().AddComponent<platform::UiLabel>();
+    l->text = std::move(text);
+    l->fontSize = fontSize;
+    l->color = color;
+    return l;
+}
+
+platform::UiButton* Button(Scene& scene, const char* name, SceneObject* parent, glm::vec2 offset,
+                           glm::vec2 size, const char* sprite, Color face, std::string caption,
+                           Color ink) {
+    platform::UiElement* e = Widget(scene, name, parent);
+    e->Place({0.5f, 0.5f}, offset, size);
+    auto* image = e->Object().AddComponent<platform::UiImage>();
+    image->sprite = sprite;
+    image->color = face;
+    auto* button = e->Object().AddComponent<platform::UiButton>();
+    Label(scene, "Caption", &e->Object(), std::move(caption), 28, ink);
+    return button;
+}
+
+void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
+    platform::UiElement* menus = Widget(scene, "Menus", canvas);
+    menus->Stretch();
+    platform::UiElement* holder = Widget(scene, "QuitMenu", &menus->Object());
+    holder->Stretch();
+    auto* menu = holder->Object().AddComponent<ModalMenu>();
+    menu->showOnEscape = true;
+
+    platform::UiElement* screen = Widget(scene, "QuitMenuScreen", &holder->Object());
+    screen->Stretch();
+    auto* dim = screen->Object().AddComponent<platform::UiImage>();
+    dim->color = Color{0, 0, 0, 0.5f};
+    menu->modalScreen = &screen->Object();
+
+    platform::UiElement* card = Widget(scene, "Card", &screen->Object());
+    card->Place({0.5f, 0.5f}, {0, 0}, {320, 230});
+    card->Object().AddComponent<platform::UiImage>()->sprite = "card";
+    platform::UiElement* question = Widget(scene, "Question", &card->Object());
+    question->Place({0.5f, 1}, {0, -60}, {280, 60});
+    auto* q = question->Object().AddComponent<platform::UiLabel>();
+    q->text = "Quit the game?";
+    q->fontSize = 30;
+    q->color = kInk;
+    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", kPrimary, "Quit",
+           Color::White())
+        ->AddClickHandler([] { LevelsMapLoader::QuitApplication(); });
+    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline", kPrimary,
+           "Stay", kPrimary)
+        ->AddClickHandler([ref = platform::Ref<ModalMenu>(menu)] {
+            if (ModalMenu* m = ref.Get()) {
+                m->Close();
+            }
+        });
+    auto* appear = screen->Object().AddComponent<platform::Animator>();
+    appear->useUnscaledTime = true;
+    appear->SetController(MenuAppear());
+    screen->Object().SetActive(false);
+}
+
+void BuildMap(Scene& scene) {
+    const float aspect = static_cast<float>(platform::Screen::Width()) /
+                         static_cast<float>(platform::Screen::Height());
+    const float viewWidth = 2 * MapLook::CAMERA_SIZE * aspect;
+    const float unitsPerPoint = 2 * MapLook::CAMERA_SIZE /
+                                static_cast<float>(platform::Screen::Height()) *
+                                platform::Screen::Density();
+    const float globeRadius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
+
+    MapLayout::Settings settings;
+    // Node centres keep a globe's radius and 5 % of the screen clear of each edge.
+    settings.width = viewWidth - 2 * (globeRadius + 0.05f * viewWidth);
+    settings.rowSpacing = MapLook::ROW_SPACING;
+    const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
+    float lowest = 0;
+    for (const MapNodePlacement& p : placements) {
+        if (p.level != nullptr) {
+            BuildNode(scene, p);
+            lowest = std::min(lowest, p.position.y);
+        }
+    }
+
+    SceneObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->SetLocalPosition({0, 0, -10});
+    cameraObject->AddComponent<platform::Camera>()->orthographicSize = MapLook::CAMERA_SIZE;
+    auto* scroller = cameraObject->AddComponent<MapScroller>();
+    const float margin = globeRadius + 0.3f;
+    scroller->mapTop = margin + MapLook::TOP_BAR_POINTS * unitsPerPoint;
+    scroller->mapBottom = lowest - margin - MapLook::BOTTOM_BAR_POINTS * unitsPerPoint;
+    SceneObject* background = scene.CreateObject("Background", cameraObject);
+    background->SetLocalPosition({0, 0, 60});
+    AddSprite(*background, "square", kBackground,
+              {4 * MapLook::CAMERA_SIZE, 2.2f * MapLook::CAMERA_SIZE}, -100);
+
+    scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>();
+
+    platform::UiElement* canvas = Widget(scene, "Canvas", nullptr);
+    canvas->Stretch();
+    platform::UiElement* top = Widget(scene, "TopBar", &canvas->Object());
+    top->anchorMin = {0, 1};
+    top->anchorMax = {1, 1};
+    top->pivot = {0.5f, 1};
+    top->size = {0, MapLook::TOP_BAR_POINTS};
+    top->Object().AddComponent<platform::UiImage>()->color = kBar;
+    Label(scene, "Title", &top->Object(), "Sumcross", 46, Color::White());
+
+    platform::UiElement* bottom = Widget(scene, "BottomBar", &canvas->Object());
+    bottom->anchorMin = {0, 0};
+    bottom->anchorMax = {1, 0};
+    bottom->pivot = {0.5f, 0};
+    bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
+    bottom->Object().AddComponent<platform::UiImage>()->color = kBar;
+    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", kPrimary, "Play",
+           Color::White())
+        ->AddClickHandler([] { LevelManager::LoadCurrent(); });
+
+    BuildQuitMenu(scene, &canvas->Object());
+}
+
+}  // namespace
+
+void RegisterMapScene() {
+    platform::ObjectTemplates::Register(kSymbolTemplate, BuildSymbol);
+    platform::SceneManager::RegisterScene("LevelsMap", BuildMap);
+}
+
+}  // namespace sumcross::content

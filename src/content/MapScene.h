@@ -1,0 +1,21 @@
+#pragma once
+// The level map scene "LevelsMap": one node per catalogue level laid out as a layered drawing of
+// the level graph, the lines between them, the globes of symbols, the title, the play button
+// and the "quit the game?" menu; and the template "Map/OrbitingSymbol" of one globe symbol.
+
+namespace sumcross::content {
+
+/// Registers the scene "LevelsMap" and the template "Map/OrbitingSymbol".
+void RegisterMapScene();
+
+/// Scene content constants the map is built with (tests and the benchmark read them).
+struct MapLook {
+    static constexpr float CAMERA_SIZE = 5.0f;       // half the visible height, world units
+    static constexpr float NODE_SCALE = 0.65f;       // local scale of a node's root
+    static constexpr float ROW_SPACING = 1.3f;       // world units between rows
+    static constexpr float TOP_BAR_POINTS = 110.0f;  // title bar height
+    static constexpr float BOTTOM_BAR_POINTS = 120.0f;
+    static constexpr float SYMBOL_SPEED = 40.0f;  // degrees per second of a globe's turn
+};
+
+}  // namespace sumcross::content

@@ -1,0 +1,34 @@
+#include "levels/map/LevelSelector.h"
+
+#include "game/LevelsData.h"
+#include "platform/Animator.h"
+#include "platform/SceneObject.h"
+
+namespace sumcross {
+
+void LevelSelector::SetLevelId(std::string value) {
+    levelId = std::move(value);
+    levelDef = LevelsData::GetLevelById(levelId);
+}
+
+void LevelSelector::SetLocked(bool value) {
+    locked = value;
+    if (platform::Animator* a = animator.Get()) {
+        a->SetBool("locked", value);
+    }
+}
+
+void LevelSelector::SetCompleted(bool value) {
+    completed = value;
+    if (platform::Animator* a = animator.Get()) {
+        a->SetBool("completed", value);
+    }
+}
+
+void LevelSelector::Awake() {
+    if (platform::SceneObject* sphere = Object().FindChild("Sphere")) {
+        animator = sphere->GetComponent<platform::Animator>();
+    }
+}
+
+}  // namespace sumcross

@@ -1,0 +1,45 @@
+#pragma once
+// Brings the map scene up to date with the stored progress when it starts: each node's locked
+// and completed marks and the lines to its next levels; after a completion, replays it (the node
+// turns completed 0.1 s after the start, its next levels unlock 1 s after it).
+
+#include "platform/Component.h"
+#include "platform/LineRenderer.h"
+
+namespace sumcross {
+
+class LevelDef;
+class LevelSelector;
+
+class LevelsMapLoader : public platform::Component {
+public:
+    /// What every next-level line is drawn with.
+    platform::Material lineMaterial;
+
+    static constexpr float LINE_WIDTH = 0.05f;          // world units
+    static constexpr float SET_COMPLETED_DELAY = 0.1f;  // seconds after the map starts
+    static constexpr float UNLOCK_NEXT_DELAY = 1.0f;    // seconds after the map starts
+    static constexpr const char* LINE_TAG = "line";
+
+    LevelsMapLoader();
+
+    /// The first node (active objects, the scene's order) whose id equals `level.levelId`, or
+    /// null when the map has none.
+    LevelSelector* FindSelector(const LevelDef& level) const;
+    /// Destroys the node's lines at once and draws one to the node of each next level, from
+    /// the node's position to the target's as they are now. A next level without a node is
+    /// logged ("Selector not found for level: " + id) and skipped.
+    void UpdateNextLevelLines(LevelSelector& node);
+    /// Delayed call "SetCompleted": marks the node of LevelManager::currentLevel completed.
+    void SetCompleted();
+    /// Delayed call "UnlockNextLevels": gives each next level of LevelManager::currentLevel
+    /// its true lock state.
+    void UnlockNextLevels();
+    /// Ends the application (bound to the confirm button of the quit menu).
+    static void QuitApplication();
+
+    /// The map start: marks, lines, and the completion replay when a level was just completed.
+    void Start() override;
+};
+
+}  // namespace sumcross
