@@ -111,11 +111,11 @@ void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
         }
         if (transform == UINT32_MAX) {
             transform = static_cast<std::uint32_t>(transforms_.size());
-            transforms_.push_back({{world[0].x, world[0].y}, {world[1].x, world[1].y},
-                                   {world[3].x, world[3].y}});
+            transforms_.push_back(
+                {{world[0].x, world[0].y}, {world[1].x, world[1].y}, {world[3].x, world[3].y}});
         }
-        items_.push_back({world[3].z, sortingOrder, static_cast<std::uint32_t>(items_.size()),
-                          kind, transform, component});
+        items_.push_back({world[3].z, sortingOrder, static_cast<std::uint32_t>(items_.size()), kind,
+                          transform, component});
     }
     const int children = object.ChildCount();
     for (int i = 0; i < children; ++i) {
@@ -203,10 +203,9 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 }
                 // Lines are not quads: what came before must reach the device first.
                 FlushQuads();
-                device_.DrawPolyline(linePoints_, line.startWidth * pixelsPerUnit,
-                                     line.endWidth * pixelsPerUnit,
-                                     line.startColor * line.material.color,
-                                     line.endColor * line.material.color);
+                device_.DrawPolyline(
+                    linePoints_, line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
+                    line.startColor * line.material.color, line.endColor * line.material.color);
                 ++stats_.worldItems;
                 break;
             }
@@ -219,8 +218,8 @@ void SceneRenderer::DrawUi(const Scene& scene) {
     for (const UiDrawItem& item : uiItems_) {
         if (item.kind == UiDrawItem::Kind::Image) {
             if (item.sprite.empty()) {
-                quads_.push_back(QuadDraw::Rect(TextureId{}, item.rect.min, item.rect.max,
-                                                item.color));
+                quads_.push_back(
+                    QuadDraw::Rect(TextureId{}, item.rect.min, item.rect.max, item.color));
             } else {
                 const SpriteEntry& entry = SpriteFor(item.sprite);
                 if (entry.sprite == nullptr) {
@@ -240,8 +239,8 @@ void SceneRenderer::DrawUi(const Scene& scene) {
             const glm::vec2 pivot{pivotX, item.rect.Center().y};
             for (const GlyphQuad& g : LayoutFor(item.text, align)) {
                 quads_.push_back(QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
-                                                pivot + g.max * item.fontSize, item.color,
-                                                g.uvMin, g.uvMax));
+                                                pivot + g.max * item.fontSize, item.color, g.uvMin,
+                                                g.uvMax));
             }
         }
         ++stats_.uiItems;
