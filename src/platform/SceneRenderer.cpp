@@ -1,6 +1,7 @@
 #include "platform/SceneRenderer.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <span>
@@ -225,8 +226,16 @@ void SceneRenderer::DrawUi(const Scene& scene) {
                 if (entry.sprite == nullptr) {
                     continue;
                 }
+                const size_t first = quads_.size();
                 AppendNineSlice(*entry.sprite, item.rect.min, item.rect.max,
                                 entry.sprite->border * entry.bodyPixels, item.color, quads_);
+                // Slices on whole pixels meet exactly: the software renderer copies axis-aligned
+                // quads as integer rects, which leaves a seam between fractional neighbours.
+                for (size_t i = first; i < quads_.size(); ++i) {
+                    for (glm::vec2& corner : quads_[i].corners) {
+                        corner = glm::round(corner);
+                    }
+                }
             }
         } else {
             if (font_ == nullptr || item.text.empty() || item.fontSize <= 0) {
