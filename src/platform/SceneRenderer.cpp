@@ -89,27 +89,21 @@ void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
     const std::vector<Component*> components = object.Components();
     std::uint32_t transform = UINT32_MAX;
     for (Component* component : components) {
-        if (const auto* camera = dynamic_cast<const Camera*>(component)) {
-            cameras_.push_back(camera);
+        const ItemKind kind = KindOf(*component);
+        if (kind == ItemKind::Other) {
+            continue;
+        }
+        if (kind == ItemKind::Camera) {
+            cameras_.push_back(static_cast<const Camera*>(component));
             continue;
         }
         if (!component->Enabled()) {
             continue;
         }
-        ItemKind kind;
-        int sortingOrder;
-        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
-            kind = ItemKind::Sprite;
-            sortingOrder = sprite->sortingOrder;
-        } else if (const auto* text = dynamic_cast<const TextMesh*>(component)) {
-            kind = ItemKind::Text;
-            sortingOrder = text->sortingOrder;
-        } else if (const auto* line = dynamic_cast<const LineRenderer*>(component)) {
-            kind = ItemKind::Line;
-            sortingOrder = line->sortingOrder;
-        } else {
-            continue;
-        }
+        const int sortingOrder =
+            kind == ItemKind::Sprite ? static_cast<const SpriteRenderer*>(component)->sortingOrder
+            : kind == ItemKind::Text ? static_cast<const TextMesh*>(component)->sortingOrder
+                                     : static_cast<const LineRenderer*>(component)->sortingOrder;
         if (transform == UINT32_MAX) {
             transform = static_cast<std::uint32_t>(transforms_.size());
             transforms_.push_back(
@@ -122,6 +116,22 @@ void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
     for (int i = 0; i < children; ++i) {
         Collect(*object.Child(i), world);
     }
+}
+
+SceneRenderer::ItemKind SceneRenderer::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_) {
+        if (known == type) {
+            return kind;
+        }
+    }
+    const ItemKind kind = dynamic_cast<const SpriteRenderer*>(&component) ? ItemKind::Sprite
+                          : dynamic_cast<const TextMesh*>(&component)     ? ItemKind::Text
+                          : dynamic_cast<const LineRenderer*>(&component) ? ItemKind::Line
+                          : dynamic_cast<const Camera*>(&component)       ? ItemKind::Camera
+                                                                          : ItemKind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
 }
 
 void SceneRenderer::DrawWorld(const Camera& camera) {
@@ -210,6 +220,9 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 ++stats_.worldItems;
                 break;
             }
+            case ItemKind::Camera:
+            case ItemKind::Other:
+                break;
         }
     }
 }

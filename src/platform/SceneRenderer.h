@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Color.h"
@@ -59,7 +61,7 @@ public:
     const SceneRenderStats& stats() const { return stats_; }
 
 private:
-    enum class ItemKind : std::uint8_t { Sprite, Text, Line };
+    enum class ItemKind : std::uint8_t { Sprite, Text, Line, Camera, Other };
     /// The x-y part of an object's world transform: local plane point p goes to
     /// origin + axisX * p.x + axisY * p.y (world units).
     struct PlaneTransform {
@@ -83,6 +85,7 @@ private:
     using CachedLayout = std::vector<GlyphQuad>;
 
     void Collect(SceneObject& object, const glm::mat4& parentWorld);
+    ItemKind KindOf(const Component& component);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
     void FlushQuads();
@@ -101,6 +104,9 @@ private:
     std::vector<QuadDraw> quads_;
     std::vector<glm::vec2> linePoints_;
     std::vector<UiDrawItem> uiItems_;
+    // What each concrete component type is to the renderer, learnt on first sight: a pointer
+    // comparison instead of a chain of dynamic_casts per component per frame.
+    std::vector<std::pair<const std::type_info*, ItemKind>> kinds_;
     std::unordered_map<std::string, SpriteEntry> spriteCache_;
     std::unordered_map<std::string, CachedLayout> layoutCache_[3];  // by TextAlign
     SceneRenderStats stats_;
