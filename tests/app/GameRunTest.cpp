@@ -71,6 +71,18 @@ TEST(GameRun, StartsALevelGivenById) {
     EXPECT_NE(prefs.output.find("+2"), std::string::npos) << prefs.output;
 }
 
+TEST(GameRun, UnusableDataDirectoryKeepsProgressInMemoryAndStillPlays) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "not-a-directory";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const GameProcess run = Sumcross("--headless --frames 2 --data-dir '" + file.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("progress is kept in memory for this run"), std::string::npos)
+        << run.output;
+}
+
 TEST(GameRun, BadCommandLinesExitWithUsageStatus) {
     struct Case {
         const char* arguments;
