@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "app/GameOptions.h"
+#include "app/RunGame.h"
 
 namespace {
 
@@ -26,26 +28,37 @@ const Command kCommands[] = {
 };
 
 void PrintHelp() {
-    std::puts("usage: sumcross [command] [arguments]\n\nWith no command, starts the game.\n");
+    std::puts(
+        "usage: sumcross [command] [arguments]\n       sumcross [options]\n\n"
+        "With no command, starts the game.\n");
     std::puts("Commands:");
     for (const Command& command : kCommands) {
         std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
                     command.arguments, command.summary);
     }
-    std::puts("  --help, -h\n      Show this help.");
+    std::puts("  --help, -h\n      Show this help.\n\nOptions of the game:");
+    std::fputs(sumcross::GAME_OPTIONS_HELP, stdout);
+}
+
+int StartGame(const sumcross::CommandArgs& args) {
+    const sumcross::GameOptionsResult parsed = sumcross::ParseGameOptions(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error.c_str());
+        return sumcross::EXIT_USAGE;
+    }
+    if (parsed.options.help) {
+        PrintHelp();
+        return 0;
+    }
+    return sumcross::RunGame(parsed.options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::puts("Sumcross");
-        return 0;
-    }
-    const std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") {
-        PrintHelp();
-        return 0;
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    if (argc < 2 || first.starts_with("-")) {
+        return StartGame(sumcross::CommandArgs(argv + 1, argv + argc));
     }
     for (const Command& command : kCommands) {
         if (first == command.name) {

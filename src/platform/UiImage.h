@@ -10,7 +10,7 @@ namespace platform {
 
 class UiImage : public Component {
 public:
-    /// Name of a procedural sprite ("card", "button", "icon_pause", ...); empty draws a plain
+    /// Name of a procedural sprite ("card", "button", "pause", ...); empty draws a plain
     /// filled rectangle (a dim layer).
     std::string sprite;
     Color color = Color::White();  // tint with alpha

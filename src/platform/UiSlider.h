@@ -24,9 +24,9 @@ public:
     /// False: presses are taken (they do not reach the world) but do not move the value.
     bool interactable = true;
 
-    std::string trackSprite = "slider_track";
-    std::string fillSprite = "slider_fill";
-    std::string knobSprite = "slider_knob";
+    std::string trackSprite = "sliderTrack";
+    std::string fillSprite = "sliderFill";
+    std::string knobSprite = "sliderKnob";
     Color trackColor{1, 1, 1, 0.35f};
     Color fillColor = Color::White();
     Color knobColor = Color::White();

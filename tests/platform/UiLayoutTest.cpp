@@ -203,7 +203,7 @@ TEST_F(UiDrawListTest, SliderDrawsTrackFillToItsValueAndKnob) {
     const std::vector<UiDrawItem> items = Draw();
     ASSERT_EQ(items.size(), 3u);
     const UiRect track = items[0].rect;
-    EXPECT_EQ(items[0].sprite, "slider_track");
+    EXPECT_EQ(items[0].sprite, "sliderTrack");
     EXPECT_FLOAT_EQ(items[1].rect.Width(), track.Width() / 4);
     EXPECT_FLOAT_EQ(items[2].rect.Center().x, items[1].rect.max.x);
     EXPECT_FLOAT_EQ(items[2].rect.Width(), 60);

@@ -1,0 +1,170 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace sumcross {
+
+const char* const GAME_OPTIONS_HELP =
+    "  --headless\n      No window and no sound device (also without a display).\n"
+    "  --frames N\n      Stop after N frames (headless frames last 1/60 s).\n"
+    "  --screenshot FILE.png\n      Write the last frame as PNG.\n"
+    "  --size WxH\n      Window size in points, or the headless frame in pixels (540x960).\n"
+    "  --data-dir DIR\n      Where progress and analytics are kept.\n"
+    "  --level ID\n      Start in that level instead of the level map.\n"
+    "  --no-analytics\n      Send no analytics events.\n"
+    "  --autoplay[=MODE]\n      The game plays itself.\n"
+    "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+
+namespace {
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
+    GameOptionsResult result;
+    GameOptions& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+            if (arg == "-h") {
+                o.help = true;
+                continue;
+            }
+            return fail("unexpected argument \"" + std::string(arg) + "\"");
+        }
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        std::optional<std::string_view> inlineValue;
+        if (equals != std::string_view::npos) {
+            inlineValue = arg.substr(equals + 1);
+        }
+        auto flag = [&]() {
+            if (inlineValue) {
+                result.error = std::string(name) + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        // The value of a value option: after '=' or the next argument.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) {
+                return std::string(*inlineValue);
+            }
+            if (i + 1 >= args.size()) {
+                result.error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+
+        if (name == "--help") {
+            if (!flag()) {
+                return result;
+            }
+            o.help = true;
+        } else if (name == "--headless") {
+            if (!flag()) {
+                return result;
+            }
+            o.headless = true;
+        } else if (name == "--no-analytics") {
+            if (!flag()) {
+                return result;
+            }
+            o.analytics = false;
+        } else if (name == "--autoplay") {
+            // Only "--autoplay=MODE": a bare flag must not swallow the next option.
+            o.autoplay = inlineValue ? std::string(*inlineValue) : std::string();
+        } else if (name == "--frames") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const auto n = ParseInt(*text);
+            if (!n || *n < 1) {
+                return fail("--frames needs a whole number of at least 1, not \"" + *text + "\"");
+            }
+            o.frames = *n;
+        } else if (name == "--screenshot") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail("--screenshot needs a file name");
+            }
+            o.screenshot = *text;
+        } else if (name == "--size") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const size_t x = text->find('x');
+            const auto w = x == std::string::npos ? std::nullopt
+                                                  : ParseInt(std::string_view(*text).substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt
+                                                  : ParseInt(std::string_view(*text).substr(x + 1));
+            if (!w || !h || *w < 1 || *h < 1 || *w > MAX_FRAME_SIDE || *h > MAX_FRAME_SIDE) {
+                return fail("--size needs WxH with sides from 1 to " +
+                            std::to_string(MAX_FRAME_SIDE) + ", not \"" + *text + "\"");
+            }
+            o.width = *w;
+            o.height = *h;
+        } else if (name == "--data-dir") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail("--data-dir needs a directory");
+            }
+            o.dataDir = std::filesystem::path(*text);
+        } else if (name == "--level") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            o.level = *text;
+        } else if (name == "--ads") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (*text == "ready") {
+                o.ads = AdsMode::Ready;
+            } else if (*text == "never") {
+                o.ads = AdsMode::Never;
+            } else if (*text == "fail") {
+                o.ads = AdsMode::Fail;
+            } else {
+                return fail("--ads must be ready, never or fail, not \"" + *text + "\"");
+            }
+        } else if (name == "--ads-game-id") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            o.adsGameId = *text;
+        } else {
+            return fail("unknown option \"" + std::string(name) + "\"");
+        }
+    }
+    return result;
+}
+
+}  // namespace sumcross

@@ -1,0 +1,51 @@
+#pragma once
+// The options of a game run (`sumcross [options]`, no command), parsed from the command line.
+//
+// Value options take their value as the next argument or after '=' ("--frames 3",
+// "--frames=3"). A later option overrides an earlier one. Parsing only reads the text: whether a
+// level id exists or a directory is writable is checked at start-up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sumcross {
+
+/// What the stand-in advertising service answers (--ads): a video that is ready and watched to
+/// the end, never ready, or one that fails when shown.
+enum class AdsMode { Ready, Never, Fail };
+
+struct GameOptions {
+    bool help = false;       ///< --help / -h: print the help and exit
+    bool headless = false;   ///< --headless: no window, no sound device
+    int frames = 0;          ///< --frames N: stop after N frames (N >= 1); 0 runs until quit
+    std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none
+    int width = 540;         ///< --size WxH: window points, or the headless frame in pixels
+    int height = 960;
+    std::optional<std::filesystem::path> dataDir;  ///< --data-dir DIR
+    std::optional<std::string> level;              ///< --level ID: start in that level
+    bool analytics = true;                         ///< --no-analytics clears it
+    /// --autoplay[=MODE]: the game plays itself; "" for the bare flag (the default mode).
+    std::optional<std::string> autoplay;
+    std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
+    std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+};
+
+/// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).
+struct GameOptionsResult {
+    GameOptions options;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name.
+GameOptionsResult ParseGameOptions(const std::vector<std::string>& args);
+
+/// The options' part of `sumcross --help`, one option per line pair.
+extern const char* const GAME_OPTIONS_HELP;
+
+/// Largest side accepted by --size.
+constexpr int MAX_FRAME_SIDE = 8192;
+
+}  // namespace sumcross

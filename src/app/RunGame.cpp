@@ -1,0 +1,81 @@
+#include "app/RunGame.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Commands.h"
+#include "content/Content.h"
+#include "game/LevelManager.h"
+#include "game/LevelsData.h"
+#include "platform/Analytics.h"
+#include "platform/DataDirectory.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/SceneManager.h"
+
+namespace sumcross {
+
+namespace {
+
+constexpr const char* FIRST_SCENE = "LevelsMap";
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    const LevelDef* level = nullptr;
+    if (options.level) {
+        level = LevelsData::GetLevelById(*options.level);
+        if (level == nullptr) {
+            std::fprintf(stderr, "sumcross: unknown level \"%s\" (see sumcross levels)\n",
+                         options.level->c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
+    if (dir.Ok()) {
+        platform::PlayerPrefs::Open(dir.path);
+    } else {
+        // Progress is not worth refusing to play over: keep it for this run only.
+        platform::LogError(dir.error + "; progress is kept in memory for this run");
+        platform::PlayerPrefs::OpenInMemory();
+    }
+    if (!options.analytics) {
+        platform::Analytics::Disable();
+    } else if (dir.Ok()) {
+        platform::Analytics::Open(dir.path);
+    }
+    auto closeStores = [] {
+        platform::Analytics::Close();
+        platform::PlayerPrefs::Close();
+    };
+
+    content::RegisterAll();
+
+    auto host = platform::Host::Create({.headless = options.headless,
+                                        .size = {options.width, options.height},
+                                        .frames = options.frames,
+                                        .screenshotPath = options.screenshot});
+    if (!host) {
+        std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
+                     options.headless ? "" : " (without a display, try --headless)");
+        closeStores();
+        return 1;
+    }
+    // --autoplay and --ads are kept in `options`; they attach to the host here
+    // (Host::SetInputFilter for the autoplay).
+
+    if (level != nullptr) {
+        LevelManager::LoadLevel(*level);
+    } else {
+        platform::SceneManager::LoadScene(FIRST_SCENE);
+    }
+    const platform::Status run = host->Run();
+    // The scene goes with the host, while the stores are still open for its last words.
+    host.Take().reset();
+    closeStores();
+    return run ? 0 : 1;
+}
+
+}  // namespace sumcross

@@ -1,0 +1,173 @@
+#include "platform/Host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/AudioDevice.h"
+#include "platform/FontAtlas.h"
+#include "platform/InputPump.h"
+#include "platform/Log.h"
+#include "platform/Physics2D.h"
+#include "platform/RenderDevice.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneRenderer.h"
+#include "platform/Screen.h"
+#include "platform/SpriteRegistry.h"
+#include "platform/UiSystem.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+namespace {
+
+// Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
+// than this wait for the rest.
+constexpr double kMinWindowFrameSeconds = 1.0 / 62.0;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Host::Host(const HostDef& def) : def_(def) {}
+
+Result<Host> Host::Create(const HostDef& def) {
+    if (def.size.x <= 0 || def.size.y <= 0) {
+        return Result<Host>::Error("Host: frame size must be positive");
+    }
+    std::unique_ptr<Host> host(new Host(def));
+    float density = def.headlessDensity;
+    if (def.headless) {
+        auto device = RenderDevice::CreateHeadless(def.size.x, def.size.y, density);
+        if (!device) {
+            return Result<Host>::Error(device.error());
+        }
+        host->device_ = device.Take();
+    } else {
+        auto window = Window::Create(
+            {.title = def.title, .width = def.size.x, .height = def.size.y, .resizable = true});
+        if (!window) {
+            return Result<Host>::Error(window.error());
+        }
+        host->window_ = window.Take();
+        auto device = RenderDevice::CreateForWindow(*host->window_);
+        if (!device) {
+            return Result<Host>::Error(device.error());
+        }
+        host->device_ = device.Take();
+        host->pump_ = std::make_unique<InputPump>(host->window_.get());
+        density = host->window_->PixelDensity();
+    }
+    const glm::ivec2 pixels = host->device_->PixelSize();
+    Screen::Set(pixels.x, pixels.y, density);
+
+    host->audio_ = AudioDevice::Open({.headless = def.headless});
+    Audio::Attach(host->audio_.get());
+
+    host->sprites_ = SpriteRegistry::Create(*host->device_, density).Take();
+    host->font_ = FontAtlas::Create(*host->device_, {.density = density}).Take();
+    host->ui_ = std::make_unique<UiSystem>();
+    host->physics_ = std::make_unique<Physics2DSystem>();
+    host->renderer_ =
+        std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(), host->font_.get());
+    host->engine_ = std::make_unique<Engine>();
+    host->engine_->SetPhysics(host->physics_.get());
+    host->engine_->SetPointerCapture(host->ui_.get());
+    host->engine_->SetRenderer(host->renderer_.get());
+    return host;
+}
+
+Host::~Host() {
+    SceneManager::Reset();
+    if (Audio::Device() == audio_.get()) {
+        Audio::Attach(nullptr);
+    }
+}
+
+InputFrame Host::PollInput() {
+    InputFrame frame;
+    if (pump_ != nullptr) {
+        events_.clear();
+        pump_->Poll(events_);
+        for (const InputEvent& e : events_) {
+            switch (e.type) {
+                case InputEventType::PointerDown:
+                    frame.pointerWentDown = true;
+                    pointer_ = e.position;
+                    break;
+                case InputEventType::PointerMove:
+                    pointer_ = e.position;
+                    break;
+                case InputEventType::PointerUp:
+                    frame.pointerWentUp = true;
+                    pointer_ = e.position;
+                    break;
+                case InputEventType::Back:
+                    frame.backWentDown = true;
+                    break;
+                case InputEventType::Resize:
+                    Screen::Set(e.size.x, e.size.y,
+                                window_ != nullptr ? window_->PixelDensity() : Screen::Density());
+                    break;
+                case InputEventType::Quit:
+                    frame.quitRequested = true;
+                    break;
+            }
+        }
+        frame.pointerHeld = pump_->pointerDown();
+    }
+    frame.pointerPosition = pointer_;
+    return filter_ ? filter_(frame) : frame;
+}
+
+float Host::NextFrameSeconds() {
+    if (def_.headless) {
+        return HeadlessFrameSeconds;
+    }
+    double now = SteadySeconds();
+    if (lastFrameTime_ < 0) {
+        lastFrameTime_ = now;
+        return HeadlessFrameSeconds;
+    }
+    if (now - lastFrameTime_ < kMinWindowFrameSeconds) {
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(kMinWindowFrameSeconds - (now - lastFrameTime_)));
+        now = SteadySeconds();
+    }
+    const double elapsed = now - lastFrameTime_;
+    lastFrameTime_ = now;
+    return static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(MaxFrameSeconds)));
+}
+
+bool Host::RunFrame() {
+    const InputFrame input = PollInput();
+    engine_->RunFrame(NextFrameSeconds(), input);
+    ++frames_;
+    return !(input.quitRequested || Application::QuitRequested() ||
+             (def_.frames > 0 && frames_ >= def_.frames));
+}
+
+Status Host::Run() {
+    Status status = Status::Ok();
+    for (;;) {
+        const bool more = RunFrame();
+        // A window's back buffer is undefined after Present: read the last frame before it.
+        if (!more && !def_.screenshotPath.empty()) {
+            status = device_->SavePng(def_.screenshotPath);
+            if (status) {
+                LogInfo("Screenshot written to " + def_.screenshotPath);
+            }
+        }
+        device_->Present();
+        if (!more) {
+            return status;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+// The running game's systems and its main loop: the window (or a headless frame), sound, the
+// sprite and glyph atlases, the UI, physics, the scene renderer and the engine, owned here and
+// wired together.
+//
+// Each frame: SDL's events become one InputFrame (pointer went down / held / went up and its
+// position, the back key, quit), which the input filter, if any, may replace; then
+// Engine::RunFrame, then the screenshot if this is the last frame, then Present. A window's
+// frames last as long as they really took (at most MaxFrameSeconds); headless frames are a fixed
+// 1/60 s, so headless runs are repeatable.
+//
+// The loop stops after a frame in which the window was closed, the filter asked to quit,
+// Application::Quit() was called, or the frame limit was reached.
+//
+// A window uses the SDL video subsystem (a display); a headless host needs no display and no
+// sound device: it draws with SDL's software renderer into an off-screen frame and plays sound
+// into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/InputEvent.h"
+#include "platform/Status.h"
+
+namespace platform {
+
+class AudioDevice;
+class FontAtlas;
+class InputPump;
+class Physics2DSystem;
+class RenderDevice;
+class SceneRenderer;
+class SpriteRegistry;
+class UiSystem;
+class Window;
+
+struct HostDef {
+    /// No window and no sound device (tests, benchmarks, screenshots on a machine without a
+    /// display).
+    bool headless = false;
+    /// Window size in points, or the headless frame in pixels.
+    glm::ivec2 size{540, 960};
+    /// Headless only: pixels per point the frame pretends to have.
+    float headlessDensity = 1.0f;
+    /// Stop after this many frames; 0 runs until quit.
+    int frames = 0;
+    /// Written as PNG from the last frame, when not empty.
+    std::string screenshotPath;
+    std::string title = "Sumcross";
+};
+
+class Host {
+public:
+    /// Sees the frame's real input and returns what the engine gets (the autoplay drives the
+    /// game through it). Called once per frame before the engine's frame, on the main thread.
+    using InputFilter = std::function<InputFrame(const InputFrame& real)>;
+
+    /// Opens everything. Fails (logged) when the window or the frame cannot be made; a missing
+    /// font only logs an error and the game runs without text.
+    static Result<Host> Create(const HostDef& def);
+    /// Destroys the current scene first (its components' OnDisable/OnDestroy still see every
+    /// system) and forgets the scene registrations, then closes the systems in reverse order.
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    void SetInputFilter(InputFilter filter) { filter_ = std::move(filter); }
+
+    /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
+    /// be written.
+    Status Run();
+    /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
+    bool RunFrame();
+    /// Frames run so far.
+    int FrameCount() const { return frames_; }
+
+    /// Longest frame time a window passes to the engine, in seconds (after a stall, a breakpoint
+    /// or a dragged window the game slows down rather than jumping ahead).
+    static constexpr float MaxFrameSeconds = 0.1f;
+    static constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
+
+    // The systems, for wiring and tests. Sprites and font may be null (creation failed, logged).
+    Engine& engine() { return *engine_; }
+    RenderDevice& device() { return *device_; }
+    AudioDevice& audio() { return *audio_; }
+    SpriteRegistry* sprites() { return sprites_.get(); }
+    FontAtlas* font() { return font_.get(); }
+    UiSystem& ui() { return *ui_; }
+    SceneRenderer& renderer() { return *renderer_; }
+    /// Null in a headless host.
+    Window* window() { return window_.get(); }
+
+private:
+    explicit Host(const HostDef& def);
+    InputFrame PollInput();
+    float NextFrameSeconds();
+
+    HostDef def_;
+    // Declared in the order they are made; destroyed in reverse.
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<InputPump> pump_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<SpriteRegistry> sprites_;
+    std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Physics2DSystem> physics_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<Engine> engine_;
+
+    InputFilter filter_;
+    std::vector<InputEvent> events_;
+    glm::vec2 pointer_{0, 0};
+    int frames_ = 0;
+    double lastFrameTime_ = -1;  // seconds on a steady clock; < 0 before the first frame
+};
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+// The game binary started with options, end to end: headless runs write their last frame, bad
+// options and unknown levels exit 2 before anything opens.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "platform/Image.h"
+
+namespace sumcross {
+namespace {
+
+struct GameProcess {
+    int status = -1;
+    std::string output;
+};
+
+// `arguments` is shell text.
+GameProcess Sumcross(const std::string& arguments) {
+    GameProcess run;
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                                SUMCROSS_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(GameRun, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
+    struct Case {
+        const char* size;  // empty: the default
+        int width, height;
+    };
+    for (const Case c : {Case{"", 540, 960}, Case{"--size 300x400", 300, 400}}) {
+        testsupport::TempDir dir;
+        const std::string shot = (dir.path() / "shot.png").string();
+        const GameProcess run =
+            Sumcross("--headless --frames 3 --screenshot '" + shot + "' --data-dir '" +
+                     (dir.path() / "data").string() + "' " + c.size);
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto image = platform::Image::Load(shot);
+        ASSERT_TRUE(image) << run.output;
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+        // The store was opened in the data directory.
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3")) << run.output;
+    }
+}
+
+TEST(GameRun, StartsALevelGivenById) {
+    testsupport::TempDir dir;
+    const GameProcess run =
+        Sumcross("--headless --frames 2 --no-analytics --level '+2' --data-dir '" +
+                 dir.path().string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "analytics.jsonl"));
+    // The level became the current one (the progress store was written through).
+    const GameProcess prefs = Sumcross("prefs --data-dir '" + dir.path().string() + "'");
+    EXPECT_NE(prefs.output.find("currentLevel"), std::string::npos) << prefs.output;
+    EXPECT_NE(prefs.output.find("+2"), std::string::npos) << prefs.output;
+}
+
+TEST(GameRun, UnusableDataDirectoryKeepsProgressInMemoryAndStillPlays) {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "not-a-directory";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const GameProcess run = Sumcross("--headless --frames 2 --data-dir '" + file.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("progress is kept in memory for this run"), std::string::npos)
+        << run.output;
+}
+
+TEST(GameRun, BadCommandLinesExitWithUsageStatus) {
+    struct Case {
+        const char* arguments;
+        const char* mentions;
+    };
+    for (const Case c :
+         {Case{"--headless --frames 0", "--frames"}, Case{"--headless --size 10", "--size"},
+          Case{"--headless --bogus", "--bogus"},
+          Case{"--headless --frames 1 --level nope", "unknown level \"nope\""},
+          Case{"--ads sometimes", "--ads"}}) {
+        const GameProcess run = Sumcross(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;
+    }
+}
+
+TEST(GameRun, HelpListsCommandsAndOptions) {
+    const GameProcess run = Sumcross("--help");
+    ASSERT_EQ(run.status, 0);
+    for (const char* word :
+         {"levels", "puzzles", "prefs", "--headless", "--frames", "--screenshot", "--size",
+          "--data-dir", "--level", "--no-analytics", "--autoplay", "--ads", "--ads-game-id"}) {
+        EXPECT_NE(run.output.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace
+}  // namespace sumcross
