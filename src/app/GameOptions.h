@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/TestModeAds.h"
+
 namespace sumcross {
 
-/// What the stand-in advertising service answers (--ads): a video that is ready and watched to
-/// the end, never ready, or one that fails when shown.
-enum class AdsMode { Ready, Never, Fail };
+/// What the built-in test-mode advertising service answers (--ads): ready after a moment, never
+/// ready, or every show fails.
+using AdsMode = platform::TestModeAds::Mode;
 
 struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit

@@ -28,8 +28,8 @@ int RunPrefsCommand(const CommandArgs& args) {
         if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = args[static_cast<size_t>(++i)];
         } else {
-            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n", args[static_cast<size_t>(i)].c_str(),
-                         USAGE);
+            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n",
+                         args[static_cast<size_t>(i)].c_str(), USAGE);
             return 2;
         }
     }

@@ -5,8 +5,10 @@
 
 #include "app/Commands.h"
 #include "content/Content.h"
+#include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "platform/AdService.h"
 #include "platform/Analytics.h"
 #include "platform/DataDirectory.h"
 #include "platform/Host.h"
@@ -63,8 +65,9 @@ int RunGame(const GameOptions& options) {
         closeStores();
         return 1;
     }
-    // --autoplay and --ads are kept in `options`; they attach to the host here
-    // (Host::SetInputFilter for the autoplay).
+    GameSettings::SetAdsGameId(options.adsGameId);
+    platform::Ads::SetService(
+        std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
