@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -107,13 +108,13 @@ SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int hei
 SoftwareRasterizer::SoftwareRasterizer(Image& image)
     : SoftwareRasterizer(image.data(), image.width(), image.height(), image.pitch()) {}
 
-SoftwareRasterizer::Tap SoftwareRasterizer::LinearTap(std::int64_t s, int size) {
+SoftwareRasterizer::Tap SoftwareRasterizer::LinearTap(std::int64_t s, int lo, int hi) {
     const i64 i = s >> 16;  // floor
-    if (i < 0) {
-        return {0, 0, 0};
+    if (i < lo) {
+        return {lo, lo, 0};
     }
-    if (i >= size - 1) {
-        return {size - 1, size - 1, 0};
+    if (i >= hi) {
+        return {hi, hi, 0};
     }
     const int at = static_cast<int>(i);
     return {at, at + 1, static_cast<u32>((s >> 8) & 0xFF)};
@@ -235,11 +236,21 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const double top = static_cast<double>(sy0) / kSubpixel;
     const double dsdx = (uAtMax - uAtMin) * tw / (static_cast<double>(sx1 - sx0) / kSubpixel);
     const double dtdy = (vAtMax - vAtMin) * th / (static_cast<double>(sy1 - sy0) / kSubpixel);
+    // Filtering stays inside the texels the quad shows, so atlas neighbours do not bleed in.
+    auto texelRange = [](float from, float to, int size) {
+        const double lo = std::min(from, to) * static_cast<double>(size);
+        const double hi = std::max(from, to) * static_cast<double>(size);
+        const int first = std::clamp(static_cast<int>(std::floor(lo + 1e-3)), 0, size - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil(hi - 1e-3)) - 1, first, size - 1);
+        return std::pair{first, last};
+    };
+    const auto [sLo, sHi] = texelRange(uAtMin, uAtMax, tw);
+    const auto [tLo, tHi] = texelRange(vAtMin, vAtMax, th);
     columns_.resize(static_cast<size_t>(count));
     const i64 stepS = ToFixed(dsdx);
     i64 sAt = ToFixed(uAtMin * tw + dsdx * (x0 + 0.5 - left) - 0.5);
     for (Tap& tap : columns_) {
-        tap = LinearTap(sAt, tw);
+        tap = LinearTap(sAt, sLo, sHi);
         sAt += stepS;
     }
     const Tint t(tint);
@@ -248,7 +259,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const i64 stepT = ToFixed(dtdy);
     i64 tAt = ToFixed(vAtMin * th + dtdy * (r0 + 0.5 - top) - 0.5);
     for (int row = r0; row < r1; ++row, tAt += stepT) {
-        const Tap ty = LinearTap(tAt, th);
+        const Tap ty = LinearTap(tAt, tLo, tHi);
         const u32* rowA = texels + static_cast<size_t>(ty.i0) * static_cast<size_t>(tw);
         const u32* rowB = texels + static_cast<size_t>(ty.i1) * static_cast<size_t>(tw);
         u32* out = Row(row) + x0;

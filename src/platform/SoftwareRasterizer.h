@@ -5,10 +5,11 @@
 //
 // Supports: plain and vertical-gradient clears; triangles and quads (two triangles, or one span
 // loop for axis-aligned rectangles) with pixel-centre sampling and the top-left fill rule;
-// textures sampled from a CPU image (nearest texel, clamped to the edge); axis-aligned rectangles
-// sample bilinearly, as SDL's renderer does for them; a tint multiplied into the texel
-// (per-vertex colours on triangles, interpolated); straight-alpha "over" blending in integer
-// math, exact for alpha 0 and 255. Everything is clipped to the buffer.
+// textures sampled from a CPU image: axis-aligned rectangles bilinearly within the texels they
+// show, everything else at the nearest texel (as SDL's software renderer does), clamped to the
+// edge; a tint multiplied into the texel (per-vertex colours on triangles, interpolated);
+// straight-alpha "over" blending in integer math, exact for alpha 0 and 255; clipping to the
+// buffer.
 // Does not: anti-alias edges, correct for perspective, wrap textures, use threads or SIMD.
 //
 // Coordinates: pixels with the origin at the buffer's top-left corner and y growing downwards;
@@ -61,8 +62,9 @@ private:
         int i0, i1;
         std::uint32_t w;
     };
-    /// `s`: texel coordinate in 16.16 with texel centres at integers; clamped to the edge.
-    static Tap LinearTap(std::int64_t s, int size);
+    /// `s`: texel coordinate in 16.16 with texel centres at integers; clamped to texels
+    /// lo..hi.
+    static Tap LinearTap(std::int64_t s, int lo, int hi);
 
     bool DrawRect(const Image* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Pixel tint);
