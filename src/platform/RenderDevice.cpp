@@ -312,6 +312,7 @@ Status RenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& im
     if (slot->cpu != nullptr) {
         // Only the part inside the texture is copied, each pixel to its own place.
         Image& target = *slot->cpu;
+        impl_->raster->Forget(target);
         const int x0 = std::max(x, 0), x1 = std::min(x + image.width(), target.width());
         const int r0 = std::max(row, 0), r1 = std::min(row + image.height(), target.height());
         for (int r = r0; r < r1; ++r) {
@@ -336,6 +337,9 @@ void RenderDevice::DestroyTexture(TextureId id) {
     }
     Flush();
     TextureSlot& slot = impl_->textures[id.index - 1];
+    if (slot.cpu != nullptr) {
+        impl_->raster->Forget(*slot.cpu);
+    }
     if (slot.gpu != nullptr) {
         SDL_DestroyTexture(slot.gpu);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,25 @@ SoftwareRasterizer::Tap SoftwareRasterizer::LinearTap(std::int64_t s, int lo, in
     }
     const int at = static_cast<int>(i);
     return {at, at + 1, static_cast<u32>((s >> 8) & 0xFF)};
+}
+
+const SoftwareRasterizer::TintTable& SoftwareRasterizer::TableFor(Pixel tint) {
+    for (int i = 0; i < tintTablesUsed_; ++i) {
+        if (tintTables_[static_cast<size_t>(i)].tint == tint) {
+            return tintTables_[static_cast<size_t>(i)];
+        }
+    }
+    TintTable& table = tintTables_[static_cast<size_t>(nextTintTable_)];
+    nextTintTable_ = (nextTintTable_ + 1) % kTintTables;
+    tintTablesUsed_ = std::min(tintTablesUsed_ + 1, kTintTables);
+    table.tint = tint;
+    for (u32 v = 0; v < 256; ++v) {
+        table.a[v] = static_cast<std::uint8_t>(Div255(v * tint.a));
+        table.r[v] = static_cast<std::uint8_t>(Div255(v * tint.r));
+        table.g[v] = static_cast<std::uint8_t>(Div255(v * tint.g));
+        table.b[v] = static_cast<std::uint8_t>(Div255(v * tint.b));
+    }
+    return table;
 }
 
 std::uint32_t SoftwareRasterizer::Over(std::uint32_t src, std::uint32_t dst) {
@@ -246,45 +266,130 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     };
     const auto [sLo, sHi] = texelRange(uAtMin, uAtMax, tw);
     const auto [tLo, tHi] = texelRange(vAtMin, vAtMax, th);
-    columns_.resize(static_cast<size_t>(count));
-    const i64 stepS = ToFixed(dsdx);
-    i64 sAt = ToFixed(uAtMin * tw + dsdx * (x0 + 0.5 - left) - 0.5);
-    for (Tap& tap : columns_) {
-        tap = LinearTap(sAt, sLo, sHi);
-        sAt += stepS;
-    }
-    const Tint t(tint);
-    u32 lastIn = 0, lastOut = 0;  // Apply(0) == 0
+    const TintTable& t = TableFor(tint);
     const u32* texels = texture->data();
-    const i64 stepT = ToFixed(dtdy);
-    i64 tAt = ToFixed(vAtMin * th + dtdy * (r0 + 0.5 - top) - 0.5);
-    for (int row = r0; row < r1; ++row, tAt += stepT) {
-        const Tap ty = LinearTap(tAt, tLo, tHi);
-        const u32* rowA = texels + static_cast<size_t>(ty.i0) * static_cast<size_t>(tw);
-        const u32* rowB = texels + static_cast<size_t>(ty.i1) * static_cast<size_t>(tw);
-        u32* out = Row(row) + x0;
-        const Tap* tap = columns_.data();
-        for (int i = 0; i < count; ++i) {
-            const Tap tx = tap[i];
-            const u32 a0 = rowA[tx.i0], a1 = rowA[tx.i1], b0 = rowB[tx.i0], b1 = rowB[tx.i1];
-            if (((a0 | a1 | b0 | b1) >> 24) == 0) {
-                continue;  // clear glyph background
-            }
-            u32 texel;
-            if (a0 == a1 && a0 == b0 && a0 == b1) {
-                texel = a0;
-            } else {
-                texel = Lerp(Lerp(a0, a1, tx.w), Lerp(b0, b1, tx.w), ty.w);
-            }
-            // Neighbours often share a texel (flat tile faces, solid glyph strokes).
-            if (texel != lastIn) {
-                lastIn = texel;
-                lastOut = t.Apply(texel);
-            }
-            Blend(out[i], lastOut);
+
+    // Samples columns firstX.. (count of them) of rows firstRow..lastRow - 1 into rows of `out`.
+    auto resample = [&](int firstX, int n, int firstRow, int lastRow, u32* out, int outPitch,
+                        auto&& eachRow) {
+        columns_.resize(static_cast<size_t>(n));
+        const i64 stepS = ToFixed(dsdx);
+        i64 sAt = ToFixed(uAtMin * tw + dsdx * (firstX + 0.5 - left) - 0.5);
+        for (Tap& tap : columns_) {
+            tap = LinearTap(sAt, sLo, sHi);
+            sAt += stepS;
         }
+        const i64 stepT = ToFixed(dtdy);
+        i64 tAt = ToFixed(vAtMin * th + dtdy * (firstRow + 0.5 - top) - 0.5);
+        for (int row = firstRow; row < lastRow; ++row, tAt += stepT, out += outPitch) {
+            const Tap ty = LinearTap(tAt, tLo, tHi);
+            SampleRow(texels + static_cast<size_t>(ty.i0) * static_cast<size_t>(tw),
+                      texels + static_cast<size_t>(ty.i1) * static_cast<size_t>(tw), ty.w,
+                      columns_.data(), n, t, out);
+            eachRow(row, out);
+        }
+    };
+
+    const int fullX = FirstCovered(sx0), fullRow = FirstCovered(sy0);
+    const i64 fullW = FirstCovered(sx1) - fullX, fullH = FirstCovered(sy1) - fullRow;
+    if (fullW * fullH > kMaxStampPixels) {
+        rowScratch_.resize(static_cast<size_t>(count));
+        resample(x0, count, r0, r1, rowScratch_.data(), 0,
+                 [&](int row, const u32* samples) { BlendRow(Row(row) + x0, samples, count); });
+        return true;
+    }
+    // Small rects (tiles, glyphs) come back frame after frame with the same size, sub-pixel
+    // position and tint: their samples are kept and only blended again.
+    const StampKey key{texture,
+                       uAtMin,
+                       uAtMax,
+                       vAtMin,
+                       vAtMax,
+                       sx1 - sx0,
+                       sy1 - sy0,
+                       static_cast<int>(sx0 & 15),
+                       static_cast<int>(sy0 & 15),
+                       Pack(tint)};
+    auto found = stamps_.find(key);
+    if (found == stamps_.end()) {
+        const size_t area = static_cast<size_t>(fullW * fullH);
+        if (stampPixels_ + area > kStampBudgetPixels) {
+            stamps_.clear();
+            stampPixels_ = 0;
+        }
+        std::vector<u32> samples(area);
+        resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
+                 samples.data(), static_cast<int>(fullW), [](int, const u32*) {});
+        stampPixels_ += area;
+        found = stamps_.emplace(key, std::move(samples)).first;
+    }
+    const u32* samples = found->second.data() + (x0 - fullX);
+    for (int row = r0; row < r1; ++row) {
+        BlendRow(Row(row) + x0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
     }
     return true;
+}
+
+void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB,
+                                   std::uint32_t wy, const Tap* taps, int count,
+                                   const TintTable& tint, std::uint32_t* out) {
+    u32 lastIn = 0, lastOut = 0;  // Apply(0) == 0
+    for (int i = 0; i < count; ++i) {
+        const Tap tx = taps[i];
+        const u32 a0 = rowA[tx.i0], a1 = rowA[tx.i1], b0 = rowB[tx.i0], b1 = rowB[tx.i1];
+        u32 texel;
+        if (((a0 | a1 | b0 | b1) >> 24) == 0) {
+            texel = 0;  // clear glyph background
+        } else if (a0 == a1 && a0 == b0 && a0 == b1) {
+            texel = a0;
+        } else {
+            texel = Lerp(Lerp(a0, a1, tx.w), Lerp(b0, b1, tx.w), wy);
+        }
+        // Neighbours often share a texel (flat tile faces, solid glyph strokes).
+        if (texel != lastIn) {
+            lastIn = texel;
+            lastOut = tint.Apply(texel);
+        }
+        out[i] = lastOut;
+    }
+}
+
+void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        const u32 s = src[i];
+        const u32 a = s >> 24;
+        if (a == 255) {
+            dst[i] = s;
+        } else if (a != 0) {
+            dst[i] = Over(s, dst[i]);
+        }
+    }
+}
+
+void SoftwareRasterizer::Forget(const Image& texture) {
+    for (auto it = stamps_.begin(); it != stamps_.end();) {
+        if (it->first.texture == &texture) {
+            stampPixels_ -= it->second.size();
+            it = stamps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
+    auto mix = [](size_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+    size_t h = 0xCBF29CE484222325ull;
+    h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
+    for (float f : {k.u0, k.u1, k.v0, k.v1}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = mix(h, bits);
+    }
+    h = mix(h, static_cast<std::uint64_t>(k.width));
+    h = mix(h, static_cast<std::uint64_t>(k.height));
+    h = mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
+    return mix(h, k.tint);
 }
 
 void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b,
@@ -368,7 +473,7 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
         pc[2] = plane(v[0]->color.b, v[1]->color.b, v[2]->color.b);
         pc[3] = plane(v[0]->color.a, v[1]->color.a, v[2]->color.a);
     }
-    const Tint flatTint(v[0]->color);
+    const TintTable& flatTint = TableFor(v[0]->color);
     const u32 flatColor = Pack(v[0]->color);
     const u32* texels = texture != nullptr ? texture->data() : nullptr;
     const i64 stepU = ToFixed(pu.dx), stepV = ToFixed(pv.dx);

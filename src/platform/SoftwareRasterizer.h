@@ -17,8 +17,10 @@
 // primitives with coordinates beyond +-2^24 pixels or not finite are skipped.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Color.h"
@@ -46,11 +48,16 @@ public:
     void ClearGradient(Color top, Color bottom);
 
     /// A quad as the triangles (0, 1, 2) and (0, 2, 3), every texel multiplied by `tint`.
-    /// `texture` null fills with `tint`. The texture must stay unchanged during the call.
+    /// `texture` null fills with `tint`. Samples of small axis-aligned rects are kept per
+    /// texture address: call Forget when a texture's pixels change.
     void DrawQuad(const Image* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Pixel tint);
     /// One triangle with per-vertex colour, either winding.
     void DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+
+    /// Drops what was kept from drawing `texture`: call when its pixels change and before it is
+    /// destroyed.
+    void Forget(const Image& texture);
 
     /// Straight-alpha "over": `src` (0xAARRGGBB) blended onto `dst`, rounded to nearest.
     static std::uint32_t Over(std::uint32_t src, std::uint32_t dst);
@@ -66,6 +73,39 @@ private:
     /// lo..hi.
     static Tap LinearTap(std::int64_t s, int lo, int hi);
 
+    /// A tint as per-channel lookup tables: four loads per texel instead of four multiplies
+    /// and divisions.
+    struct TintTable {
+        Pixel tint;
+        std::uint8_t a[256], r[256], g[256], b[256];
+        std::uint32_t Apply(std::uint32_t texel) const {
+            return (std::uint32_t{a[texel >> 24]} << 24) |
+                   (std::uint32_t{r[(texel >> 16) & 0xFF]} << 16) |
+                   (std::uint32_t{g[(texel >> 8) & 0xFF]} << 8) | b[texel & 0xFF];
+        }
+    };
+    /// The table for `tint`, built on first use; a few recent ones are kept since frames
+    /// alternate between a handful of tints (tiles and their text).
+    const TintTable& TableFor(Pixel tint);
+
+    /// What decides the samples of a small textured rect; position only by its sub-pixel phase.
+    struct StampKey {
+        const Image* texture;
+        float u0, u1, v0, v1;
+        std::int64_t width, height;  // 1/16 pixels
+        int phaseX, phaseY;
+        std::uint32_t tint;
+        bool operator==(const StampKey&) const = default;
+    };
+    struct StampKeyHash {
+        size_t operator()(const StampKey& key) const;
+    };
+    static constexpr std::int64_t kMaxStampPixels = 96 * 96;
+    static constexpr size_t kStampBudgetPixels = 1 << 20;  // 4 MB; all dropped when full
+
+    static void SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t wy,
+                          const Tap* taps, int count, const TintTable& tint, std::uint32_t* out);
+    static void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count);
     bool DrawRect(const Image* texture, const std::array<glm::vec2, 4>& corners,
                   const std::array<glm::vec2, 4>& uvs, Pixel tint);
     std::uint32_t* Row(int row) const {
@@ -78,6 +118,13 @@ private:
     int height_ = 0;
     int pitch_ = 0;
     std::vector<Tap> columns_;  // scratch for DrawRect, kept to avoid allocating per quad
+    static constexpr int kTintTables = 4;
+    std::array<TintTable, kTintTables> tintTables_{};
+    int tintTablesUsed_ = 0;
+    int nextTintTable_ = 0;
+    std::vector<std::uint32_t> rowScratch_;
+    std::unordered_map<StampKey, std::vector<std::uint32_t>, StampKeyHash> stamps_;
+    size_t stampPixels_ = 0;
 };
 
 }  // namespace platform

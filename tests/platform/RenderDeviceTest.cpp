@@ -183,6 +183,23 @@ TEST_F(HeadlessFrame, TextureUpdateReachingPastTheEdgeCopiesOnlyItsInsidePart) {
     ExpectNear(AtScreen(frame, 5, 25), {255, 255, 255, 255}, 32, "texel (0, 5) untouched");
 }
 
+TEST_F(HeadlessFrame, RedrawAfterTextureUpdateShowsTheNewPixels) {
+    const QuadDraw quad = QuadDraw::Rect(texture, {10, 10}, {30, 30}, {1, 1, 1, 1});
+    device->Clear({0, 0, 0, 1});
+    device->DrawQuad(quad);
+    ExpectNear(AtScreen(Frame(), 20, 20), {255, 255, 255, 255}, 0, "before the update");
+    Image green(8, 8);
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 8; ++x) {
+            green.Set(x, row, {0, 255, 0, 255});
+        }
+    }
+    ASSERT_TRUE(device->UpdateTexture(texture, 0, 0, green));
+    device->Clear({0, 0, 0, 1});
+    device->DrawQuad(quad);
+    ExpectNear(AtScreen(Frame(), 20, 20), {0, 255, 0, 255}, 0, "after the update");
+}
+
 TEST(RenderDeviceErrors, BadHeadlessSizeAndUnwritablePathFailWithMessages) {
     auto bad = RenderDevice::CreateHeadless(0, 100);
     EXPECT_FALSE(bad);

@@ -232,6 +232,56 @@ TEST_F(Raster, TextureQuadrantsLandWhereTheirUvsSay) {
     EXPECT_EQ(target.At(8, 8), green);
 }
 
+// Small textured rects keep their samples between draws; a later draw must look as a fresh
+// rasteriser would draw it, whether the earlier one was clipped, and until the texture changes.
+TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
+    Image ramp(8, 8);
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 8; ++x) {
+            ramp.Set(x, row,
+                     {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(row * 32), 90,
+                      static_cast<std::uint8_t>(128 + x * 16)});
+        }
+    }
+    const Pixel tint{255, 200, 255, 255};
+    auto fresh = [&](glm::vec2 min, glm::vec2 max) {
+        Image image(target.width(), target.height());
+        SoftwareRasterizer other(image);
+        other.Clear(kBackground);
+        other.DrawQuad(&ramp, RectCorners(min, max), kUvs, tint);
+        return image;
+    };
+    auto same = [](const Image& a, const Image& b) {
+        for (int row = 0; row < a.height(); ++row) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (!(a.At(x, row) == b.At(x, row))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Clipped on the left first, then whole at the same size and sub-pixel phase.
+    raster.DrawQuad(&ramp, RectCorners({-6.25f, 3.5f}, {7.25f, 17.0f}), kUvs, tint);
+    raster.Clear(kBackground);
+    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), kUvs, tint);
+    EXPECT_TRUE(same(target, fresh({12.75f, 8.5f}, {26.25f, 22.0f})));
+    // And clipped again, now on the left and the bottom.
+    raster.Clear(kBackground);
+    raster.DrawQuad(&ramp, RectCorners({-6.25f, 20.5f}, {7.25f, 34.0f}), kUvs, tint);
+    EXPECT_TRUE(same(target, fresh({-6.25f, 20.5f}, {7.25f, 34.0f})));
+    // Same size at another phase.
+    raster.Clear(kBackground);
+    raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), kUvs, tint);
+    EXPECT_TRUE(same(target, fresh({12.5f, 8.5f}, {26.0f, 22.0f})));
+    // New texels, announced: the next draw shows them.
+    ramp = Solid(8, 8, {0, 0, 0, 255});
+    raster.Forget(ramp);
+    raster.Clear(kBackground);
+    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), kUvs, tint);
+    EXPECT_EQ(target.At(18, 14), (Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(Raster, TriangleColoursFollowTheirVertices) {
     using V = SoftwareRasterizer::Vertex;
     raster.DrawTriangle(nullptr, V{{0, 0}, {0, 0}, {255, 0, 0, 255}},
