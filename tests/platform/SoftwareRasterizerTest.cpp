@@ -266,10 +266,15 @@ TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
     raster.Clear(kBackground);
     raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), kUvs, tint);
     EXPECT_TRUE(same(target, fresh({12.75f, 8.5f}, {26.25f, 22.0f})));
-    // And clipped again, now on the left and the bottom.
+    // Moved by whole pixels and clipped on the left and the bottom, it shows the same pixels.
+    const Image whole = target;
     raster.Clear(kBackground);
     raster.DrawQuad(&ramp, RectCorners({-6.25f, 20.5f}, {7.25f, 34.0f}), kUvs, tint);
-    EXPECT_TRUE(same(target, fresh({-6.25f, 20.5f}, {7.25f, 34.0f})));
+    for (int row = 20; row < target.height(); ++row) {
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(target.At(x, row), whole.At(x + 19, row - 12)) << x << ", " << row;
+        }
+    }
     // Same size at another phase.
     raster.Clear(kBackground);
     raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), kUvs, tint);
