@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/SoftwareRasterizer.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -21,22 +23,39 @@ SDL_Color ToSdl(Color c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
 
+Pixel ToPixel(Color c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
 }  // namespace
 
+// A window's textures live on the GPU; headless ones only as CPU images the rasteriser reads.
+struct TextureSlot {
+    SDL_Texture* gpu = nullptr;
+    std::unique_ptr<Image> cpu;
+    bool used() const { return gpu != nullptr || cpu != nullptr; }
+};
+
 struct RenderDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target, owned
-    Window* window = nullptr;        // observed
+    // Headless frames are drawn by our own rasteriser straight into `surface`; SDL's renderer
+    // then only names itself.
+    std::unique_ptr<SoftwareRasterizer> raster;
+    Window* window = nullptr;  // observed
     float headlessDensity = 1.0f;
     int outputHeight = 0;  // pixel height used to flip y, refreshed each clear
 
-    std::vector<SDL_Texture*> textures;  // TextureId index - 1
+    std::vector<TextureSlot> textures;  // TextureId index - 1
 
-    SDL_Texture* batchTexture = nullptr;
+    // The open batch: draws with one texture (index, 0 for none) in a row. Headless batches are
+    // drawn at once and only counted, so stats read the same on both paths.
+    bool batchOpen = false;
+    std::uint32_t batchTexture = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
@@ -56,14 +75,20 @@ struct RenderDevice::Impl {
         ++drawErrors;
     }
 
-    SDL_Texture* Lookup(TextureId id) const {
-        if (!id.valid() || id.index > textures.size()) {
+    const TextureSlot* Lookup(TextureId id) const {
+        if (!id.valid() || id.index > textures.size() || !textures[id.index - 1].used()) {
             return nullptr;
         }
-        return textures[id.index - 1];
+        return &textures[id.index - 1];
+    }
+    TextureSlot* Lookup(TextureId id) {
+        return const_cast<TextureSlot*>(std::as_const(*this).Lookup(id));
     }
 
     glm::ivec2 OutputSize() const {
+        if (surface != nullptr) {
+            return {surface->w, surface->h};
+        }
         glm::ivec2 size{0, 0};
         if (SDL_GetRendererOutputSize(renderer, &size.x, &size.y) != 0) {
             LogError(SdlError("Cannot query renderer output size"));
@@ -73,31 +98,58 @@ struct RenderDevice::Impl {
 
     SDL_FPoint ToScreen(glm::vec2 p) const { return {p.x, static_cast<float>(outputHeight) - p.y}; }
 
-    void Begin(SDL_Texture* texture, FrameStats& stats) {
-        if (texture != batchTexture && !indices.empty()) {
+    /// Call right before adding geometry that uses `texture` (index, 0 for none).
+    void Begin(std::uint32_t texture, FrameStats& stats) {
+        if (batchOpen && texture != batchTexture) {
             Submit(stats);
         }
         batchTexture = texture;
+        batchOpen = true;
     }
 
     void Submit(FrameStats& stats) {
-        if (indices.empty()) {
+        if (!batchOpen) {
             return;
         }
-        if (SDL_RenderGeometry(renderer, batchTexture, vertices.data(),
+        batchOpen = false;
+        ++stats.geometryCalls;
+        if (raster != nullptr) {
+            return;
+        }
+        SDL_Texture* texture = nullptr;
+        if (const TextureSlot* slot = Lookup({batchTexture})) {
+            texture = slot->gpu;
+        }
+        if (SDL_RenderGeometry(renderer, texture, vertices.data(),
                                static_cast<int>(vertices.size()), indices.data(),
                                static_cast<int>(indices.size())) != 0) {
             DrawError(SdlError("SDL_RenderGeometry failed"));
         }
-        ++stats.geometryCalls;
+        vertices.clear();
+        indices.clear();
+    }
+
+    TextureId AddTexture(TextureSlot slot) {
+        auto free = std::find_if(textures.begin(), textures.end(),
+                                 [](const TextureSlot& t) { return !t.used(); });
+        if (free == textures.end()) {
+            textures.push_back(std::move(slot));
+            return {static_cast<std::uint32_t>(textures.size())};
+        }
+        *free = std::move(slot);
+        return {static_cast<std::uint32_t>(free - textures.begin() + 1)};
+    }
+
+    void DropBatch() {
+        batchOpen = false;
         vertices.clear();
         indices.clear();
     }
 
     ~Impl() {
-        for (SDL_Texture* t : textures) {
-            if (t != nullptr) {
-                SDL_DestroyTexture(t);
+        for (TextureSlot& t : textures) {
+            if (t.gpu != nullptr) {
+                SDL_DestroyTexture(t.gpu);
             }
         }
         if (gradient != nullptr) {
@@ -186,6 +238,8 @@ Result<RenderDevice> RenderDevice::CreateHeadless(int pixelWidth, int pixelHeigh
     impl->renderer = renderer;
     impl->surface = surface;
     impl->headlessDensity = density > 0.0f ? density : 1.0f;
+    impl->raster = std::make_unique<SoftwareRasterizer>(
+        static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     return Result<RenderDevice>(std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl))));
 }
 
@@ -220,6 +274,11 @@ TextureId RenderDevice::CreateTexture(const Image& image) {
         LogError("Cannot create a texture from an empty image");
         return {};
     }
+    TextureSlot slot;
+    if (impl_->raster != nullptr) {
+        slot.cpu = std::make_unique<Image>(image);
+        return impl_->AddTexture(std::move(slot));
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                           image.width(), image.height());
@@ -237,27 +296,34 @@ TextureId RenderDevice::CreateTexture(const Image& image) {
         // Only smoothing is lost.
         LogWarning(SdlError("Cannot set linear filtering"));
     }
-    auto& slots = impl_->textures;
-    auto free = std::find(slots.begin(), slots.end(), nullptr);
-    if (free == slots.end()) {
-        slots.push_back(texture);
-        return {static_cast<std::uint32_t>(slots.size())};
-    }
-    *free = texture;
-    return {static_cast<std::uint32_t>(free - slots.begin() + 1)};
+    slot.gpu = texture;
+    return impl_->AddTexture(std::move(slot));
 }
 
 Status RenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& image) {
-    SDL_Texture* texture = impl_->Lookup(id);
-    if (texture == nullptr || image.empty()) {
+    TextureSlot* slot = impl_->Lookup(id);
+    if (slot == nullptr || image.empty()) {
         std::string message = "UpdateTexture: unknown texture or empty image";
         LogError(message);
         return Status::Error(message);
     }
     // Pending geometry must see the old pixels.
     Flush();
+    if (slot->cpu != nullptr) {
+        // Only the part inside the texture is copied, each pixel to its own place.
+        Image& target = *slot->cpu;
+        impl_->raster->Forget(target);
+        const int x0 = std::max(x, 0), x1 = std::min(x + image.width(), target.width());
+        const int r0 = std::max(row, 0), r1 = std::min(row + image.height(), target.height());
+        for (int r = r0; r < r1; ++r) {
+            std::copy_n(image.data() + static_cast<size_t>(r - row) * image.width() + (x0 - x),
+                        std::max(x1 - x0, 0),
+                        target.data() + static_cast<size_t>(r) * target.width() + x0);
+        }
+        return Status::Ok();
+    }
     const SDL_Rect rect{x, row, image.width(), image.height()};
-    if (SDL_UpdateTexture(texture, &rect, image.data(), image.pitch()) != 0) {
+    if (SDL_UpdateTexture(slot->gpu, &rect, image.data(), image.pitch()) != 0) {
         std::string message = SdlError("Cannot update texture");
         LogError(message);
         return Status::Error(message);
@@ -266,29 +332,43 @@ Status RenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& im
 }
 
 void RenderDevice::DestroyTexture(TextureId id) {
-    SDL_Texture* texture = impl_->Lookup(id);
-    if (texture == nullptr) {
+    if (impl_->Lookup(id) == nullptr) {
         return;
     }
     Flush();
-    SDL_DestroyTexture(texture);
-    impl_->textures[id.index - 1] = nullptr;
+    TextureSlot& slot = impl_->textures[id.index - 1];
+    if (slot.cpu != nullptr) {
+        impl_->raster->Forget(*slot.cpu);
+    }
+    if (slot.gpu != nullptr) {
+        SDL_DestroyTexture(slot.gpu);
+    }
+    slot = {};
 }
 
 glm::ivec2 RenderDevice::TextureSize(TextureId id) const {
     glm::ivec2 size{0, 0};
-    SDL_Texture* texture = impl_->Lookup(id);
-    if (texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y) != 0) {
+    const TextureSlot* slot = impl_->Lookup(id);
+    if (slot == nullptr) {
+        return size;
+    }
+    if (slot->cpu != nullptr) {
+        return {slot->cpu->width(), slot->cpu->height()};
+    }
+    if (SDL_QueryTexture(slot->gpu, nullptr, nullptr, &size.x, &size.y) != 0) {
         LogError(SdlError("Cannot query texture"));
     }
     return size;
 }
 
 void RenderDevice::Clear(Color color) {
-    impl_->vertices.clear();
-    impl_->indices.clear();
+    impl_->DropBatch();
     stats_ = {};
     impl_->outputHeight = PixelHeight();
+    if (impl_->raster != nullptr) {
+        impl_->raster->Clear(ToPixel(color));
+        return;
+    }
     const SDL_Color c = ToSdl(color);
     if (SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a) != 0 ||
         SDL_RenderClear(impl_->renderer) != 0) {
@@ -298,10 +378,13 @@ void RenderDevice::Clear(Color color) {
 
 void RenderDevice::ClearGradient(Color top, Color bottom) {
     Impl& d = *impl_;
-    d.vertices.clear();
-    d.indices.clear();
+    d.DropBatch();
     stats_ = {};
     d.outputHeight = PixelHeight();
+    if (d.raster != nullptr) {
+        d.raster->ClearGradient(top, bottom);
+        return;
+    }
     // A texture of the frame's size copied 1:1: the software renderer copies rows far faster
     // than it stretches a texture or interpolates vertex colours over the whole frame.
     const int width = std::max(1, PixelWidth());
@@ -348,12 +431,22 @@ void RenderDevice::DrawQuad(const QuadDraw& quad) {
 void RenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
     Impl& d = *impl_;
     for (const QuadDraw& q : quads) {
-        SDL_Texture* texture = d.Lookup(q.texture);
-        if (q.texture.valid() && texture == nullptr) {
+        const TextureSlot* slot = d.Lookup(q.texture);
+        if (q.texture.valid() && slot == nullptr) {
             d.DrawError("DrawQuad: unknown texture " + std::to_string(q.texture.index));
             continue;
         }
-        d.Begin(texture, stats_);
+        d.Begin(q.texture.index, stats_);
+        ++stats_.quads;
+        if (d.raster != nullptr) {
+            std::array<glm::vec2, 4> corners;
+            for (int i = 0; i < 4; ++i) {
+                corners[i] = {q.corners[i].x, static_cast<float>(d.outputHeight) - q.corners[i].y};
+            }
+            d.raster->DrawQuad(slot != nullptr ? slot->cpu.get() : nullptr, corners, q.uvs,
+                               ToPixel(q.tint));
+            continue;
+        }
         const int base = static_cast<int>(d.vertices.size());
         const SDL_Color color = ToSdl(q.tint);
         // Strip order (0, 1, 3, 2) with triangles (0,1,2) and (1,2,3): SDL's software renderer
@@ -365,7 +458,6 @@ void RenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
         for (int i : {0, 1, 2, 1, 2, 3}) {
             d.indices.push_back(base + i);
         }
-        ++stats_.quads;
     }
 }
 
@@ -389,8 +481,11 @@ void RenderDevice::DrawPolyline(std::span<const glm::vec2> input, float startWid
     const float total = along.back();
 
     Impl& d = *impl_;
-    d.Begin(nullptr, stats_);
-    const int base = static_cast<int>(d.vertices.size());
+    d.Begin(0, stats_);
+    // Headless strips are drawn from their own vertex list right away.
+    std::vector<SDL_Vertex> strip;
+    std::vector<SDL_Vertex>& out = d.raster != nullptr ? strip : d.vertices;
+    const int base = static_cast<int>(out.size());
     auto normalOf = [&](size_t seg) {
         const glm::vec2 dir = glm::normalize(points[seg + 1] - points[seg]);
         return glm::vec2{-dir.y, dir.x};
@@ -414,11 +509,22 @@ void RenderDevice::DrawPolyline(std::span<const glm::vec2> input, float startWid
             offset = m * (half / cosHalf);
         }
         const SDL_Color color = ToSdl(Color::Lerp(startColor, endColor, t));
-        d.vertices.push_back({d.ToScreen(points[i] + offset), color, {0, 0}});
-        d.vertices.push_back({d.ToScreen(points[i] - offset), color, {0, 0}});
+        out.push_back({d.ToScreen(points[i] + offset), color, {0, 0}});
+        out.push_back({d.ToScreen(points[i] - offset), color, {0, 0}});
     }
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const int a = base + static_cast<int>(2 * i);
+        if (d.raster != nullptr) {
+            auto vertex = [&](int k) {
+                const SDL_Vertex& v = strip[static_cast<size_t>(k)];
+                return SoftwareRasterizer::Vertex{{v.position.x, v.position.y},
+                                                  {0, 0},
+                                                  {v.color.r, v.color.g, v.color.b, v.color.a}};
+            };
+            d.raster->DrawTriangle(nullptr, vertex(a), vertex(a + 1), vertex(a + 2));
+            d.raster->DrawTriangle(nullptr, vertex(a + 1), vertex(a + 3), vertex(a + 2));
+            continue;
+        }
         for (int k : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) {
             d.indices.push_back(k);
         }
@@ -439,6 +545,16 @@ Result<Image> RenderDevice::ReadPixels() {
         return Result<Image>::Error(message);
     }
     auto image = std::make_unique<Image>(size.x, size.y);
+    if (impl_->surface != nullptr) {
+        const SDL_Surface& s = *impl_->surface;
+        for (int row = 0; row < size.y; ++row) {
+            std::copy_n(
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) +
+                                                       static_cast<size_t>(row) * s.pitch),
+                size.x, image->data() + static_cast<size_t>(row) * size.x);
+        }
+        return Result<Image>(std::move(image));
+    }
     if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->data(),
                              image->pitch()) != 0) {
         std::string message = SdlError("Cannot read back the frame");

@@ -1,7 +1,7 @@
 #pragma once
-// The SDL 2D renderer behind everything drawn: a window's (accelerated with vsync where
-// available, software otherwise) or a headless one (SDL's software renderer into an off-screen
-// surface; needs no video subsystem and no display).
+// The 2D renderer behind everything drawn: a window's SDL renderer (accelerated with vsync where
+// available, software otherwise) or a headless one (our SoftwareRasterizer drawing into an
+// off-screen surface; needs no video subsystem and no display).
 //
 // Supports: gradient and plain clears, textured tinted quads with any four corners (so the
 // orthographic image of a 3D-rotated quad is exact), polylines with varying width and colour,
@@ -11,7 +11,8 @@
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner and y growing upwards.
 // Frame order: Clear/ClearGradient, Draw..., then ReadPixels/SavePng if wanted, then Present.
-// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call.
+// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call (headless:
+// drawn at once, but counted in batches alike).
 
 #include <array>
 #include <cstdint>
@@ -54,7 +55,7 @@ struct QuadDraw {
 
 /// How the drawing went since the last Clear: for benchmarks and tests.
 struct FrameStats {
-    int geometryCalls = 0;  ///< SDL_RenderGeometry calls (batches)
+    int geometryCalls = 0;  ///< batches: SDL_RenderGeometry calls (headless: texture runs)
     int quads = 0;          ///< quads submitted
     int polylines = 0;
 };
@@ -82,8 +83,9 @@ public:
     /// Drawable pixels per window point (headless: as given at creation).
     float PixelDensity() const;
 
-    /// Uploads an image as a new texture, linear filtering, alpha blending. Returns an invalid
-    /// id on failure (logged).
+    /// Uploads an image as a new texture (headless: keeps a CPU copy), alpha blending. Axis-aligned
+    /// quads sample it bilinearly, others at the nearest texel (as SDL's software renderer does;
+    /// a GPU renderer filters all linearly). Returns an invalid id on failure (logged).
     TextureId CreateTexture(const Image& image);
     /// Replaces the pixels of a rectangle of a texture (x, row from the top-left) with `image`.
     Status UpdateTexture(TextureId texture, int x, int row, const Image& image);

@@ -164,6 +164,42 @@ TEST_F(HeadlessFrame, ScreenshotIsAReadablePngOfTheFrameSize) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(HeadlessFrame, TextureUpdateReachingPastTheEdgeCopiesOnlyItsInsidePart) {
+    // Texels 10 px wide: the 8x8 white texture over an 80x80 block.
+    Image patch(2, 2);
+    for (int row = 0; row < 2; ++row) {
+        patch.Set(0, row, {0, 0, 255, 255});  // falls left of the texture
+        patch.Set(1, row, {255, 0, 0, 255});
+    }
+    ASSERT_TRUE(device->UpdateTexture(texture, -1, 6, patch));
+    device->Clear({0, 0, 0, 1});
+    device->DrawQuad(QuadDraw::Rect(texture, {0, 0}, {80, 80}, {1, 1, 1, 1}));
+    const Image frame = Frame();
+    // Rows 6 and 7 from the top are the bottom 20 px; filtering mixes in a little of the
+    // neighbours.
+    ExpectNear(AtScreen(frame, 5, 5), {255, 0, 0, 255}, 32, "texel (0, 7)");
+    ExpectNear(AtScreen(frame, 5, 15), {255, 0, 0, 255}, 32, "texel (0, 6)");
+    ExpectNear(AtScreen(frame, 15, 5), {255, 255, 255, 255}, 32, "texel (1, 7) untouched");
+    ExpectNear(AtScreen(frame, 5, 25), {255, 255, 255, 255}, 32, "texel (0, 5) untouched");
+}
+
+TEST_F(HeadlessFrame, RedrawAfterTextureUpdateShowsTheNewPixels) {
+    const QuadDraw quad = QuadDraw::Rect(texture, {10, 10}, {30, 30}, {1, 1, 1, 1});
+    device->Clear({0, 0, 0, 1});
+    device->DrawQuad(quad);
+    ExpectNear(AtScreen(Frame(), 20, 20), {255, 255, 255, 255}, 0, "before the update");
+    Image green(8, 8);
+    for (int row = 0; row < 8; ++row) {
+        for (int x = 0; x < 8; ++x) {
+            green.Set(x, row, {0, 255, 0, 255});
+        }
+    }
+    ASSERT_TRUE(device->UpdateTexture(texture, 0, 0, green));
+    device->Clear({0, 0, 0, 1});
+    device->DrawQuad(quad);
+    ExpectNear(AtScreen(Frame(), 20, 20), {0, 255, 0, 255}, 0, "after the update");
+}
+
 TEST(RenderDeviceErrors, BadHeadlessSizeAndUnwritablePathFailWithMessages) {
     auto bad = RenderDevice::CreateHeadless(0, 100);
     EXPECT_FALSE(bad);
