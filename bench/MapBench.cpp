@@ -1,6 +1,7 @@
 // Frame cost of the level map with every level open: 36 nodes, every globe cycling (up to three
 // sets of symbols per node), measured as CPU time of the engine's frame (update, tasks, delayed
-// calls, destruction) without drawing. Reports the median frame and the symbols alive.
+// calls, destruction), without drawing and with drawing by the software renderer at 540x960
+// headless. Reports the median frame and the symbols alive.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/UserData.h"
 #include "levels/map/OrbitAround.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/PlayerPrefs.h"
@@ -51,7 +54,7 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-void BM_MapFrameAllLevelsOpen(benchmark::State& state) {
+void MapFrames(benchmark::State& state, bool draw) {
     platform::SetLogSink([](platform::LogLevel, std::string_view) {});
     BenchDir dir;
     platform::PlayerPrefs::Open(dir.Path());
@@ -69,17 +72,29 @@ void BM_MapFrameAllLevelsOpen(benchmark::State& state) {
     platform::UiSystem ui;
     engine.SetPhysics(&physics);
     engine.SetPointerCapture(&ui);
+    std::unique_ptr<platform::Host> host;
+    if (draw) {
+        host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
+                   .Take();
+    }
     constexpr float kFrame = 1.0f / 60;
+    auto frame = [&] {
+        if (host) {
+            host->RunFrame();
+        } else {
+            engine.RunFrame(kFrame, {});
+        }
+    };
     // Past the random start delays and the first fade-out, so every node cycles in full.
     for (int i = 0; i < 60 * 8; ++i) {
-        engine.RunFrame(kFrame, {});
+        frame();
     }
 
     std::vector<double> frames;
     size_t mostSymbols = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
-        engine.RunFrame(kFrame, {});
+        frame();
         frames.push_back(ThreadSeconds() - t0);
         if (frames.size() % 30 == 0) {
             mostSymbols = std::max(mostSymbols, platform::SceneManager::ActiveScene()
@@ -94,12 +109,20 @@ void BM_MapFrameAllLevelsOpen(benchmark::State& state) {
     }
     state.counters["symbols_max"] = static_cast<double>(mostSymbols);
 
+    host.reset();
     platform::SceneManager::Reset();
     platform::Physics2D::Reset();
     platform::PlayerPrefs::Close();
     platform::SetLogSink({});
 }
+void BM_MapFrameAllLevelsOpen(benchmark::State& state) {
+    MapFrames(state, false);
+}
+void BM_MapFrameAllLevelsOpenDrawn(benchmark::State& state) {
+    MapFrames(state, true);
+}
 // 20 s of map time: several full cycles of every globe.
 BENCHMARK(BM_MapFrameAllLevelsOpen)->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrameAllLevelsOpenDrawn)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

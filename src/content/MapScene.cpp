@@ -16,6 +16,7 @@
 #include "levels/map/SelectorEventHandler.h"
 #include "platform/Animator.h"
 #include "platform/AnimatorController.h"
+#include "platform/BackgroundGradient.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/ObjectTemplates.h"
@@ -45,6 +46,7 @@ using platform::SceneObject;
 constexpr const char* kSymbolTemplate = "Map/OrbitingSymbol";
 
 constexpr Color kBackground{0.58f, 0.80f, 0.76f, 1};
+constexpr Color kBackgroundTop{0.66f, 0.84f, 0.78f, 1};
 constexpr Color kBar{0.20f, 0.46f, 0.52f, 0.94f};
 constexpr Color kOpen{0.80f, 0.49f, 0.16f, 1};
 constexpr Color kLocked{0.62f, 0.62f, 0.64f, 1};
@@ -114,7 +116,8 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
 void BuildSymbol(SceneObject& root) {
     SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
-    text->characterSize = 0.16f;
+    // Large enough to read on a phone at arm's length once scaled by the node and the globe.
+    text->characterSize = 0.2f;
     // Transparent until the fade-in writes its first alpha.
     text->color = kInk.WithAlpha(0);
     text->sortingOrder = 3;
@@ -136,25 +139,27 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     node->SetLocalScale(glm::vec3(MapLook::NODE_SCALE));
 
     SceneObject* sphere = scene.CreateObject("Sphere", node);
-    AddSprite(*sphere, "sphere", kOpen, {1, 1}, 0);
+    // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
+    // circle around it rather than over it.
+    AddSprite(*sphere, "sphere", kOpen, {0.72f, 0.72f}, 0);
     SceneObject* padlock = scene.CreateObject("Padlock", sphere);
-    padlock->SetLocalPosition({0.34f, 0.34f, -0.02f});
-    AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.46f, 0.46f}, 2);
+    padlock->SetLocalPosition({0.25f, 0.25f, -0.02f});
+    AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.34f, 0.34f}, 2);
     SceneObject* tick = scene.CreateObject("Tick", sphere);
-    tick->SetLocalPosition({0.34f, 0.34f, -0.02f});
-    AddSprite(*tick, "tick", Color{0.18f, 0.55f, 0.2f, 0}, {0.46f, 0.46f}, 2);
+    tick->SetLocalPosition({0.25f, 0.25f, -0.02f});
+    AddSprite(*tick, "tick", Color{0.18f, 0.55f, 0.2f, 0}, {0.34f, 0.34f}, 2);
     sphere->AddComponent<platform::Animator>()->SetController(NodeMarks());
 
     SceneObject* label = scene.CreateObject("Label", node);
     label->SetLocalPosition({0, 0, -0.01f});
     auto* text = label->AddComponent<platform::TextMesh>();
     text->text = level.levelId;
-    text->characterSize = 0.3f;
+    text->characterSize = 0.24f;
     text->color = kInk;
     text->sortingOrder = 1;
 
     SceneObject* button = scene.CreateObject("Button", node);
-    button->AddComponent<platform::BoxCollider2D>()->size = {1, 1};
+    button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
     button->AddComponent<SelectorEventHandler>();
 
     node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
@@ -260,10 +265,10 @@ void BuildMap(Scene& scene) {
     const float margin = globeRadius + 0.3f;
     scroller->mapTop = margin + MapLook::TOP_BAR_POINTS * unitsPerPoint;
     scroller->mapBottom = lowest - margin - MapLook::BOTTOM_BAR_POINTS * unitsPerPoint;
-    SceneObject* background = scene.CreateObject("Background", cameraObject);
-    background->SetLocalPosition({0, 0, 60});
-    AddSprite(*background, "square", kBackground,
-              {4 * MapLook::CAMERA_SIZE, 2.2f * MapLook::CAMERA_SIZE}, -100);
+    // The map's softer background is the frame's own clear: no full-screen sprite to fill.
+    auto* background = cameraObject->AddComponent<platform::BackgroundGradient>();
+    background->top = kBackgroundTop;
+    background->bottom = kBackground;
 
     scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>();
 

@@ -11,7 +11,7 @@ void RegisterMapScene();
 /// Scene content constants the map is built with (tests and the benchmark read them).
 struct MapLook {
     static constexpr float CAMERA_SIZE = 5.0f;       // half the visible height, world units
-    static constexpr float NODE_SCALE = 0.65f;       // local scale of a node's root
+    static constexpr float NODE_SCALE = 0.85f;       // local scale of a node's root
     static constexpr float ROW_SPACING = 1.3f;       // world units between rows
     static constexpr float TOP_BAR_POINTS = 110.0f;  // title bar height
     static constexpr float BOTTOM_BAR_POINTS = 120.0f;
