@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/UserData.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/PreferenceStore.h"
 
 namespace {
@@ -83,5 +85,21 @@ void BM_GetInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What a win costs the progress store: read the current level, write its wins, flush durably.
+void BM_UserDataSetLevelWins(benchmark::State& state) {
+    BenchDir dir;
+    platform::PlayerPrefs::Open(dir.Path());
+    sumcross::UserData::SetCurrentLevel("+ +1");
+    std::int32_t wins = 0;
+    for (auto _ : state) {
+        sumcross::UserData::SetLevelWins(++wins);
+    }
+    platform::PlayerPrefs::Close();
+}
+BENCHMARK(BM_UserDataSetLevelWins)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
