@@ -1,9 +1,12 @@
 #include "content/Content.h"
 
+#include "content/PuzzleScene.h"
+
 namespace sumcross::content {
 
 void RegisterAll() {
     // Each part of the content registers its own scenes and templates here.
+    RegisterPuzzleScene();
 }
 
 }  // namespace sumcross::content
