@@ -23,6 +23,7 @@
 #include "game/engine/GameEngine.h"
 #include "platform/Analytics.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Physics2D.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -116,10 +117,29 @@ protected:
     void Release() { PointerFrame(pointer_, false, false, true); }
     /// Press on the tile, drag it to `world` (its centre ends there), release, let it settle.
     void DragTile(platform::SceneObject* tile, glm::vec2 world, int settleFrames = 40) {
-        Press(glm::vec2(tile->Position()));
-        DragTo(world);
+        const glm::vec2 grip = Grip(tile);
+        Press(grip);
+        DragTo(world + grip - glm::vec2(tile->Position()));
         Release();
         Idle(settleFrames);
+    }
+    /// A point of the tile that a press reaches: not under a widget, not under another tile.
+    static glm::vec2 Grip(platform::SceneObject* tile) {
+        const glm::vec2 centre(tile->Position());
+        for (glm::vec2 offset : {glm::vec2(0, 0), glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f),
+                                 glm::vec2(-0.5f, 0.5f), glm::vec2(0.5f, 0.5f)}) {
+            const glm::vec2 p = centre + offset;
+            const platform::Collider2D* top = platform::Physics2D::OverlapPoint(p);
+            if (platform::UiSystem::HitTest(platform::SceneManager::ActiveScene(), ToScreen(p)) ==
+                    nullptr &&
+                top != nullptr &&
+                top->Object().GetComponentInParent<sumcross::MathObject>() ==
+                    tile->GetComponent<sumcross::MathObject>()) {
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no free point on the tile at " << centre.x << ", " << centre.y;
+        return centre;
     }
     /// A tap on a widget's centre (found by name).
     void Tap(const std::string& widget) {
@@ -147,17 +167,22 @@ protected:
     static sumcross::MathObject* Linked(const sumcross::PlaceHolder* cell) {
         return cell->linkedMathObject.Get();
     }
-    /// Fills equation `index` of the board with the characters of `text`, dragging free tiles.
+    /// Fills the first cells of equation `index` with the characters of `text`, dragging free
+    /// tiles.
     void Fill(size_t index, const std::string& text) {
         const sumcross::Equation& eq = Board()[index];
-        ASSERT_EQ(eq.size(), text.size());
+        ASSERT_LE(text.size(), eq.size());
         for (size_t i = 0; i < text.size(); ++i) {
             if (Linked(eq[i]) != nullptr && Linked(eq[i])->MathSymbol == text[i]) {
                 continue;
             }
             platform::SceneObject* tile = FreeTile(text[i]);
             ASSERT_NE(tile, nullptr) << "no free '" << text[i] << "'";
+            const platform::Ref<sumcross::GameEngine> scene = sumcross::GameEngine::Instance();
             DragTile(tile, Where(eq[i]), 20);
+            if (!scene) {
+                return;  // the win reloaded the level: this board is gone
+            }
             ASSERT_EQ(Linked(eq[i]), tile->GetComponent<sumcross::MathObject>())
                 << "cell " << i << " of " << text;
         }
