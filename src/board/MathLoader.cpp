@@ -20,6 +20,7 @@
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextMesh.h"
+#include "platform/UiSystem.h"
 
 namespace sumcross {
 
@@ -147,7 +148,7 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
                                                       eye.x + aspect * h - size.x / 2);
                 candidate.y =
                     platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-                if (!CollidesToAny(candidate)) {
+                if (!CollidesToAny(candidate) && !UnderWidget(candidate)) {
                     break;
                 }
             }
@@ -194,6 +195,25 @@ bool MathLoader::CollidesToAny(const Box& box) {
     for (const platform::SceneObject* object : LinkageUtils::FindAllObjects()) {
         if (box.Overlaps(GetObjectRect(*object))) {
             return true;
+        }
+    }
+    return false;
+}
+
+bool MathLoader::UnderWidget(const Box& tile) {
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera == nullptr) {
+        return false;
+    }
+    const platform::Scene& scene = platform::SceneManager::ActiveScene();
+    // The tile is drawn centred on its position: test its middle and points near its corners.
+    for (float fx : {-0.45f, 0.0f, 0.45f}) {
+        for (float fy : {-0.45f, 0.0f, 0.45f}) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(
+                {tile.x + fx * tile.width, tile.y + fy * tile.height, 0});
+            if (platform::UiSystem::HitTest(scene, {screen.x, screen.y}) != nullptr) {
+                return true;
+            }
         }
     }
     return false;

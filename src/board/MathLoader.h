@@ -64,8 +64,8 @@ public:
     static std::vector<platform::SceneObject*> GeneratePlaceholders(
         GridCell equationPosition, Orientation orientation, int count,
         PlaceHoldersMap& placeHoldersMap);
-    /// One tile per distinct cell, scattered inside the camera view, made children of `parent`.
-    /// `equations` is not read.
+    /// One tile per distinct cell, scattered inside the camera view clear of other tiles, of
+    /// cells and of the HUD's controls, made children of `parent`. `equations` is not read.
     static void CreateMathObjects(const std::vector<std::string>& equationStrings,
                                   const std::vector<Equation>& equations,
                                   platform::SceneObject* parent, const LevelDef& level);
@@ -74,6 +74,9 @@ public:
     static const char* GetMathObjectAssetName(char c);
     /// Whether the anchored `box` overlaps the anchored box of any tile or placeholder.
     static bool CollidesToAny(const Box& box);
+    /// Whether a tile placed at the box's position would lie partly under a widget that takes
+    /// presses (a HUD button), where no finger could pick it up.
+    static bool UnderWidget(const Box& tile);
     /// The anchored box of an object: its world position and its sprite's drawn size.
     static Box GetObjectRect(const platform::SceneObject& object);
     /// Union of the centred boxes of all placeholders; all zero when there are none.

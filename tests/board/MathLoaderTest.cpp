@@ -224,3 +224,22 @@ TEST_F(MathLoaderTest, StoredBoardIsResumedAndOneThatDoesNotFitGivesANewBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+using PuzzleSceneBoardTest = testsupport::PuzzleFixture;
+
+TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
+    for (const char* id : {"+1", "+#+", "+++1", "\u00d74"}) {
+        for (int board = 0; board < 5; ++board) {
+            StartLevel(id);
+            for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+                const MathLoader::Box drawn = MathLoader::GetObjectRect(*tile);
+                EXPECT_FALSE(MathLoader::UnderWidget(drawn)) << id << " board " << board;
+            }
+            UserData::SetGameSave(std::nullopt);
+        }
+    }
+}
+
+}  // namespace
