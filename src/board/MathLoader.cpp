@@ -20,7 +20,9 @@
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextMesh.h"
-#include "platform/UiSystem.h"
+#include "platform/UiControl.h"
+#include "platform/UiElement.h"
+#include "platform/UiImage.h"
 
 namespace sumcross {
 
@@ -127,6 +129,7 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
     const float h = camera->orthographicSize;
     const float aspect = ScreenAspect();
 
+    const std::vector<Box> widgets = WidgetBoxes();
     SymbolMap made;
     const size_t count = std::min(equationStrings.size(), level.equations.size());
     for (size_t i = 0; i < count; ++i) {
@@ -142,13 +145,16 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
                 continue;
             }
             const glm::vec2 size = DrawnSize(*tile);
+            // Nothing moves while one tile looks for its place, so the boxes of the board (this
+            // tile at its creation spot included) are collected once per tile, not per draw.
+            const std::vector<Box> obstacles = ObjectRects();
             Box candidate{0, 0, size.x, size.y};
             for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
                 candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
                                                       eye.x + aspect * h - size.x / 2);
                 candidate.y =
                     platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-                if (!CollidesToAny(candidate) && !UnderWidget(candidate)) {
+                if (!Overlaps(candidate, obstacles) && !UnderWidget(candidate, widgets)) {
                     break;
                 }
             }
@@ -192,27 +198,56 @@ const char* MathLoader::GetMathObjectAssetName(char c) {
 }
 
 bool MathLoader::CollidesToAny(const Box& box) {
-    for (const platform::SceneObject* object : LinkageUtils::FindAllObjects()) {
-        if (box.Overlaps(GetObjectRect(*object))) {
-            return true;
-        }
-    }
-    return false;
+    return Overlaps(box, ObjectRects());
 }
 
-bool MathLoader::UnderWidget(const Box& tile) {
+std::vector<MathLoader::Box> MathLoader::ObjectRects() {
+    std::vector<Box> boxes;
+    for (const platform::SceneObject* object : LinkageUtils::FindAllObjects()) {
+        boxes.push_back(GetObjectRect(*object));
+    }
+    return boxes;
+}
+
+bool MathLoader::Overlaps(const Box& box, const std::vector<Box>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&box](const Box& b) { return box.Overlaps(b); });
+}
+
+std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
+    std::vector<Box> boxes;
     const platform::Camera* camera = platform::Camera::Main();
     if (camera == nullptr) {
-        return false;
+        return boxes;
     }
-    const platform::Scene& scene = platform::SceneManager::ActiveScene();
+    for (const platform::SceneObject* object : platform::SceneManager::ActiveScene().AllObjects()) {
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        const auto* element = object->GetComponent<platform::UiElement>();
+        const auto* image = object->GetComponent<platform::UiImage>();
+        const bool takesPresses = object->GetComponent<platform::UiControl>() != nullptr ||
+                                  (image != nullptr && image->Enabled() && image->raycastTarget);
+        if (element != nullptr && takesPresses) {
+            const platform::UiRect rect = element->ScreenRect();
+            const glm::vec3 lo = camera->ScreenToWorldPoint({rect.min, 0});
+            const glm::vec3 hi = camera->ScreenToWorldPoint({rect.max, 0});
+            boxes.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        }
+    }
+    return boxes;
+}
+
+bool MathLoader::UnderWidget(const Box& tile, const std::vector<Box>& widgets) {
     // The tile is drawn centred on its position: test its middle and points near its corners.
     for (float fx : {-0.45f, 0.0f, 0.45f}) {
         for (float fy : {-0.45f, 0.0f, 0.45f}) {
-            const glm::vec3 screen = camera->WorldToScreenPoint(
-                {tile.x + fx * tile.width, tile.y + fy * tile.height, 0});
-            if (platform::UiSystem::HitTest(scene, {screen.x, screen.y}) != nullptr) {
-                return true;
+            const float x = tile.x + fx * tile.width;
+            const float y = tile.y + fy * tile.height;
+            for (const Box& w : widgets) {
+                if (x >= w.x && x <= w.x + w.width && y >= w.y && y <= w.y + w.height) {
+                    return true;
+                }
             }
         }
     }

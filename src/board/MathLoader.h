@@ -74,9 +74,16 @@ public:
     static const char* GetMathObjectAssetName(char c);
     /// Whether the anchored `box` overlaps the anchored box of any tile or placeholder.
     static bool CollidesToAny(const Box& box);
-    /// Whether a tile placed at the box's position would lie partly under a widget that takes
-    /// presses (a HUD button), where no finger could pick it up.
-    static bool UnderWidget(const Box& tile);
+    /// The anchored boxes of FindAllObjects(), in its order.
+    static std::vector<Box> ObjectRects();
+    /// Whether `box` overlaps any of `boxes`.
+    static bool Overlaps(const Box& box, const std::vector<Box>& boxes);
+    /// World boxes (through the main camera as it is now) of the widgets that take presses:
+    /// HUD buttons, the progress bar, open menus.
+    static std::vector<Box> WidgetBoxes();
+    /// Whether a tile drawn centred on the box's position would lie partly under one of
+    /// `widgets`, where no finger could pick it up.
+    static bool UnderWidget(const Box& tile, const std::vector<Box>& widgets);
     /// The anchored box of an object: its world position and its sprite's drawn size.
     static Box GetObjectRect(const platform::SceneObject& object);
     /// Union of the centred boxes of all placeholders; all zero when there are none.

@@ -234,8 +234,14 @@ TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
         for (int board = 0; board < 5; ++board) {
             StartLevel(id);
             for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+                const glm::vec2 centre = ToScreen(Where(tile));
+                EXPECT_EQ(
+                    platform::UiSystem::HitTest(platform::SceneManager::ActiveScene(), centre),
+                    nullptr)
+                    << id;
                 const MathLoader::Box drawn = MathLoader::GetObjectRect(*tile);
-                EXPECT_FALSE(MathLoader::UnderWidget(drawn)) << id << " board " << board;
+                EXPECT_FALSE(MathLoader::UnderWidget(drawn, MathLoader::WidgetBoxes()))
+                    << id << " board " << board;
             }
             UserData::SetGameSave(std::nullopt);
         }
