@@ -1,0 +1,126 @@
+// The puzzle scene's costs: LoadMath for every level of the catalogue (target under 2 ms), and
+// the CPU time of a whole frame (input, physics, updates with the win check, tasks) while the
+// autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms;
+// drawing is not attached here).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "autoplay/Autoplay.h"
+#include "board/MathLoader.h"
+#include "content/Content.h"
+#include "game/LevelDef.h"
+#include "game/LevelManager.h"
+#include "game/LevelsData.h"
+#include "game/UserData.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ObjectTemplates.h"
+#include "platform/Physics2D.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/UiSystem.h"
+
+namespace {
+
+using sumcross::LevelDef;
+using sumcross::LevelsData;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void FreshEngine() {
+    platform::SceneManager::Reset();
+    platform::ObjectTemplates::Clear();
+    platform::Physics2D::Reset();
+    platform::Time::Reset();
+    platform::Screen::Set(540, 960, 1);
+    sumcross::content::RegisterAll();
+    platform::SceneManager::RegisterScene("LevelsMap",
+                                          [](platform::Scene& s) { s.CreateObject("Map"); });
+}
+
+// The builder in the real puzzle scene (HUD included) with an empty canvas, as on entering the
+// scene; the store is in memory, so the figure is the build, not the disk's flush.
+void BM_LoadMath(benchmark::State& state) {
+    const LevelDef& level = *LevelsData::GetAllLevels()[static_cast<size_t>(state.range(0))];
+    FreshEngine();
+    platform::PlayerPrefs::OpenInMemory();
+    sumcross::UserData::SetCurrentLevel(level.levelId);
+    sumcross::LevelManager::currentLevel = &level;
+    platform::SceneManager::LoadSceneNow("EmptySimple");
+    platform::Physics2DSystem physics;
+    platform::Scene& scene = platform::SceneManager::ActiveScene();
+    platform::SceneObject* canvas = scene.Find("MathCanvas");
+    for (auto _ : state) {
+        state.PauseTiming();
+        // As on entering the scene: an empty canvas and a settled physics world.
+        for (platform::SceneObject* child : canvas->Children()) {
+            scene.DestroyImmediate(child);
+        }
+        physics.Step(scene, platform::Time::FixedDeltaTime);
+        scene.FlushDestroyed();
+        sumcross::UserData::SetGameSave(std::nullopt);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(sumcross::MathLoader::LoadMath(level));
+    }
+    state.SetLabel(level.levelId);
+    platform::PlayerPrefs::Close();
+    platform::SceneManager::Reset();
+}
+BENCHMARK(BM_LoadMath)->DenseRange(0, 35)->Unit(benchmark::kMicrosecond);
+
+// Whole frames of the puzzle scene at 60 frames per second, the autoplayer at the pointer.
+void BM_AutoplayFrame(benchmark::State& state) {
+    const char* id = state.range(0) == 0 ? "+#+" : "+++1";
+    const LevelDef& level = *LevelsData::GetLevelById(id);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("sumcross-bench-frames-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    FreshEngine();
+    platform::PlayerPrefs::Open(dir);
+    platform::Physics2DSystem physics;
+    platform::UiSystem ui;
+    platform::Engine engine;
+    engine.SetPhysics(&physics);
+    engine.SetPointerCapture(&ui);
+    sumcross::Autoplay autoplay;
+    sumcross::LevelManager::LoadLevel(level);
+    engine.RunFrame(1.0f / 60, {});
+
+    std::vector<double> frames;
+    constexpr int kFrames = 6000;
+    frames.reserve(kFrames);
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            const platform::InputFrame input = autoplay.Next({});
+            const double start = ThreadCpuSeconds();
+            engine.RunFrame(1.0f / 60, input);
+            frames.push_back(ThreadCpuSeconds() - start);
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+    state.counters["max_ms"] = frames.back() * 1e3;
+    state.counters["boards_won"] = autoplay.PlayAgainPresses();
+    state.SetLabel(id);
+    platform::PlayerPrefs::Close();
+    platform::SceneManager::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_AutoplayFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

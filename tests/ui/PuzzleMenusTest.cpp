@@ -1,0 +1,166 @@
+// The puzzle scene's menus and HUD through real presses: pause freezes time and tiles, Escape
+// closes only the topmost menu, the exit resumes before the map loads, the sound toggle, the
+// HUD filled on entry, BringToFront.
+#include <gtest/gtest.h>
+
+#include "../board/PuzzleFixture.h"
+#include "game/Game.h"
+#include "game/LastGameState.h"
+#include "platform/Audio.h"
+#include "platform/AudioMixer.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Time.h"
+#include "platform/UiButton.h"
+#include "platform/UiLabel.h"
+#include "platform/UiSlider.h"
+#include "platform/UiToggle.h"
+#include "ui/BringToFront.h"
+#include "ui/MenuManager.h"
+
+using namespace sumcross;
+using platform::SceneObject;
+using platform::Time;
+
+namespace {
+
+class PuzzleMenusTest : public testsupport::PuzzleFixture {
+protected:
+    void SetUp() override {
+        PuzzleFixture::SetUp();
+        platform::Audio::Mixer().SetFloat(platform::AudioMixer::kMasterVolume, 0);
+    }
+    static MenuManager* Menus() {
+        return platform::SceneManager::ActiveScene().FindObjectOfType<MenuManager>();
+    }
+    static SceneObject* Named(const char* name) {
+        return platform::SceneManager::ActiveScene().Find(name);
+    }
+};
+
+TEST_F(PuzzleMenusTest, EntryFillsTheHudAndClearsTheJustCompletedLevel) {
+    LastGameState::wonLevel = "+1";
+    UserData::SetCurrentLevel("+ +1");
+    UserData::SetLevelWins(1);
+    StartLevel("+ +1");
+    EXPECT_FALSE(LastGameState::wonLevel.has_value());
+    EXPECT_EQ(Named("levelValue")->GetComponent<platform::UiLabel>()->Text(), "+ +1");
+    const auto* bar = Named("levelProgressSlider")->GetComponent<platform::UiSlider>();
+    EXPECT_EQ(bar->maxValue, 1);
+    EXPECT_EQ(bar->Value(), 1);
+    EXPECT_TRUE(Named("HintButton")->GetComponent<platform::UiButton>()->Enabled());
+    EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Playing);
+    EXPECT_EQ(Board().size(), 2u);
+}
+
+TEST_F(PuzzleMenusTest, PauseFreezesTimeAndTilesAndResumeLetsThemGoOn) {
+    StartLevel("+1", std::vector<std::string>{"2+7=9"});
+    SceneObject* tile = FreeTile('2');
+    const glm::vec2 cell = Where(Board()[0][0]);
+    DragTile(tile, cell + glm::vec2(0.5f, 0.5f), 0);  // linked, still on its way in
+
+    Tap("PauseButton");
+    ASSERT_TRUE(MenuNamed("PauseMenu")->IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Paused);
+    const glm::vec2 frozen = Where(tile);
+    const double gameTime = Time::GameTime();
+    Idle(30);
+    EXPECT_EQ(Where(tile), frozen);
+    EXPECT_EQ(Time::GameTime(), gameTime);
+
+    // Under the dim layer the board takes no press; and a paused game picks nothing up.
+    SceneObject* other = FreeTile('9');
+    Menus()->PauseMenu->GetComponent<ModalMenu>()->modalScreen->SetActive(false);
+    Press(Where(other));
+    Release();
+    EXPECT_EQ(other->Position().z, 0);
+    Menus()->PauseMenu->GetComponent<ModalMenu>()->modalScreen->SetActive(true);
+
+    Tap("ResumeButton");
+    EXPECT_FALSE(MenuNamed("PauseMenu")->IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Playing);
+    Idle(30);
+    EXPECT_NEAR(Where(tile).x, cell.x, 0.05f);
+    EXPECT_NEAR(Where(tile).y, cell.y, 0.05f);
+}
+
+TEST_F(PuzzleMenusTest, EscapeClosesTheTopmostMenuOnly) {
+    StartLevel("+1");
+    Tap("PauseButton");
+    MenuNamed("HintConfirmationMenu")->Show();
+    Back();
+    Frame();
+    EXPECT_FALSE(MenuNamed("HintConfirmationMenu")->IsOpen());
+    EXPECT_TRUE(MenuNamed("PauseMenu")->IsOpen());
+    Back();
+    Frame();
+    EXPECT_TRUE(MenuNamed("PauseMenu")->IsOpen()) << "the hidden hint menu stays the last sibling";
+}
+
+TEST_F(PuzzleMenusTest, HintButtonOpensTheConfirmationThatCancels) {
+    StartLevel("+1");
+    Tap("HintButton");
+    ASSERT_TRUE(MenuNamed("HintConfirmationMenu")->IsOpen());
+    EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Paused);
+    Tap("HintCancelButton");
+    EXPECT_FALSE(MenuNamed("HintConfirmationMenu")->IsOpen());
+    EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Playing);
+}
+
+TEST_F(PuzzleMenusTest, PauseMenuOpensOnlyWhilePlaying) {
+    StartLevel("+1");
+    for (GameState state : {GameState::Win, GameState::Paused}) {
+        GameEngine::Instance()->SetGameState(state);
+        Menus()->ShowPauseMenu();
+        EXPECT_FALSE(MenuNamed("PauseMenu")->IsOpen());
+    }
+}
+
+TEST_F(PuzzleMenusTest, ExitFromThePauseMenuResumesThenLoadsTheMap) {
+    StartLevel("+1");
+    Tap("PauseButton");
+    ASSERT_EQ(Time::TimeScale(), 0);
+    Tap("PauseMapButton");
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(platform::SceneManager::ActiveScene().Name(), "LevelsMap");
+    EXPECT_EQ(GameEngine::Instance(), nullptr);
+    Game::Pause();  // no puzzle scene: nothing to pause
+    EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(PuzzleMenusTest, SoundToggleMutesAndUnmutesAndANewSceneShowsTheMute) {
+    StartLevel("+1");
+    Tap("PauseButton");
+    float db = 1;
+    Tap("SoundToggle");
+    ASSERT_TRUE(platform::Audio::Mixer().GetFloat("MasterVolume", db));
+    EXPECT_EQ(db, -80);
+    EXPECT_FALSE(Named("SoundToggle")->FindChild("SoundOn")->ActiveSelf());
+    EXPECT_TRUE(Named("SoundToggle")->FindChild("SoundOff")->ActiveSelf());
+
+    Tap("ResumeButton");
+    StartLevel("+1");
+    Tap("PauseButton");
+    EXPECT_TRUE(Named("SoundToggle")->GetComponent<platform::UiToggle>()->IsOn());
+    EXPECT_FALSE(Named("SoundToggle")->FindChild("SoundOn")->ActiveSelf());
+    Tap("SoundToggle");
+    ASSERT_TRUE(platform::Audio::Mixer().GetFloat("MasterVolume", db));
+    EXPECT_EQ(db, 0);
+    EXPECT_TRUE(Named("SoundToggle")->FindChild("SoundOn")->ActiveSelf());
+}
+
+TEST_F(PuzzleMenusTest, BringToFrontMovesItsObjectLastEachTimeItIsEnabled) {
+    StartLevel("+1");
+    SceneObject* menus = Named("Menus");
+    SceneObject* first = menus->Child(0);
+    auto* front = first->AddComponent<BringToFront>();
+    EXPECT_EQ(first->SiblingIndex(), menus->ChildCount() - 1);
+    MenuNamed("WinMenu")->Show();
+    EXPECT_NE(first->SiblingIndex(), menus->ChildCount() - 1);
+    front->SetEnabled(false);
+    front->SetEnabled(true);
+    EXPECT_EQ(first->SiblingIndex(), menus->ChildCount() - 1);
+}
+
+}  // namespace
