@@ -131,7 +131,22 @@ platform::InputFrame Autoplay::Next(const platform::InputFrame& real) {
             return out;
         case Phase::Think: {
             const GameEngine* engine = GameEngine::Instance();
-            if (engine == nullptr || engine->GameState() != GameState::Playing) {
+            if (engine == nullptr) {
+                // On the level map: press "Play" to continue the stored level.
+                platform::SceneObject* play = scene.Find(MAP_PLAY_BUTTON);
+                const auto* element =
+                    play != nullptr ? play->GetComponent<platform::UiElement>() : nullptr;
+                if (element == nullptr || --wait_ > 0) {
+                    return out;
+                }
+                pointer_ = element->ScreenRect().Center();
+                out.pointerPosition = pointer_;
+                out.pointerWentDown = true;
+                out.pointerHeld = true;
+                phase_ = Phase::MenuRelease;
+                return out;
+            }
+            if (engine->GameState() != GameState::Playing) {
                 return out;
             }
             if (wait_ > 0) {

@@ -3,8 +3,8 @@
 // board (the cells of `GameEngine::equations`, the stored solution, tile and cell positions on
 // the screen), then presses a tile, drags it over a few frames onto an empty cell, releases,
 // waits for the link, and so on until the board is won; in the win menu it presses "Play again"
-// at the button's rect. It never calls the game's actions: every effect comes from the injected
-// presses, drags and releases.
+// at the button's rect; on the level map it presses "Play". It never calls the game's actions:
+// every effect comes from the injected presses, drags and releases.
 //
 // Any arrangement that makes every equation true wins, so a tile is taken for its character, not
 // for its identity; a tile lying in a cell whose character is not the solution's is moved out.
@@ -48,6 +48,8 @@ public:
 
     static constexpr const char* WIN_MENU = "WinMenu";
     static constexpr const char* PLAY_AGAIN_BUTTON = "PlayAgainButton";
+    /// The level map's button that continues the stored level.
+    static constexpr const char* MAP_PLAY_BUTTON = "PlayButton";
 
 private:
     enum class Phase { Think, Drag, Release, WaitForLink, MenuPress, MenuRelease };
