@@ -1,12 +1,13 @@
 // The puzzle scene's costs: LoadMath for every level of the catalogue (target under 2 ms), and
 // the CPU time of a whole frame (input, physics, updates with the win check, tasks) while the
-// autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms;
-// drawing is not attached here).
+// autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms),
+// without drawing and with drawing by the software renderer at 540x960 headless.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/UserData.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/ObjectTemplates.h"
 #include "platform/Physics2D.h"
 #include "platform/PlayerPrefs.h"
@@ -84,6 +86,7 @@ BENCHMARK(BM_LoadMath)->DenseRange(0, 35)->Unit(benchmark::kMicrosecond);
 // Whole frames of the puzzle scene at 60 frames per second, the autoplayer at the pointer.
 void BM_AutoplayFrame(benchmark::State& state) {
     const char* id = state.range(0) == 0 ? "+#+" : "+++1";
+    const bool draw = state.range(1) != 0;
     const LevelDef& level = *LevelsData::GetLevelById(id);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("sumcross-bench-frames-" + std::to_string(getpid()));
@@ -96,6 +99,12 @@ void BM_AutoplayFrame(benchmark::State& state) {
     engine.SetPhysics(&physics);
     engine.SetPointerCapture(&ui);
     sumcross::Autoplay autoplay;
+    std::unique_ptr<platform::Host> host;
+    if (draw) {
+        host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
+                   .Take();
+        host->SetInputFilter([&](const platform::InputFrame&) { return autoplay.Next({}); });
+    }
     sumcross::LevelManager::LoadLevel(level);
     engine.RunFrame(1.0f / 60, {});
 
@@ -104,6 +113,12 @@ void BM_AutoplayFrame(benchmark::State& state) {
     frames.reserve(kFrames);
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
+            if (host) {
+                const double start = ThreadCpuSeconds();
+                host->RunFrame();
+                frames.push_back(ThreadCpuSeconds() - start);
+                continue;
+            }
             const platform::InputFrame input = autoplay.Next({});
             const double start = ThreadCpuSeconds();
             engine.RunFrame(1.0f / 60, input);
@@ -115,12 +130,19 @@ void BM_AutoplayFrame(benchmark::State& state) {
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
     state.counters["max_ms"] = frames.back() * 1e3;
     state.counters["boards_won"] = autoplay.PlayAgainPresses();
-    state.SetLabel(id);
+    state.SetLabel(std::string(id) + (draw ? " drawn" : ""));
+    host.reset();
     platform::PlayerPrefs::Close();
     platform::SceneManager::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
-BENCHMARK(BM_AutoplayFrame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -100,8 +100,8 @@ private:
     struct StampKeyHash {
         size_t operator()(const StampKey& key) const;
     };
-    static constexpr std::int64_t kMaxStampPixels = 96 * 96;
-    static constexpr size_t kStampBudgetPixels = 1 << 20;  // 4 MB; all dropped when full
+    static constexpr std::int64_t kMaxStampPixels = 256 * 256;
+    static constexpr size_t kStampBudgetPixels = 1 << 22;  // 16 MB; all dropped when full
 
     static void SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t wy,
                           const Tap* taps, int count, const TintTable& tint, std::uint32_t* out);
