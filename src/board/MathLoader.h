@@ -1,10 +1,25 @@
 #pragma once
-// Builds the board of the puzzle scene from a level's equation strings.
+// Builds the board of the puzzle scene from a level's equation strings: one placeholder per grid
+// cell on a 1.8-unit pitch (grid y downwards, world y upwards), the camera fitted to them, one
+// loose tile per cell scattered inside the view, and the strings stored as the level's
+// unfinished board. Static and stateless; main thread only.
+//
+// Boxes are (x, y, width, height) in world units. A centred box is centred on an object's
+// position; an anchored box has its minimum corner at the position (the scatter uses that form
+// for the candidate and for every object it is tested against alike).
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/GridCell.h"
+#include "game/Orientation.h"
 #include "game/SymbolMap.h"
+#include "game/engine/GameEngine.h"
+
+namespace platform {
+class SceneObject;
+}
 
 namespace sumcross {
 
@@ -12,6 +27,60 @@ class LevelDef;
 
 class MathLoader {
 public:
+    struct Box {
+        float x = 0;
+        float y = 0;
+        float width = 0;
+        float height = 0;
+
+        /// Shares an area with `other` (boxes touching along an edge do not overlap).
+        bool Overlaps(const Box& other) const;
+        bool operator==(const Box&) const = default;
+    };
+    using PlaceHoldersMap = std::map<GridCell, platform::SceneObject*>;
+
+    static constexpr float CELL_PITCH = 1.8f;          // world units between neighbouring cells
+    static constexpr float CAMERA_MARGIN = 1.8f;       // world units added to the limiting span
+    static constexpr float MIN_ORTHOGRAPHIC_SIZE = 4;  // lower bound of the camera half-height
+    static constexpr int TILE_PLACEMENT_ATTEMPTS = 500;
+
+    static constexpr const char* MATH_CANVAS = "MathCanvas";
+    static constexpr const char* PLACE_HOLDER_TEMPLATE = "PlaceHolder";
+    static constexpr const char* MATH_OBJECT_TEMPLATE = "MathObject";
+    static constexpr const char* MULTIPLICATION_TEMPLATE = "Operations/Multiplication";
+    static constexpr const char* DIVISION_TEMPLATE = "Operations/Division";
+
+    /// Clears "MathCanvas", takes the stored board of the current level when it fits `level`
+    /// (else new strings from the generator), builds placeholders, fits the camera, scatters the
+    /// tiles, stores the strings as the level's board and returns the board.
+    static std::vector<Equation> LoadMath(const LevelDef& level);
+
+    /// The placeholders of every equation of `level`, a crossing cell's one shared. Equations
+    /// beyond `equationStrings` get none.
+    static std::vector<Equation> CreatePlaceHolders(
+        const LevelDef& level, const std::vector<std::string>& equationStrings);
+    /// The `count` placeholders of one equation, made under "MathCanvas" or taken from
+    /// `placeHoldersMap`, which gains the new ones.
+    static std::vector<platform::SceneObject*> GeneratePlaceholders(
+        GridCell equationPosition, Orientation orientation, int count,
+        PlaceHoldersMap& placeHoldersMap);
+    /// One tile per distinct cell, scattered inside the camera view, made children of `parent`.
+    /// `equations` is not read.
+    static void CreateMathObjects(const std::vector<std::string>& equationStrings,
+                                  const std::vector<Equation>& equations,
+                                  platform::SceneObject* parent, const LevelDef& level);
+    /// A new tile for `c` (null when its template is missing).
+    static platform::SceneObject* LoadMathObject(char c);
+    static const char* GetMathObjectAssetName(char c);
+    /// Whether the anchored `box` overlaps the anchored box of any tile or placeholder.
+    static bool CollidesToAny(const Box& box);
+    /// The anchored box of an object: its world position and its sprite's drawn size.
+    static Box GetObjectRect(const platform::SceneObject& object);
+    /// Union of the centred boxes of all placeholders; all zero when there are none.
+    static Box GetMaxPlaceholdersRect();
+    /// Centres the main camera on the placeholders and sizes it to show them all.
+    static void AdjustCamera();
+
     /// The character of every cell that the equations cover; a cell shared by two equations
     /// keeps the character of the earlier one. Creates nothing in the scene.
     static SymbolMap CreateSymbolsMap(const LevelDef& level,

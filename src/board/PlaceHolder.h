@@ -1,0 +1,17 @@
+#pragma once
+// A cell of the puzzle grid: holds at most one linked tile.
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace sumcross {
+
+class MathObject;
+
+class PlaceHolder : public platform::Component {
+public:
+    /// The tile linked into this cell, or null.
+    platform::Ref<MathObject> linkedMathObject;
+};
+
+}  // namespace sumcross

@@ -1,0 +1,51 @@
+#pragma once
+// Watches the board while it is played: every frame it tints every tile with the default colour
+// and the tiles of each correct equation with the correct colour; when every equation is filled
+// and true it runs the win (hint off, jingle, state Win, one more win stored, progress bar) and,
+// 0.2 s of game time later, OnWin (save deleted, analytics, next puzzle or the win menu).
+
+#include <string>
+#include <vector>
+
+#include "game/engine/GameEngine.h"
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace sumcross {
+
+class WinChecker : public platform::Component {
+public:
+    WinChecker();
+
+    platform::Ref<GameEngine> gameEngine;
+
+    static constexpr platform::Color DEFAULT_COLOR{0.8f, 0.49f, 0.16f, 1.0f};
+    static constexpr platform::Color CORRECT_COLOR{0.0f, 1.0f, 0.0f, 1.0f};
+    /// Seconds of game time from the win to OnWin.
+    static constexpr float ON_WIN_DELAY = 0.2f;
+
+    /// Checks every equation (no early stop) and colours the tiles of the correct ones; true
+    /// when all are correct.
+    bool IsWin();
+    /// Every placeholder is filled and the characters read in order form a true equation.
+    bool IsEquationCorrect(const Equation& equation) const;
+    /// The characters of the linked tiles in order, empty placeholders skipped.
+    static std::string GetMathString(const Equation& equation);
+    /// Sets the sprite colour of every given tile: correct when `win`, else default.
+    static void UpdateColors(const std::vector<platform::SceneObject*>& mathObjects, bool win);
+    /// True only when the evaluator gives the boolean true; syntax and evaluation errors (two
+    /// "=", a division by zero, an overflow) count as false.
+    static bool ComputeMath(const std::string& mathString);
+    /// The end of a won puzzle (a delayed call).
+    void OnWin();
+
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace sumcross

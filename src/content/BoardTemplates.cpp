@@ -1,0 +1,174 @@
+#include "content/BoardTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "board/AlwaysInView.h"
+#include "board/CollisionList.h"
+#include "board/Linkable.h"
+#include "board/MathObject.h"
+#include "board/PlaceHolder.h"
+#include "board/SimpleDraggable.h"
+#include "board/WinChecker.h"
+#include "content/TileSounds.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/Collider2D.h"
+#include "platform/ObjectTemplates.h"
+#include "platform/Physics2D.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextMesh.h"
+
+namespace sumcross::content {
+
+namespace {
+
+using platform::AnimTrack;
+
+constexpr platform::Color kInk{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black characters
+constexpr float kCharacterSize = 1.1f;                     // world units, line height
+constexpr float kLiftedScale = 1.1f;
+
+std::shared_ptr<const platform::AnimatorController> TileController() {
+    // Picked: the tile grows a little and its spread shadow fades in; Release eases it back and
+    // its end hands the body collider back to the physics (OnEndRelease).
+    static const auto
+        controller =
+            std::make_shared<const platform::AnimatorController>(
+                platform::AnimatorController{
+                    .parameters = {{"isLinked"}, {"isPicked"}},
+                    .states =
+                        {
+                            {.name = "Rest", .clip = {.duration = 0.1f}},
+                            {.name = "Linked", .clip = {.duration = 0.1f}},
+                            {.name = "Picked",
+                             .clip = {.duration = 0.12f,
+                                      .ease = platform::Ease::OutBack,
+                                      .tracks = {AnimTrack::Scale("", kLiftedScale),
+                                                 AnimTrack::Alpha("Lift", 1)},
+                                      .events = {{.time = 0, .method = "PlayPickUp"}}}},
+                            {.name = "Release",
+                             .clip = {.duration = 0.2f,
+                                      .ease = platform::Ease::OutCubic,
+                                      .tracks = {AnimTrack::Scale("", 1),
+                                                 AnimTrack::Alpha("Lift", 0).Over(0, 0.12f)},
+                                      .events = {{.time = 0, .method = "PlayDrop"},
+                                                 {.time = -1, .method = "OnEndRelease"}}}},
+                        },
+                    .defaultState = "Rest",
+                    .transitions =
+                        {
+                            {.from = platform::AnimTransition::AnyState,
+                             .to = "Picked",
+                             .conditions = {{"isPicked", true}}},
+                            {.from = "Picked",
+                             .to = "Release",
+                             .conditions = {{"isPicked", false}}},
+                            {.from = "Release",
+                             .to = "Linked",
+                             .conditions = {{"isLinked", true}},
+                             .afterClip = true},
+                            {.from = "Release", .to = "Rest", .afterClip = true},
+                            {.from = "Rest", .to = "Linked", .conditions = {{"isLinked", true}}},
+                            {.from = "Linked", .to = "Rest", .conditions = {{"isLinked", false}}},
+                        },
+                });
+    return controller;
+}
+
+platform::SceneObject* AddLinkChild(platform::SceneObject& root, int layer, bool withLinkable) {
+    platform::SceneObject* link = root.GetScene().CreateObject("Link", &root);
+    link->SetLayer(layer);
+    auto* box = link->AddComponent<platform::BoxCollider2D>();
+    box->size = {LINK_BOX_SIZE, LINK_BOX_SIZE};
+    box->SetTrigger(true);
+    if (withLinkable) {
+        link->AddComponent<Linkable>();
+    }
+    return link;
+}
+
+void BuildPlaceHolder(platform::SceneObject& root) {
+    root.SetTag("PlaceHolder");
+    root.SetPosition({0, 0, CELL_Z});
+    auto* sprite = root.AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = "cell";
+    sprite->size = {TILE_SIZE, TILE_SIZE};
+    // A static body carries the spring joint of a link.
+    root.AddComponent<platform::Rigidbody2D>()->bodyType = platform::BodyType::Static;
+    root.AddComponent<PlaceHolder>();
+    AddLinkChild(root, CELL_LINK_LAYER, true);
+}
+
+void BuildTile(platform::SceneObject& root, char symbol, const std::string& text) {
+    platform::Scene& scene = root.GetScene();
+    root.SetTag("MathObject");
+    root.SetLayer(TILE_LAYER);
+    auto* sprite = root.AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = "tile";
+    sprite->size = {TILE_SIZE, TILE_SIZE};
+    sprite->color = WinChecker::DEFAULT_COLOR;
+
+    auto* body = root.AddComponent<platform::Rigidbody2D>();
+    body->bodyType = platform::BodyType::Dynamic;
+    body->gravityScale = 0;
+    body->linearDamping = TILE_DAMPING;
+    body->fixedRotation = true;
+    // A little inside the sprite, so tiles in neighbouring cells (1.8 apart) never touch.
+    const float half = 0.48f * TILE_SIZE;
+    root.AddComponent<platform::PolygonCollider2D>()->points = {
+        {-half, -half}, {half, -half}, {half, half}, {-half, half}};
+
+    root.AddComponent<MathObject>()->MathSymbol = symbol;
+    root.AddComponent<SimpleDraggable>();
+    root.AddComponent<AlwaysInView>();
+    root.AddComponent<TileSounds>();
+
+    platform::SceneObject* link = AddLinkChild(root, TILE_LINK_LAYER, false);
+    link->AddComponent<CollisionList>();
+
+    platform::SceneObject* lift = scene.CreateObject("Lift", &root);
+    auto* lifted = lift->AddComponent<platform::SpriteRenderer>();
+    lifted->sprite = "tileLifted";
+    lifted->size = {TILE_SIZE, TILE_SIZE};
+    lifted->color = WinChecker::DEFAULT_COLOR.WithAlpha(0);
+    lifted->sortingOrder = 1;
+
+    platform::SceneObject* label = scene.CreateObject("Text", &root);
+    auto* mesh = label->AddComponent<platform::TextMesh>();
+    mesh->text = text;
+    mesh->color = kInk;
+    mesh->characterSize = kCharacterSize;
+    mesh->sortingOrder = 2;
+
+    root.AddComponent<platform::Animator>()->SetController(TileController());
+}
+
+}  // namespace
+
+void RegisterBoardTemplates() {
+    for (int layer = 0; layer < platform::kLayerCount; ++layer) {
+        if (layer != CELL_LINK_LAYER) {
+            platform::Physics2D::SetLayersInteract(TILE_LINK_LAYER, layer, false);
+        }
+        if (layer != TILE_LINK_LAYER) {
+            platform::Physics2D::SetLayersInteract(CELL_LINK_LAYER, layer, false);
+        }
+    }
+    platform::Physics2D::SetLayersInteract(TILE_LINK_LAYER, CELL_LINK_LAYER, true);
+
+    platform::ObjectTemplates::Register("PlaceHolder", BuildPlaceHolder);
+    platform::ObjectTemplates::Register(
+        "MathObject", [](platform::SceneObject& root) { BuildTile(root, '\0', ""); });
+    platform::ObjectTemplates::Register(
+        "Operations/Multiplication",
+        [](platform::SceneObject& root) { BuildTile(root, '*', "\u00d7"); });
+    platform::ObjectTemplates::Register(
+        "Operations/Division", [](platform::SceneObject& root) { BuildTile(root, '/', "\u00f7"); });
+}
+
+}  // namespace sumcross::content

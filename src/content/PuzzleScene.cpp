@@ -1,0 +1,302 @@
+#include "content/PuzzleScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/WinChecker.h"
+#include "content/BoardTemplates.h"
+#include "game/SceneLoader.h"
+#include "game/engine/GameEngine.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
+#include "platform/Audio.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiElement.h"
+#include "platform/UiImage.h"
+#include "platform/UiLabel.h"
+#include "platform/UiSlider.h"
+#include "platform/UiToggle.h"
+#include "ui/MenuManager.h"
+#include "ui/ModalMenu.h"
+#include "ui/SoundToggle.h"
+
+namespace sumcross::content {
+
+namespace {
+
+using platform::Color;
+using platform::Ref;
+using platform::Scene;
+using platform::SceneObject;
+
+// Layout in points (the UI scales them by the screen density). Everything important keeps
+// clear of the outer 5 % of a phone screen.
+constexpr float kEdge = 32;
+constexpr float kTopButton = 64;
+constexpr float kHintButton = 84;
+constexpr float kMenuButtonWidth = 260;
+constexpr float kMenuButtonHeight = 64;
+constexpr float kMenuFadeSeconds = 0.2f;
+
+constexpr Color kHudText{1, 1, 1, 1};
+constexpr Color kMenuText{0.15f, 0.2f, 0.25f, 1};
+constexpr Color kPrimary{0.13f, 0.55f, 0.6f, 1};
+constexpr Color kOnPrimary{1, 1, 1, 1};
+constexpr Color kDim{0, 0, 0, 0.5f};
+
+SceneObject* Widget(Scene& scene, const std::string& name, SceneObject* parent) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->AddComponent<platform::UiElement>();
+    return o;
+}
+
+SceneObject* Placed(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 anchor,
+                    glm::vec2 offset, glm::vec2 size) {
+    SceneObject* o = Widget(scene, name, parent);
+    o->GetComponent<platform::UiElement>()->Place(anchor, offset, size);
+    return o;
+}
+
+SceneObject* Stretched(Scene& scene, const std::string& name, SceneObject* parent,
+                       float inset = 0) {
+    SceneObject* o = Widget(scene, name, parent);
+    o->GetComponent<platform::UiElement>()->Stretch(inset);
+    return o;
+}
+
+platform::UiLabel* Label(Scene& scene, const std::string& name, SceneObject* parent,
+                         const std::string& text, float fontSize, Color color) {
+    SceneObject* o = Stretched(scene, name, parent);
+    auto* label = o->AddComponent<platform::UiLabel>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+SceneObject* Icon(Scene& scene, const std::string& name, SceneObject* parent,
+                  const std::string& sprite, float inset, Color color) {
+    SceneObject* o = Stretched(scene, name, parent, inset);
+    auto* image = o->AddComponent<platform::UiImage>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return o;
+}
+
+void PlayClick() {
+    platform::Audio::Play("button", 0.5f, platform::AudioMixer::kMasterGroup);
+}
+
+platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* parent,
+                           glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, bool primary,
+                           std::function<void()> onClick) {
+    SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
+    auto* face = o->AddComponent<platform::UiImage>();
+    face->sprite = primary ? "button" : "buttonOutline";
+    face->color = primary ? kPrimary : Color::White();
+    auto* button = o->AddComponent<platform::UiButton>();
+    button->AddClickHandler(PlayClick);
+    button->AddClickHandler(std::move(onClick));
+    return button;
+}
+
+platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
+                               bool primary, const std::string& text,
+                               std::function<void()> onClick) {
+    platform::UiButton* button =
+        Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {kMenuButtonWidth, kMenuButtonHeight},
+               primary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30, primary ? kOnPrimary : kPrimary);
+    return button;
+}
+
+std::shared_ptr<const platform::AnimatorController> MenuController() {
+    // The dim layer and card fade in while the card grows to full size.
+    static const auto controller =
+        std::make_shared<const platform::AnimatorController>(platform::AnimatorController{
+            .states = {{.name = "Show",
+                        .clip = {.duration = kMenuFadeSeconds,
+                                 .ease = platform::Ease::OutCubic,
+                                 .tracks = {platform::AnimTrack::GroupAlpha("", 1).From(0.0f),
+                                            platform::AnimTrack::Scale("Card", 1).From(0.9f)}}}},
+            .defaultState = "Show",
+        });
+    return controller;
+}
+
+struct Menu {
+    ModalMenu* menu = nullptr;
+    SceneObject* card = nullptr;
+};
+
+/// A modal menu under `menus`: its own object stays active, its "Screen" (dim layer + card) is
+/// what shows and hides.
+Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const std::string& title,
+              float cardHeight) {
+    SceneObject* holder = Stretched(scene, name, menus);
+    SceneObject* screen = Stretched(scene, "Screen", holder);
+    screen->SetActive(false);
+    auto* animator = screen->AddComponent<platform::Animator>();
+    animator->useUnscaledTime = true;
+    animator->SetController(MenuController());
+    auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
+    dim->color = kDim;
+    SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
+    card->AddComponent<platform::UiImage>()->sprite = "card";
+    SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
+    Label(scene, "Text", titleArea, title, 38, kMenuText);
+
+    auto* menu = holder->AddComponent<ModalMenu>();
+    menu->modalScreen = screen;
+    return {menu, card};
+}
+
+void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
+    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {kEdge, -kEdge}, {120, 64});
+    auto* label = level->AddComponent<platform::UiLabel>();
+    label->fontSize = 40;
+    label->color = kHudText;
+    label->alignment = platform::TextAlignment::Left;
+
+    SceneObject* bar =
+        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -kEdge - 22}, {200, 20});
+    auto* slider = bar->AddComponent<platform::UiSlider>();
+    slider->interactable = false;
+    slider->trackSprite = "sliderTrack";
+    slider->fillSprite = "sliderFill";
+    slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
+
+    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-kEdge, -kEdge},
+                                       {kTopButton, kTopButton}, false, [menus] {
+                                           if (MenuManager* m = menus.Get()) {
+                                               m->ShowPauseMenu();
+                                           }
+                                       });
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, kPrimary);
+
+    // Until hints are wired the bulb only opens the confirmation menu, which can be cancelled.
+    platform::UiButton* hint =
+        Button(scene, "HintButton", canvas, {1, 0}, {-kEdge, kEdge + 16},
+               {kHintButton, kHintButton}, false, [] {
+                   if (SceneObject* o =
+                           platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
+                       if (auto* menu = o->GetComponent<ModalMenu>()) {
+                           menu->Show();
+                       }
+                   }
+               });
+    Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+}
+
+void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
+    const Ref<MenuManager> menus = manager;
+    SceneObject* parent = Stretched(scene, "Menus", canvas);
+
+    Menu pause = MakeMenu(scene, parent, "PauseMenu", "Paused", 420);
+    const Ref<ModalMenu> pauseMenu = pause.menu;
+    TextButton(scene, "ResumeButton", pause.card, 60, true, "Resume", [pauseMenu] {
+        if (ModalMenu* m = pauseMenu.Get()) {
+            m->Close();
+        }
+    });
+    TextButton(scene, "PauseMapButton", pause.card, -20, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+    SceneObject* toggleObject =
+        Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
+    toggleObject->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
+    auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
+    SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, kPrimary);
+    SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, kPrimary);
+    toggle->checkmark = soundOff;
+    auto* sound = toggleObject->AddComponent<SoundToggle>();
+    sound->audioMixer = &platform::Audio::Mixer();
+    sound->audioVolumeParam = platform::AudioMixer::kMasterVolume;
+    sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
+    // The mute lives in the mixer for the whole run: a new scene shows it as it is.
+    float decibels = 0;
+    const bool muted = sound->audioMixer->GetFloat(sound->audioVolumeParam, decibels) &&
+                       decibels <= SoundToggle::MUTED_DB;
+    toggle->SetIsOnWithoutNotify(muted);
+    soundOn->SetActive(!muted);
+    const Ref<SoundToggle> soundRef = sound;
+    toggle->AddValueChangedHandler([soundRef](bool on) {
+        if (SoundToggle* s = soundRef.Get()) {
+            s->OnToggleValueChanged(on);
+        }
+    });
+
+    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", 340);
+    win.menu->cancellable = false;  // the board is finished: only the buttons lead on
+    TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->PlayAgain();
+        }
+    });
+    TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+
+    Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
+    const Ref<ModalMenu> hintMenu = hint.menu;
+    TextButton(scene, "HintCancelButton", hint.card, -60, false, "Cancel", [hintMenu] {
+        if (ModalMenu* m = hintMenu.Get()) {
+            m->Close();
+        }
+    });
+
+    Menu error = MakeMenu(scene, parent, "HintErrorRetryDialog", "No video right now", 300);
+    const Ref<ModalMenu> errorMenu = error.menu;
+    TextButton(scene, "HintErrorCloseButton", error.card, -40, false, "Close", [errorMenu] {
+        if (ModalMenu* m = errorMenu.Get()) {
+            m->Close();
+        }
+    });
+
+    manager->PauseMenu = &pause.menu->Object();
+    manager->WinMenu = &win.menu->Object();
+}
+
+void BuildPuzzleScene(Scene& scene) {
+    SceneObject* camera = scene.CreateObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0, 0, -10});
+    camera->AddComponent<platform::Camera>();
+
+    SceneObject* engine = scene.CreateObject("GameEngine");
+    engine->AddComponent<GameEngine>();
+    engine->AddComponent<SceneLoader>();
+    engine->AddComponent<WinChecker>();
+    auto* menus = engine->AddComponent<MenuManager>();
+
+    scene.CreateObject("MathCanvas");
+
+    auto* jingle = scene.CreateObject("WinSound")->AddComponent<platform::AudioSource>();
+    jingle->clip = "win";
+    jingle->volume = 0.8f;
+
+    SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
+    BuildHud(scene, canvas, menus);
+    BuildMenus(scene, canvas, menus);
+}
+
+}  // namespace
+
+void RegisterPuzzleScene() {
+    RegisterBoardTemplates();
+    platform::SceneManager::RegisterScene(PUZZLE_SCENE, BuildPuzzleScene);
+}
+
+}  // namespace sumcross::content

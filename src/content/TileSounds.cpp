@@ -1,0 +1,21 @@
+#include "content/TileSounds.h"
+
+#include "platform/Audio.h"
+#include "platform/AudioMixer.h"
+
+namespace sumcross {
+
+TileSounds::TileSounds() {
+    ExposeMethod("PlayPickUp", &TileSounds::PlayPickUp);
+    ExposeMethod("PlayDrop", &TileSounds::PlayDrop);
+}
+
+void TileSounds::PlayPickUp() {
+    platform::Audio::Play("pickUp", PICK_UP_VOLUME, platform::AudioMixer::kMasterGroup);
+}
+
+void TileSounds::PlayDrop() {
+    platform::Audio::Play("drop", DROP_VOLUME, platform::AudioMixer::kMasterGroup);
+}
+
+}  // namespace sumcross

@@ -1,0 +1,33 @@
+#pragma once
+// The actions behind the puzzle scene's menu buttons, and the win menu for the win check.
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace sumcross {
+
+class MenuManager : public platform::Component {
+public:
+    /// Objects that carry the ModalMenu of the pause and the win menu.
+    platform::Ref<platform::SceneObject> PauseMenu;
+    platform::Ref<platform::SceneObject> WinMenu;
+
+    /// Starts the stored current level.
+    void Play();
+    /// Resumes a paused game (time scale back to 1), then loads "LevelsMap".
+    void ExitLevel();
+    /// Opens the pause menu, only while Playing.
+    void ShowPauseMenu();
+    /// Opens the win menu, in any state.
+    void ShowWinMenu();
+    /// Closes the win menu and starts the current level again with a new puzzle.
+    void PlayAgain();
+
+    static constexpr const char* MAP_SCENE = "LevelsMap";
+};
+
+}  // namespace sumcross

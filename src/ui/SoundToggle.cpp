@@ -1,0 +1,18 @@
+#include "ui/SoundToggle.h"
+
+#include "platform/AudioMixer.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+
+namespace sumcross {
+
+void SoundToggle::OnToggleValueChanged(bool muted) {
+    if (audioMixer != nullptr) {
+        audioMixer->SetFloat(audioVolumeParam, muted ? MUTED_DB : FULL_DB);
+    }
+    if (platform::UiImage* icon = soundIcon.Get()) {
+        icon->Object().SetActive(!muted);
+    }
+}
+
+}  // namespace sumcross

@@ -1,0 +1,38 @@
+#pragma once
+// The puzzle scene's HUD: the level label "levelValue", the progress bar "levelProgressSlider"
+// and the hint button "HintButton" (found by name among active objects; a missing one is
+// skipped).
+
+#include "platform/Ref.h"
+#include "platform/Task.h"
+
+namespace platform {
+class UiSlider;
+}
+
+namespace sumcross {
+
+class UiUtils {
+public:
+    /// Seconds the progress bar takes to move to a new win count.
+    static constexpr float PROGRESS_DURATION = 0.5f;
+
+    /// The label shows the current level's id, unchanged.
+    static void UpdateLevelLabel();
+    /// Bar maximum = the level's wins required, value = its stored wins, without animation.
+    static void SetLevelProgress();
+    /// Animates the bar to the stored wins (a frame task on the slider).
+    static void UpdateLevelProgress();
+    /// Moves the slider's value linearly to `newValue` over PROGRESS_DURATION of game time; the
+    /// last value written may stop short by one frame's share.
+    static platform::Task ChangeLevelProgressValue(platform::Ref<platform::UiSlider> slider,
+                                                   float newValue);
+    static void EnableHint();
+    static void DisableHint();
+
+    static constexpr const char* LEVEL_LABEL = "levelValue";
+    static constexpr const char* LEVEL_PROGRESS = "levelProgressSlider";
+    static constexpr const char* HINT_BUTTON = "HintButton";
+};
+
+}  // namespace sumcross
