@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "autoplay/HintAutoplay.h"
 #include "content/Content.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
@@ -68,6 +69,12 @@ int RunGame(const GameOptions& options) {
     GameSettings::SetAdsGameId(options.adsGameId);
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
+
+    if (options.autoplay == "hints") {
+        host->SetInputFilter([autoplay = HintAutoplay{}](const platform::InputFrame& real) mutable {
+            return autoplay.Next(real);
+        });
+    }
 
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
