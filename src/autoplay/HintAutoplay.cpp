@@ -27,7 +27,7 @@ bool IsOpen(const platform::Scene& scene, const char* menu) {
 
 }  // namespace
 
-std::string_view HintAutoplay::Decide() const {
+std::string_view HintAutoplay::Decide() {
     const platform::Scene& scene = platform::SceneManager::ActiveScene();
     if (const platform::SceneObject* video = scene.Find(kVideoOverlay)) {
         const auto* overlay = video->GetComponent<platform::TestVideoOverlay>();
@@ -47,9 +47,10 @@ std::string_view HintAutoplay::Decide() const {
     if (ModalMenu::IsModalMenuOpen() || engine->GameState() != GameState::Playing) {
         return {};
     }
-    // A player waits until the last hinted tile has landed.
+    // A player waits until the last hinted tile has landed, and a moment more for it to link.
     const auto* hints = engine->Object().GetComponent<HintManager>();
     if (hints != nullptr && hints->RunningTaskCount() > 0) {
+        wait_ = THINK_FRAMES;
         return {};
     }
     return UiUtils::HINT_BUTTON;

@@ -27,8 +27,8 @@ public:
     int HintsRequested() const { return hintsRequested_; }
 
 private:
-    /// The widget the player taps now, or an empty name to wait.
-    std::string_view Decide() const;
+    /// The widget the player taps now, or an empty name to wait (it may set a wait).
+    std::string_view Decide();
 
     int wait_ = THINK_FRAMES;
     bool releasePending_ = false;

@@ -88,8 +88,7 @@ protected:
 
     static sumcross::HintManager* Hints() {
         sumcross::GameEngine* engine = sumcross::GameEngine::Instance();
-        return engine != nullptr ? engine->Object().GetComponent<sumcross::HintManager>()
-                                 : nullptr;
+        return engine != nullptr ? engine->Object().GetComponent<sumcross::HintManager>() : nullptr;
     }
     /// Runs frames until the hint's glides have ended, then lets the landed tile link.
     void Settle(int maxFrames = 200) {

@@ -162,8 +162,8 @@ TEST_F(HintGateTest, AFinishedVideoOnACorrectBoardLogsAndStillClosesTheMenu) {
     Tap(content::HINT_CONFIRM_BUTTON);
     testsupport::LogCapture log;
     ads->Finish(ShowResult::Finished);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
-                             "Failed to show hint: No placeholders available"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Info, "Failed to show hint: No placeholders available"));
     EXPECT_FALSE(Confirmation()->IsOpen());
     EXPECT_EQ(Hints()->RunningTaskCount(), 0);
 }
@@ -184,8 +184,9 @@ TEST_F(HintGateTest, TheMenusButtonsLieOnTheirCardsAndApart) {
         const char* menu;
         std::vector<const char*> buttons;
     };
-    for (const Menu& m : {Menu{"HintConfirmationMenu", {"HintConfirmButton", "HintCancelButton"}},
-                          Menu{"HintErrorRetryDialog", {"HintRetryButton", "HintErrorCloseButton"}}}) {
+    for (const Menu& m :
+         {Menu{"HintConfirmationMenu", {"HintConfirmButton", "HintCancelButton"}},
+          Menu{"HintErrorRetryDialog", {"HintRetryButton", "HintErrorCloseButton"}}}) {
         MenuNamed(m.menu)->Show();
         platform::SceneObject* card =
             platform::SceneManager::ActiveScene().Find(m.menu)->FindChild("Screen")->FindChild(

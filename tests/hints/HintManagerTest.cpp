@@ -118,8 +118,8 @@ TEST_F(HintManagerTest, AWrongTileMovesToFreeSpaceAndTheRightOneGlidesIn) {
     }
     Settle();
     const std::string solution = "2+7=9";
-    const size_t j = static_cast<size_t>(
-        std::find(Board()[0].begin(), Board()[0].end(), target) - Board()[0].begin());
+    const size_t j = static_cast<size_t>(std::find(Board()[0].begin(), Board()[0].end(), target) -
+                                         Board()[0].begin());
     ExpectLandedIn(target, solution[j]);
     // The hinted tile came out of another wrong cell, which is now empty; the rest is as it was.
     EXPECT_EQ(LinkedCells(), 4);
@@ -152,8 +152,8 @@ TEST_F(HintManagerTest, WhenEveryCellIsCorrectItLogsAndNothingMoves) {
     const std::vector<glm::vec3> before = TilePositions();
     testsupport::LogCapture log;
     Hints()->ShowHint();
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
-                             "Failed to show hint: No placeholders available"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Info, "Failed to show hint: No placeholders available"));
     EXPECT_EQ(Hints()->RunningTaskCount(), 0);
     Idle(5);
     EXPECT_EQ(TilePositions(), before);
@@ -308,9 +308,9 @@ TEST_F(HintManagerTest, ACrossingCellBelongsToItsFirstEquation) {
     EXPECT_EQ(HintManager::GetEquationIndex(Board(), nullptr), -1);
     EXPECT_EQ(HintManager::GetCorrectMathSymbolForPlaceholder(Board()[1][4], Board(), {"1+2=3"}),
               std::nullopt);
-    EXPECT_EQ(HintManager::GetCorrectMathSymbolForPlaceholder(Board()[1][4], Board(),
-                                                              {"1+2=3", "5+2"}),
-              std::nullopt);
+    EXPECT_EQ(
+        HintManager::GetCorrectMathSymbolForPlaceholder(Board()[1][4], Board(), {"1+2=3", "5+2"}),
+        std::nullopt);
 }
 
 TEST_F(HintManagerTest, TheTileToMoveIsTheFirstThatIsFreeOrMisplaced) {
