@@ -13,7 +13,8 @@ const char* const GAME_OPTIONS_HELP =
     "  --data-dir DIR\n      Where progress and analytics are kept.\n"
     "  --level ID\n      Start in that level instead of the level map.\n"
     "  --no-analytics\n      Send no analytics events.\n"
-    "  --autoplay[=MODE]\n      The game plays itself.\n"
+    "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
+    "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
 
@@ -89,7 +90,11 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             o.analytics = false;
         } else if (name == "--autoplay") {
             // Only "--autoplay=MODE": a bare flag must not swallow the next option.
-            o.autoplay = inlineValue ? std::string(*inlineValue) : std::string();
+            const std::string mode = inlineValue ? std::string(*inlineValue) : std::string();
+            if (mode != "" && mode != "hints") {
+                return fail("--autoplay takes no mode or =hints, not \"" + mode + "\"");
+            }
+            o.autoplay = mode;
         } else if (name == "--frames") {
             const auto text = value();
             if (!text) {

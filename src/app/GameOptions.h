@@ -28,7 +28,8 @@ struct GameOptions {
     std::optional<std::filesystem::path> dataDir;  ///< --data-dir DIR
     std::optional<std::string> level;              ///< --level ID: start in that level
     bool analytics = true;                         ///< --no-analytics clears it
-    /// --autoplay[=MODE]: the game plays itself; "" for the bare flag (the default mode).
+    /// --autoplay[=hints]: the game plays itself; "" for the bare flag (drags tiles), "hints"
+    /// for hints only.
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID

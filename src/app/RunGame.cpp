@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
+#include "autoplay/HintAutoplay.h"
 #include "content/Content.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
@@ -70,10 +71,14 @@ int RunGame(const GameOptions& options) {
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
-    Autoplay autoplay;
-    if (options.autoplay) {
-        host->SetInputFilter(
-            [&autoplay](const platform::InputFrame& real) { return autoplay.Next(real); });
+    if (options.autoplay == "hints") {
+        host->SetInputFilter([autoplay = HintAutoplay{}](const platform::InputFrame& real) mutable {
+            return autoplay.Next(real);
+        });
+    } else if (options.autoplay) {
+        host->SetInputFilter([autoplay = Autoplay{}](const platform::InputFrame& real) mutable {
+            return autoplay.Next(real);
+        });
     }
 
     if (level != nullptr) {

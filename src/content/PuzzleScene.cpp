@@ -6,6 +6,7 @@
 
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
+#include "content/HintContent.h"
 #include "game/SceneLoader.h"
 #include "game/engine/GameEngine.h"
 #include "platform/Animator.h"
@@ -182,7 +183,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                                        });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, kPrimary);
 
-    // Until hints are wired the bulb only opens the confirmation menu, which can be cancelled.
+    // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
         Button(scene, "HintButton", canvas, {1, 0}, {-kEdge, kEdge + 16},
                {kHintButton, kHintButton}, false, [] {
@@ -290,6 +291,7 @@ void BuildPuzzleScene(Scene& scene) {
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
+    BuildHintContent(scene, engine);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The puzzle scene "EmptySimple": camera, the "GameEngine" object (GameEngine, SceneLoader,
-// WinChecker, MenuManager; HintManager joins it later), "MathCanvas", "WinSound", the HUD and the
+// WinChecker, MenuManager, HintManager), "MathCanvas", "WinSound", the HUD and the
 // modal menus (pause, win, "HintConfirmationMenu", "HintErrorRetryDialog") under one parent
 // "Menus".
 //

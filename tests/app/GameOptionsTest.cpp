@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(o.headless);
                  }},
         GoodCase{"AutoplayWithMode",
-                 {"--autoplay=soak", "--ads=ready"},
+                 {"--autoplay=hints", "--ads=ready"},
                  [](const GameOptions& o) {
-                     EXPECT_EQ(o.autoplay, "soak");
+                     EXPECT_EQ(o.autoplay, "hints");
                      EXPECT_EQ(o.ads, AdsMode::Ready);
                  }},
         GoodCase{"LevelIdThatLooksLikeAnOptionValue",
@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"SizeTooLarge", {"--size", "100000x960"}, "100000x960"},
                       BadCase{"SizeHalf", {"--size", "540x"}, "\"540x\""},
                       BadCase{"AdsUnknown", {"--ads", "maybe"}, "ready, never or fail"},
+                      BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
                       BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
                       BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
                       BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"}),

@@ -1,0 +1,139 @@
+#include "content/HintContent.h"
+
+#include <functional>
+#include <string>
+
+#include "hints/HintManager.h"
+#include "platform/Audio.h"
+#include "platform/AudioMixer.h"
+#include "platform/Color.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiElement.h"
+#include "platform/UiImage.h"
+#include "platform/UiLabel.h"
+#include "ui/ModalMenu.h"
+
+namespace sumcross::content {
+
+namespace {
+
+using platform::Color;
+using platform::Ref;
+using platform::SceneObject;
+
+// The look of the puzzle scene's menus (points).
+constexpr float kButtonWidth = 260;
+constexpr float kButtonHeight = 64;
+constexpr Color kMenuText{0.15f, 0.2f, 0.25f, 1};
+constexpr Color kPrimary{0.13f, 0.55f, 0.6f, 1};
+constexpr Color kOnPrimary{1, 1, 1, 1};
+
+void PlayClick() {
+    platform::Audio::Play("button", 0.5f, platform::AudioMixer::kMasterGroup);
+}
+
+SceneObject* Placed(platform::Scene& scene, const std::string& name, SceneObject* parent,
+                    glm::vec2 offset, glm::vec2 size) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->AddComponent<platform::UiElement>()->Place({0.5f, 0.5f}, offset, size);
+    return o;
+}
+
+void Text(platform::Scene& scene, SceneObject* parent, const std::string& name, float y,
+          const std::string& text, float fontSize, Color color) {
+    SceneObject* o = parent;
+    if (!name.empty()) {
+        o = Placed(scene, name, parent, {0, y}, {360, fontSize * 2.6f});
+    } else {
+        o = scene.CreateObject("Label", parent);
+        o->AddComponent<platform::UiElement>()->Stretch();
+    }
+    auto* label = o->AddComponent<platform::UiLabel>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+}
+
+void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
+                   const std::string& text, std::function<void()> onClick) {
+    SceneObject* o = Placed(scene, name, card, {0, y}, {kButtonWidth, kButtonHeight});
+    auto* face = o->AddComponent<platform::UiImage>();
+    face->sprite = "button";
+    face->color = kPrimary;
+    auto* button = o->AddComponent<platform::UiButton>();
+    button->AddClickHandler(PlayClick);
+    button->AddClickHandler(std::move(onClick));
+    Text(scene, o, "", 0, text, 30, kOnPrimary);
+}
+
+/// The "Card" of a menu built by the puzzle scene, or null.
+SceneObject* CardOf(platform::Scene& scene, const char* menu) {
+    SceneObject* holder = scene.Find(menu);
+    SceneObject* screen = holder != nullptr ? holder->FindChild("Screen") : nullptr;
+    return screen != nullptr ? screen->FindChild("Card") : nullptr;
+}
+
+void MoveTo(SceneObject* card, const char* child, float y) {
+    SceneObject* o = card->FindChild(child);
+    if (auto* element = o != nullptr ? o->GetComponent<platform::UiElement>() : nullptr) {
+        element->offset.y = y;
+    }
+}
+
+void SetHeight(SceneObject* card, float height) {
+    if (auto* element = card->GetComponent<platform::UiElement>()) {
+        element->size.y = height;
+    }
+}
+
+}  // namespace
+
+void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
+    const Ref<HintManager> hints = gameEngine->AddComponent<HintManager>();
+
+    if (SceneObject* o = scene.Find("HintButton")) {
+        if (auto* button = o->GetComponent<platform::UiButton>()) {
+            button->RemoveAllClickHandlers();
+            button->AddClickHandler(PlayClick);
+            button->AddClickHandler([hints] {
+                if (HintManager* h = hints.Get()) {
+                    h->GetHint();
+                }
+            });
+        }
+    }
+
+    // Layouts from the top of the card down: title, message, buttons.
+    if (SceneObject* card = CardOf(scene, HintManager::CONFIRMATION_MENU)) {
+        SetHeight(card, 360);
+        Text(scene, card, "HintMessage", 70, "Watch a short video\nto place one tile.", 24,
+             kMenuText);
+        PrimaryButton(scene, card, HINT_CONFIRM_BUTTON, -20, "Watch a video", [hints] {
+            if (HintManager* h = hints.Get()) {
+                h->ShowAddAndHint();
+            }
+        });
+        MoveTo(card, "HintCancelButton", -110);
+    }
+
+    if (SceneObject* card = CardOf(scene, HintManager::ERROR_DIALOG)) {
+        SetHeight(card, 360);
+        Text(scene, card, "HintErrorMessage", 70, "No video is ready.\nTry again in a moment.", 24,
+             kMenuText);
+        const Ref<ModalMenu> dialog = card->GetComponentInParent<ModalMenu>();
+        PrimaryButton(scene, card, HINT_RETRY_BUTTON, -20, "Try again", [hints, dialog] {
+            // The dialog gives way to the confirmation, so only one menu is open at a time.
+            if (ModalMenu* d = dialog.Get()) {
+                d->Close();
+            }
+            if (HintManager* h = hints.Get()) {
+                h->GetHint();
+            }
+        });
+        MoveTo(card, "HintErrorCloseButton", -110);
+    }
+}
+
+}  // namespace sumcross::content
