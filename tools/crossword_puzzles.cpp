@@ -190,8 +190,8 @@ int main() {
         "    return list;\n"
         "}\n\n"
         "}  // namespace\n\n"
-        "PuzzleList CrosswordPuzzles::Crossword() { return ToList(kCrossword); }\n\n"
-        "PuzzleList CrosswordPuzzles::BigCrossword() { return ToList(kBigCrossword); }\n\n"
+        "PuzzleList CrosswordPuzzles::Crossword() {\n    return ToList(kCrossword);\n}\n\n"
+        "PuzzleList CrosswordPuzzles::BigCrossword() {\n    return ToList(kBigCrossword);\n}\n\n"
         "}  // namespace sumcross\n");
     return 0;
 }

@@ -128,8 +128,12 @@ PuzzleList ToList(const std::array<std::array<const char*, Length>, Count>& puzz
 
 }  // namespace
 
-PuzzleList CrosswordPuzzles::Crossword() { return ToList(kCrossword); }
+PuzzleList CrosswordPuzzles::Crossword() {
+    return ToList(kCrossword);
+}
 
-PuzzleList CrosswordPuzzles::BigCrossword() { return ToList(kBigCrossword); }
+PuzzleList CrosswordPuzzles::BigCrossword() {
+    return ToList(kBigCrossword);
+}
 
 }  // namespace sumcross
