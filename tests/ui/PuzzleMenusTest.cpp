@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../board/PuzzleFixture.h"
+#include "board/SimpleDraggable.h"
 #include "game/Game.h"
 #include "game/LastGameState.h"
 #include "platform/Audio.h"
@@ -72,8 +73,10 @@ TEST_F(PuzzleMenusTest, PauseFreezesTimeAndTilesAndResumeLetsThemGoOn) {
     SceneObject* other = FreeTile('9');
     Menus()->PauseMenu->GetComponent<ModalMenu>()->modalScreen->SetActive(false);
     Press(Where(other));
-    Release();
+    // Looked at while the press is held: the release always puts a tile back at z 0.
+    EXPECT_FALSE(other->GetComponent<SimpleDraggable>()->dragging);
     EXPECT_EQ(other->Position().z, 0);
+    Release();
     Menus()->PauseMenu->GetComponent<ModalMenu>()->modalScreen->SetActive(true);
 
     Tap("ResumeButton");
