@@ -157,6 +157,11 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::Kill(Component* c) {
+    // A component's OnDisable or OnDestroy may destroy its own object (or itself) again.
+    if (c->dying_) {
+        return;
+    }
+    c->dying_ = true;
     c->StopAllTasks();
     if (c->live_) {
         c->live_ = false;
@@ -168,6 +173,10 @@ void Scene::Kill(Component* c) {
 }
 
 void Scene::KillTree(SceneObject* object) {
+    if (object->dying_) {
+        return;
+    }
+    object->dying_ = true;
     for (Component* c : object->Components()) {
         Kill(c);
     }
@@ -180,8 +189,8 @@ void Scene::KillTree(SceneObject* object) {
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {
-    if (object == nullptr || !object->IsAlive() || &object->GetScene() != this) {
-        return;
+    if (object == nullptr || !object->IsAlive() || object->dying_ || &object->GetScene() != this) {
+        return;  // a dying object is finished by the destruction already under way
     }
     KillTree(object);
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
@@ -199,7 +208,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
 }
 
 void Scene::DestroyImmediate(Component* component) {
-    if (component == nullptr || !component->IsAlive()) {
+    if (component == nullptr || !component->IsAlive() || component->dying_) {
         return;
     }
     Kill(component);
