@@ -65,17 +65,21 @@ void Scene::EndBuild() {
 
 void Scene::AwakenComponents(SceneObject* object) {
     for (Component* c : object->Components()) {
-        if (!c->IsAlive()) {
-            continue;
-        }
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
-        if (c->IsAlive() && c->enabled_ && !c->live_ && object->ActiveInHierarchy()) {
-            c->live_ = true;
-            c->OnEnable();
-        }
+        AwakenComponent(c);
+    }
+}
+
+void Scene::AwakenComponent(Component* c) {
+    if (!c->IsAlive()) {
+        return;
+    }
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->IsAlive() && c->enabled_ && !c->live_ && c->object_->ActiveInHierarchy()) {
+        c->live_ = true;
+        c->OnEnable();
     }
 }
 

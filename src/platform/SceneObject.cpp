@@ -230,7 +230,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (scene_->IsBuilding()) {
         scene_->pendingAwake_.push_back(this);
     } else if (ActiveInHierarchy()) {
-        scene_->Awaken(this);
+        // Only the new component: a component adding another from its Awake gets its own
+        // OnEnable after its Awake has returned, not in the middle of it.
+        scene_->AwakenComponent(raw);
     }
 }
 

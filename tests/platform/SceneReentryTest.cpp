@@ -112,3 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DestroyFromCallbackCase{"ComponentThenObjectFromOnDestroy", false, true},
                       DestroyFromCallbackCase{"ComponentThenObjectFromOnDisable", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneReentryTest, ComponentAddedInAwakeDoesNotEnableTheAdderBeforeItsAwakeEnds) {
+    SceneObject* o = scene().CreateObject("o");
+    scene().BeginBuild();
+    auto* adder = o->AddComponent<Hook>("adder");
+    adder->onAwake = [](Hook& h) { h.Object().AddComponent<Hook>("added"); };
+    scene().EndBuild();
+
+    const std::vector<std::string> expected = {"adder.Awake",      "added.Awake",
+                                               "added.Awake done", "added.OnEnable",
+                                               "adder.Awake done", "adder.OnEnable"};
+    EXPECT_EQ(log, expected);
+}
