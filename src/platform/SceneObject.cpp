@@ -114,6 +114,12 @@ std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    // A destroyed object is out of its sibling list already, and a child moved under a
+    // destroyed parent would be freed with it without ever being destroyed itself.
+    if (!IsAlive() || dying_ || (parent != nullptr && (!parent->IsAlive() || parent->dying_))) {
+        LogError("SetParent: '" + name_ + "' or its new parent has been destroyed");
+        return;
+    }
     if (parent == parent_) {
         SetAsLastSibling();
         return;

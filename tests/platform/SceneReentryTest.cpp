@@ -125,3 +125,20 @@ TEST_F(SceneReentryTest, ComponentAddedInAwakeDoesNotEnableTheAdderBeforeItsAwak
                                                "adder.Awake done", "adder.OnEnable"};
     EXPECT_EQ(log, expected);
 }
+
+TEST_F(SceneReentryTest, ReparentingOntoOrOfADestroyedObjectIsRefused) {
+    testsupport::LogCapture logs;
+    SceneObject* gone = scene().CreateObject("gone");
+    SceneObject* o = scene().CreateObject("o");
+    o->AddComponent<Hook>("o");
+    scene().DestroyImmediate(gone);
+
+    o->SetParent(gone, true);  // a raw pointer of this frame: memory still there, object dead
+    EXPECT_EQ(o->Parent(), nullptr);
+    gone->SetParent(o, true);
+    EXPECT_EQ(o->ChildCount(), 0);
+
+    engine.RunFrame(1.0f / 60, {});  // releases the dead object's memory
+    EXPECT_EQ(scene().Find("o"), o) << "o must still be in the scene, alive";
+    EXPECT_EQ(CountOf(log, "o.OnDestroy"), 0);
+}
