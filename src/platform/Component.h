@@ -117,7 +117,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // OnEnable has run without a matching OnDisable
+    bool live_ = false;   // OnEnable has run without a matching OnDisable
+    bool dying_ = false;  // its destruction has begun (OnDisable/OnDestroy may be running)
     std::uint64_t taskGeneration_ = 0;
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::vector<DelayedCall> delayed_;

@@ -65,17 +65,21 @@ void Scene::EndBuild() {
 
 void Scene::AwakenComponents(SceneObject* object) {
     for (Component* c : object->Components()) {
-        if (!c->IsAlive()) {
-            continue;
-        }
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
-        if (c->IsAlive() && c->enabled_ && !c->live_ && object->ActiveInHierarchy()) {
-            c->live_ = true;
-            c->OnEnable();
-        }
+        AwakenComponent(c);
+    }
+}
+
+void Scene::AwakenComponent(Component* c) {
+    if (!c->IsAlive()) {
+        return;
+    }
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->IsAlive() && c->enabled_ && !c->live_ && c->object_->ActiveInHierarchy()) {
+        c->live_ = true;
+        c->OnEnable();
     }
 }
 
@@ -157,6 +161,11 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::Kill(Component* c) {
+    // A component's OnDisable or OnDestroy may destroy its own object (or itself) again.
+    if (c->dying_) {
+        return;
+    }
+    c->dying_ = true;
     c->StopAllTasks();
     if (c->live_) {
         c->live_ = false;
@@ -168,6 +177,10 @@ void Scene::Kill(Component* c) {
 }
 
 void Scene::KillTree(SceneObject* object) {
+    if (object->dying_) {
+        return;
+    }
+    object->dying_ = true;
     for (Component* c : object->Components()) {
         Kill(c);
     }
@@ -180,8 +193,8 @@ void Scene::KillTree(SceneObject* object) {
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {
-    if (object == nullptr || !object->IsAlive() || &object->GetScene() != this) {
-        return;
+    if (object == nullptr || !object->IsAlive() || object->dying_ || &object->GetScene() != this) {
+        return;  // a dying object is finished by the destruction already under way
     }
     KillTree(object);
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
@@ -199,7 +212,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
 }
 
 void Scene::DestroyImmediate(Component* component) {
-    if (component == nullptr || !component->IsAlive()) {
+    if (component == nullptr || !component->IsAlive() || component->dying_) {
         return;
     }
     Kill(component);

@@ -89,6 +89,7 @@ private:
 
     void Awaken(SceneObject* root);              // Awake + OnEnable over an activated subtree
     void AwakenComponents(SceneObject* object);  // the same for one object's components
+    void AwakenComponent(Component* component);  // the same for one component
     void Deactivate(SceneObject* root);
     void Register(SceneObject* object) { objects_.push_back(object); }
     void Register(Component* component) { components_.push_back(component); }

@@ -114,6 +114,12 @@ std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    // A destroyed object is out of its sibling list already, and a child moved under a
+    // destroyed parent would be freed with it without ever being destroyed itself.
+    if (!IsAlive() || dying_ || (parent != nullptr && (!parent->IsAlive() || parent->dying_))) {
+        LogError("SetParent: '" + name_ + "' or its new parent has been destroyed");
+        return;
+    }
     if (parent == parent_) {
         SetAsLastSibling();
         return;
@@ -230,7 +236,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     if (scene_->IsBuilding()) {
         scene_->pendingAwake_.push_back(this);
     } else if (ActiveInHierarchy()) {
-        scene_->Awaken(this);
+        // Only the new component: a component adding another from its Awake gets its own
+        // OnEnable after its Awake has returned, not in the middle of it.
+        scene_->AwakenComponent(raw);
     }
 }
 

@@ -164,6 +164,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
     bool destroyPending_ = false;
+    bool dying_ = false;  // its destruction has begun (its components' callbacks may be running)
 };
 
 }  // namespace platform

@@ -22,7 +22,10 @@ bool SameSettings(const SpringJointDef& a, const SpringJointDef& b) {
 void SpringJoint2D::Sync(PhysicsScene2D& w) {
     Rigidbody2D* own = Object().GetComponent<Rigidbody2D>();
     Rigidbody2D* other = connectedBody.Get();
-    if (own == nullptr || other == nullptr || own == other) {
+    // A body switched off (or on an inactive object) has no place in the world: the spring
+    // waits for it rather than making it a body again.
+    if (own == nullptr || other == nullptr || own == other || !own->IsActiveAndEnabled() ||
+        !other->IsActiveAndEnabled()) {
         if (own == nullptr && !configured_) {
             LogError("SpringJoint2D on '" + Object().Name() + "' needs a Rigidbody2D");
             configured_ = true;

@@ -176,3 +176,26 @@ TEST_F(Physics2DTest, ANewSceneGetsAFreshWorld) {
     EXPECT_NE(first.get(), second.get());
     Frames(2);
 }
+
+TEST_F(Physics2DTest, SpringToADeactivatedBodyWaitsForItInsteadOfRebuildingIt) {
+    SceneObject* cell = MakeCell("cell", {0, 0});
+    SceneObject* tile = MakeTile("tile", {0.6f, 0.4f});
+    auto* tileBody = tile->GetComponent<Rigidbody2D>();
+    auto* spring = cell->AddComponent<SpringJoint2D>();
+    spring->autoConfigureConnectedAnchor = false;
+    spring->autoConfigureDistance = false;
+    spring->frequency = 1.3f;
+    spring->connectedBody = tileBody;
+    Frames(2);
+    ASSERT_TRUE(spring->IsBuilt());
+
+    tile->SetActive(false);
+    Frames(3);
+    EXPECT_FALSE(tileBody->Body().IsValid()) << "an inactive object keeps no body in the world";
+    EXPECT_FALSE(spring->IsBuilt());
+
+    tile->SetActive(true);
+    Frames(40);
+    EXPECT_TRUE(spring->IsBuilt());
+    EXPECT_LT(glm::length(glm::vec2(tile->Position())), 0.05f);
+}
