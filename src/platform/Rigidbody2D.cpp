@@ -33,7 +33,9 @@ BodyId Rigidbody2D::EnsureBody() {
     def.userId = w->nextUserId++;
     body_ = w->world.CreateBody(def);
     lastWrittenPosition_ = {p.x, p.y};
-    w->bodies.push_back(this);
+    if (std::find(w->bodies.begin(), w->bodies.end(), this) == w->bodies.end()) {
+        w->bodies.push_back(this);  // once per world, however often the body is rebuilt
+    }
     return body_;
 }
 
