@@ -45,6 +45,7 @@ TestVideoOverlay* TestVideoOverlay::Create(float length, AdService::FinishCallba
     dim->color = {0.05f, 0.05f, 0.08f, 0.96f};
     auto* overlay = root->AddComponent<TestVideoOverlay>();
     overlay->remaining_ = length;
+    overlay->shownFrame_ = Time::FrameCount();
     overlay->onFinish_ = std::move(onFinish);
     overlay->onClosed_ = std::move(onClosed);
 
@@ -77,16 +78,22 @@ void TestVideoOverlay::ReportFailureNextFrame(AdService::FinishCallback onFinish
     SceneObject* holder = scene.CreateObject("TestVideoFailure");
     auto* overlay = holder->AddComponent<TestVideoOverlay>();
     overlay->failOnFirstUpdate_ = true;
+    overlay->shownFrame_ = Time::FrameCount();
     overlay->onFinish_ = std::move(onFinish);
     overlay->onClosed_ = std::move(onClosed);
 }
 
 void TestVideoOverlay::Update() {
+    const bool shownThisFrame = Time::FrameCount() == shownFrame_;
     if (failOnFirstUpdate_) {
-        Report(ShowResult::Failed);
+        if (!shownThisFrame) {
+            Report(ShowResult::Failed);
+        }
         return;
     }
-    remaining_ = std::max(0.0f, remaining_ - Time::UnscaledDeltaTime());
+    if (!shownThisFrame) {
+        remaining_ = std::max(0.0f, remaining_ - Time::UnscaledDeltaTime());
+    }
     if (countdown_ != nullptr) {
         countdown_->text = remaining_ > 0 ? std::to_string(static_cast<int>(std::ceil(remaining_)))
                                           : std::string("Done: close to collect");

@@ -4,6 +4,7 @@
 // Lives in the scene that showed it and runs on real time. Reports once: Finished when closed
 // after the countdown, Skipped when closed before, Failed for a show that cannot play.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/AdService.h"
@@ -33,6 +34,8 @@ private:
     void Report(ShowResult result);
 
     float remaining_ = 0;
+    // The frame in which it was shown: the time of that frame passed before the video.
+    std::uint64_t shownFrame_ = 0;
     bool failOnFirstUpdate_ = false;
     bool reported_ = false;
     AdService::FinishCallback onFinish_;

@@ -8,6 +8,7 @@
 #include "EngineTestSupport.h"
 #include "platform/Screen.h"
 #include "platform/TestVideoOverlay.h"
+#include "platform/UiButton.h"
 #include "platform/UiElement.h"
 #include "platform/UiSystem.h"
 
@@ -82,6 +83,35 @@ TEST_F(TestModeAdsTest, ClosingBeforeTheEndSkipsAfterItFinishesEvenWhileTheGameI
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Skipped, ShowResult::Finished}));
     Frames(5);
     EXPECT_EQ(results.size(), 2u) << "each show reports once";
+}
+
+TEST_F(TestModeAdsTest, AVideoShownByAPressRunsItsFullLength) {
+    // As the hint's confirm button does: the show happens while the press is routed, and the
+    // time of that frame passed before the video appeared.
+    TestModeAds ads;
+    ads.Initialize("1234567", true);
+    Frames(61);
+    SceneObject* confirm = SceneManager::ActiveScene().CreateObject("Confirm");
+    confirm->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {200, 80});
+    confirm->AddComponent<UiButton>()->AddClickHandler([&] { ShowVideo(ads); });
+    const glm::vec2 at = confirm->GetComponent<UiElement>()->ScreenRect().Center();
+    InputFrame press;
+    press.pointerPosition = at;
+    press.pointerWentDown = true;
+    press.pointerHeld = true;
+    Frames(1, press);
+    InputFrame release;
+    release.pointerPosition = at;
+    release.pointerWentUp = true;
+    Frames(1, release);
+    const SceneObject* shown = SceneManager::ActiveScene().Find("TestVideoOverlay");
+    ASSERT_NE(shown, nullptr);
+    const TestVideoOverlay* overlay = shown->GetComponent<TestVideoOverlay>();
+    EXPECT_FLOAT_EQ(overlay->Remaining(), TestModeAds::VIDEO_LENGTH) << "no time has passed yet";
+    Frames(60 * 5 - 2);
+    EXPECT_NEAR(overlay->Remaining(), 2.0f / 60, 1e-3f);
+    PressClose();  // released one frame before the end
+    EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
 }
 
 TEST_F(TestModeAdsTest, ForcedModesNeverBecomeReadyOrFailEveryShow) {
