@@ -3,7 +3,9 @@
 // calls, destruction), without drawing and with drawing by the software renderer at 540x960
 // headless. Reports the median frame and the symbols alive.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "BenchDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,24 +31,6 @@
 #include "platform/UiSystem.h"
 
 namespace {
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = std::filesystem::temp_directory_path() / "sumcross-map-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 double ThreadSeconds() {
     timespec ts{};

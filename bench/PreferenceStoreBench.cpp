@@ -2,7 +2,9 @@
 // The store lives in a fresh directory under $SUMCROSS_BENCH_DIR (default: the system temporary
 // directory); put it on the disk you care about, since fsync on tmpfs is free.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "BenchDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,27 +15,6 @@
 #include "platform/PreferenceStore.h"
 
 namespace {
-
-class BenchDir {
-public:
-    BenchDir() {
-        const char* base = std::getenv("SUMCROSS_BENCH_DIR");
-        std::string pattern = ((base && *base) ? std::filesystem::path(base)
-                                               : std::filesystem::temp_directory_path()) /
-                              "sumcross-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 void BM_SetIntAndFlush(benchmark::State& state) {
     BenchDir dir;

@@ -71,6 +71,21 @@ bool IsFree(const platform::SceneObject& tile) {
 
 }  // namespace
 
+bool Autoplay::PressWidget(const platform::Scene& scene, const char* name,
+                           platform::InputFrame& out) {
+    platform::SceneObject* widget = scene.Find(name);
+    const auto* element = widget != nullptr ? widget->GetComponent<platform::UiElement>() : nullptr;
+    if (element == nullptr) {
+        return false;
+    }
+    pointer_ = element->ScreenRect().Center();
+    out.pointerPosition = pointer_;
+    out.pointerWentDown = true;
+    out.pointerHeld = true;
+    phase_ = Phase::MenuRelease;  // the next frame lets go
+    return true;
+}
+
 void Autoplay::Reset() {
     phase_ = Phase::Think;
     wait_ = THINK_FRAMES;
@@ -104,17 +119,7 @@ platform::InputFrame Autoplay::Next(const platform::InputFrame& real) {
             --wait_;
             return out;
         }
-        platform::SceneObject* button = scene.Find(PLAY_AGAIN_BUTTON);
-        const auto* element =
-            button != nullptr ? button->GetComponent<platform::UiElement>() : nullptr;
-        if (element == nullptr) {
-            return out;
-        }
-        pointer_ = element->ScreenRect().Center();
-        out.pointerPosition = pointer_;
-        out.pointerWentDown = true;
-        out.pointerHeld = true;
-        phase_ = Phase::MenuRelease;
+        pressingPlayAgain_ = PressWidget(scene, PLAY_AGAIN_BUTTON, out);
         return out;
     }
 
@@ -125,7 +130,9 @@ platform::InputFrame Autoplay::Next(const platform::InputFrame& real) {
             return out;
         case Phase::MenuRelease:
             out.pointerWentUp = true;
-            ++playAgainPresses_;
+            if (pressingPlayAgain_) {
+                ++playAgainPresses_;
+            }
             phase_ = Phase::Think;
             wait_ = THINK_FRAMES;
             return out;
@@ -133,17 +140,10 @@ platform::InputFrame Autoplay::Next(const platform::InputFrame& real) {
             const GameEngine* engine = GameEngine::Instance();
             if (engine == nullptr) {
                 // On the level map: press "Play" to continue the stored level.
-                platform::SceneObject* play = scene.Find(MAP_PLAY_BUTTON);
-                const auto* element =
-                    play != nullptr ? play->GetComponent<platform::UiElement>() : nullptr;
-                if (element == nullptr || --wait_ > 0) {
-                    return out;
+                if (--wait_ <= 0) {
+                    pressingPlayAgain_ = false;
+                    PressWidget(scene, MAP_PLAY_BUTTON, out);
                 }
-                pointer_ = element->ScreenRect().Center();
-                out.pointerPosition = pointer_;
-                out.pointerWentDown = true;
-                out.pointerHeld = true;
-                phase_ = Phase::MenuRelease;
                 return out;
             }
             if (engine->GameState() != GameState::Playing) {

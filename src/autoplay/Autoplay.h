@@ -19,8 +19,9 @@
 #include "platform/Ref.h"
 
 namespace platform {
+class Scene;
 class SceneObject;
-}
+}  // namespace platform
 
 namespace sumcross {
 
@@ -54,6 +55,8 @@ public:
 private:
     enum class Phase { Think, Drag, Release, WaitForLink, MenuPress, MenuRelease };
 
+    /// Presses the widget named `name` at the centre of its rect; false when there is none.
+    bool PressWidget(const platform::Scene& scene, const char* name, platform::InputFrame& out);
     /// Picks the next move; false when there is nothing to do now.
     bool PlanMove();
     bool StartMove(platform::SceneObject* tile, glm::vec2 dropCentre, PlaceHolder* cell);
@@ -74,6 +77,7 @@ private:
     std::vector<platform::Ref<platform::SceneObject>> failed_;  // tiles whose last move failed
     int moves_ = 0;
     int playAgainPresses_ = 0;
+    bool pressingPlayAgain_ = false;  // the press under way is on "Play again"
 };
 
 }  // namespace sumcross
