@@ -1,8 +1,10 @@
 #pragma once
 // A fresh directory under the system's temporary directory, removed with its content.
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace testsupport {
@@ -10,10 +12,11 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("sumcross-test-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "sumcross-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();  // no temporary directory: no test here can mean anything
+        }
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
@@ -22,6 +25,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../LogCapture.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,41 +14,6 @@
 #include "platform/Time.h"
 
 namespace testsupport {
-
-/// Captures log lines for the lifetime of the object.
-class LogCapture {
-public:
-    struct Line {
-        platform::LogLevel level;
-        std::string text;
-    };
-    LogCapture() {
-        previous_ = platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { platform::SetLogSink(std::move(previous_)); }
-    bool Contains(platform::LogLevel level, const std::string& text) const {
-        for (const Line& l : lines) {
-            if (l.level == level && l.text == text) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool ContainsSubstring(const std::string& text) const {
-        for (const Line& l : lines) {
-            if (l.text.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<Line> lines;
-
-private:
-    platform::LogSink previous_;
-};
 
 /// Resets the engine's static state before and after a test.
 class EngineReset {

@@ -14,72 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "../LogCapture.h"
+#include "../TempDir.h"
 #include "platform/Log.h"
 
 namespace storetest {
 
 /// A new empty directory, removed with everything in it when the object dies.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sumcross-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
+using TempDir = testsupport::TempDir;
 /// Collects log lines while alive; restores the previous sink afterwards.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = platform::SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            lines_.emplace_back(level, std::string(text));
-        });
-    }
-    ~LogCapture() { platform::SetLogSink(std::move(previous_)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    /// The lines of `level`.
-    std::vector<std::string> At(platform::LogLevel level) const {
-        std::vector<std::string> result;
-        for (const auto& [lineLevel, text] : lines_) {
-            if (lineLevel == level) {
-                result.push_back(text);
-            }
-        }
-        return result;
-    }
-    /// True when a line of `level` contains every one of `parts`.
-    bool Has(platform::LogLevel level, std::initializer_list<std::string_view> parts) const {
-        for (const std::string& text : At(level)) {
-            if (std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
-                    return text.find(part) != std::string::npos;
-                })) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void Clear() { lines_.clear(); }
-
-private:
-    platform::LogSink previous_;
-    std::vector<std::pair<platform::LogLevel, std::string>> lines_;
-};
+using LogCapture = testsupport::LogCapture;
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
