@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../RunSumcross.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
 #include "platform/ExpressionEvaluator.h"
@@ -16,35 +17,10 @@
 namespace sumcross {
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
+using testsupport::ProcessRun;
 
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream stream(output);
-        for (std::string line; std::getline(stream, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
-};
-
-// `arguments` is shell text; quote level ids in single quotes.
 ProcessRun Sumcross(const std::string& arguments) {
-    ProcessRun run;
-    const std::string command = std::string("'") + SUMCROSS_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunSumcross(arguments);
 }
 
 TEST(Commands, LevelsPrintsTheCatalogueOneObjectPerLine) {

@@ -8,33 +8,17 @@
 #include <filesystem>
 #include <string>
 
+#include "../RunSumcross.h"
 #include "TempDir.h"
 #include "platform/Image.h"
 
 namespace sumcross {
 namespace {
 
-struct GameProcess {
-    int status = -1;
-    std::string output;
-};
+using GameProcess = testsupport::ProcessRun;
 
-// `arguments` is shell text.
 GameProcess Sumcross(const std::string& arguments) {
-    GameProcess run;
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                                SUMCROSS_BINARY + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunSumcross(arguments);
 }
 
 TEST(GameRun, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {

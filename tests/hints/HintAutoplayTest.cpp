@@ -1,5 +1,6 @@
 // The whole hint path with the built-in test-mode video: the hint autoplayer in the real puzzle
 // scene, and the game binary run with --autoplay=hints.
+#include "../RunSumcross.h"
 #include "autoplay/HintAutoplay.h"
 
 #include <gtest/gtest.h>
@@ -86,19 +87,7 @@ TEST_F(HintAutoplayTest, WithoutAVideoItNeverSolvesTheBoard) {
 // --- The game binary ---------------------------------------------------------------------------
 
 std::string Sumcross(const std::string& arguments) {
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
-                                SUMCROSS_BINARY + "' " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    pclose(pipe);
-    return output;
+    return testsupport::RunSumcross(arguments).output;
 }
 
 TEST(HintAutoplayGame, HintsAloneWinTheFirstLevelOnlyWhenVideosPlay) {

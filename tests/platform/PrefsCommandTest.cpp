@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../RunSumcross.h"
 #include "StoreTestSupport.h"
 #include "platform/PreferenceStore.h"
 
@@ -31,18 +32,10 @@ protected:
         const std::string command = "env -u XDG_DATA_HOME HOME='" + scratch_.Path().string() +
                                     "/home' '" SUMCROSS_BINARY "' prefs " + args + " 2>'" +
                                     errFile.string() + "'";
+        const testsupport::ProcessRun process = testsupport::RunShell(command);
         CommandResult run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return run;
-        }
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            run.out.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = process.output;
+        run.exitCode = process.status;
         run.err = ReadFile(errFile);
         return run;
     }
