@@ -3,6 +3,8 @@
 // Measures update and physics (no drawing), the median CPU time of one frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <ctime>
 #include <vector>
@@ -17,12 +19,6 @@
 #include "platform/SpriteRenderer.h"
 
 namespace {
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 // Counts its trigger contacts, so delivery is part of the cost.
 class ContactCounter : public platform::Component {
@@ -70,9 +66,9 @@ void BM_EngineFrame200Objects(benchmark::State& state) {
     }
     std::vector<double> frames;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = ThreadCpuSeconds();
         engine.RunFrame(1.0f / 60, {});
-        frames.push_back(ThreadSeconds() - t0);
+        frames.push_back(ThreadCpuSeconds() - t0);
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = 1e3 * frames[frames.size() / 2];

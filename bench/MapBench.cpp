@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include "BenchDir.h"
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,12 +31,6 @@
 #include "platform/UiSystem.h"
 
 namespace {
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 void MapFrames(benchmark::State& state, bool draw) {
     platform::SetLogSink([](platform::LogLevel, std::string_view) {});
@@ -77,9 +71,9 @@ void MapFrames(benchmark::State& state, bool draw) {
     std::vector<double> frames;
     size_t mostSymbols = 0;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = ThreadCpuSeconds();
         frame();
-        frames.push_back(ThreadSeconds() - t0);
+        frames.push_back(ThreadCpuSeconds() - t0);
         if (frames.size() % 30 == 0) {
             mostSymbols = std::max(mostSymbols, platform::SceneManager::ActiveScene()
                                                     .FindObjectsOfType<sumcross::OrbitAround>()

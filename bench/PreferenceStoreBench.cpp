@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include "BenchDir.h"
+#include "BenchSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

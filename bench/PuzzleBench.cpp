@@ -3,7 +3,9 @@
 // autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms),
 // without drawing and with drawing by the software renderer at 540x960 headless.
 #include <benchmark/benchmark.h>
+
 #include <time.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,12 +37,6 @@ namespace {
 
 using sumcross::LevelDef;
 using sumcross::LevelsData;
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void FreshEngine() {
     platform::SceneManager::Reset();

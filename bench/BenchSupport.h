@@ -1,14 +1,23 @@
 #pragma once
-// A fresh directory for one benchmark, removed with its content. It lives under
-// $SUMCROSS_BENCH_DIR (default: the system temporary directory): put it on the disk you care
-// about, since fsync on tmpfs is free.
+// Shared by the benchmarks: a scratch directory and the thread's CPU clock.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+/// CPU seconds this thread has used: frame costs measured apart from the machine's other load.
+inline double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+/// A fresh directory for one benchmark, removed with its content. It lives under
+/// $SUMCROSS_BENCH_DIR (default: the system temporary directory): put it on the disk you care
+/// about, since fsync on tmpfs is free.
 class BenchDir {
 public:
     BenchDir() {
