@@ -13,12 +13,18 @@ Scene::Scene(std::string name) : name_(std::move(name)) {
 }
 
 Scene::~Scene() {
+    Unload();
+}
+
+void Scene::Unload() {
     tearingDown_ = true;
     for (SceneObject* root : Roots()) {
         if (root->IsAlive()) {
             KillTree(root);
         }
     }
+    objects_.clear();
+    components_.clear();
     deadTasks_.clear();
     roots_.clear();
     deadObjects_.clear();

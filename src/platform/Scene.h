@@ -24,6 +24,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name_; }
+    /// Destroys every object (OnDisable, OnDestroy); the scene is empty afterwards.
+    void Unload();
     /// Unique for the run: tells a freshly loaded scene from an older one at the same address.
     std::uint64_t Id() const { return id_; }
 

@@ -75,7 +75,12 @@ bool SceneManager::ApplyPendingLoad() {
     if (builder == r.builders.end()) {
         return false;
     }
-    r.active.reset();  // the old scene's objects are destroyed before the new ones exist
+    // The old scene's objects are destroyed before the new ones exist, while it is still the
+    // active scene, so their last callbacks find their own scene.
+    if (r.active) {
+        r.active->Unload();
+    }
+    r.active.reset();
     r.active = std::make_unique<Scene>(name);
     Scene& scene = *r.active;
     scene.BeginBuild();
@@ -95,6 +100,9 @@ bool SceneManager::ApplyPendingLoad() {
 
 void SceneManager::Reset() {
     SceneRegistry& r = Registry();
+    if (r.active) {
+        r.active->Unload();
+    }
     r.active.reset();
     r.pending.reset();
     r.handlers.clear();

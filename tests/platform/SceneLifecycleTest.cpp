@@ -87,6 +87,23 @@ TEST_F(LifecycleTest, SwitchingScenesDestroysOldObjectsBeforeBuildingNewOnes) {
     EXPECT_EQ(SceneManager::ActiveScene().Name(), "B");
 }
 
+namespace {
+class SceneNameOnDestroy : public Component {
+public:
+    void OnDestroy() override { Note("destroyed in:" + SceneManager::ActiveScene().Name()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ObjectsOfTheOldSceneSeeTheirOwnSceneWhileItIsUnloaded) {
+    SceneManager::RegisterScene(
+        "A", [](Scene& s) { s.CreateObject("a")->AddComponent<SceneNameOnDestroy>(); });
+    SceneManager::RegisterScene("B", [](Scene& s) { s.CreateObject("b"); });
+    SceneManager::LoadSceneNow("A");
+    SceneManager::LoadSceneNow("B");
+    EXPECT_EQ(log, std::vector<std::string>{"destroyed in:A"});
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "B");
+}
+
 TEST_F(LifecycleTest, UnknownSceneIsLoggedAndCurrentSceneStays) {
     testsupport::LogCapture capture;
     SceneManager::RegisterScene("A", [](Scene& s) { s.CreateObject("a"); });
