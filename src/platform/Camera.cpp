@@ -8,7 +8,20 @@
 namespace platform {
 
 Camera* Camera::Main() {
+    // Tiles ask every physics step; the answer changes only when the scene or its camera does.
+    static Ref<Camera> cached;
+    static std::uint64_t cachedScene = 0;
     Scene& scene = SceneManager::ActiveScene();
+    if (Camera* camera = cached.Get();
+        camera != nullptr && cachedScene == scene.Id() && camera->IsActiveAndEnabled()) {
+        return camera;
+    }
+    cached = FindMain(scene);
+    cachedScene = scene.Id();
+    return cached.Get();
+}
+
+Camera* Camera::FindMain(Scene& scene) {
     Camera* first = nullptr;
     for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
         if (camera->Object().CompareTag("MainCamera")) {

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Scene;
+
 class Camera : public Component {
 public:
     /// Half the visible height, in world units.
@@ -28,6 +30,9 @@ public:
     glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
     /// World units per screen pixel.
     float WorldUnitsPerPixel() const;
+
+private:
+    static Camera* FindMain(Scene& scene);
 };
 
 }  // namespace platform
