@@ -90,13 +90,6 @@ void Collider2D::OnDestroy() {
     ownBody_ = {};
 }
 
-namespace {
-float ZAngle(const SceneObject& object) {
-    const glm::vec3 x = object.Rotation() * glm::vec3(1, 0, 0);
-    return std::atan2(x.y, x.x);
-}
-}  // namespace
-
 void BoxCollider2D::DescribeShape(ColliderDef& def, glm::vec2 origin) const {
     const glm::vec3 scale = Object().LossyScale();
     const glm::vec3 centre = Object().TransformPoint({offset, 0});
@@ -104,7 +97,8 @@ void BoxCollider2D::DescribeShape(ColliderDef& def, glm::vec2 origin) const {
     def.size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
     def.offset = glm::vec2(centre) - origin;
     const Rigidbody2D* rb = AttachedRigidbody();
-    def.angle = ZAngle(Object()) - (rb != nullptr ? ZAngle(rb->Object()) : ZAngle(Object()));
+    // Relative to the body; a collider's own static body carries the object's turn itself.
+    def.angle = rb != nullptr ? BodyAngleOf(Object()) - BodyAngleOf(rb->Object()) : 0.0f;
 }
 
 void PolygonCollider2D::DescribeShape(ColliderDef& def, glm::vec2 origin) const {

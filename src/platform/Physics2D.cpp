@@ -28,11 +28,6 @@ PhysicsState& State() {
     return state;
 }
 
-float ZAngle(const SceneObject& object) {
-    const glm::vec3 x = object.Rotation() * glm::vec3(1, 0, 0);
-    return std::atan2(x.y, x.x);
-}
-
 template <class Fn>
 void ForEachReceiver(Collider2D& self, Fn&& fn) {
     SceneObject* own = &self.Object();
@@ -66,6 +61,11 @@ void Deliver(Collider2D* self, Collider2D* other, ContactPhase phase) {
 }
 
 }  // namespace
+
+float BodyAngleOf(const SceneObject& object) {
+    const glm::vec3 x = object.Rotation() * glm::vec3(1, 0, 0);
+    return std::atan2(x.y, x.x);
+}
 
 Collider2D* PhysicsScene2D::FindCollider(std::uint64_t userId) const {
     auto it = colliders.find(userId);
@@ -150,7 +150,7 @@ void Physics2DSystem::Step(Scene& scene, float dt) {
         }
         const glm::vec3 p = rb->Object().Position();
         if (glm::vec2(p) != rb->lastWrittenPosition_) {
-            world.SetBodyTransform(rb->body_, {p.x, p.y}, ZAngle(rb->Object()));
+            world.SetBodyTransform(rb->body_, {p.x, p.y}, BodyAngleOf(rb->Object()));
             rb->lastWrittenPosition_ = {p.x, p.y};
         }
     }
@@ -159,7 +159,7 @@ void Physics2DSystem::Step(Scene& scene, float dt) {
         if (c != nullptr && c->ownBody_.IsValid()) {
             const glm::vec3 p = c->Object().Position();
             if (world.GetBodyPosition(c->ownBody_) != glm::vec2(p)) {
-                world.SetBodyTransform(c->ownBody_, {p.x, p.y}, ZAngle(c->Object()));
+                world.SetBodyTransform(c->ownBody_, {p.x, p.y}, BodyAngleOf(c->Object()));
             }
         }
     }

@@ -17,7 +17,11 @@ namespace platform {
 
 class Collider2D;
 class Rigidbody2D;
+class SceneObject;
 class SpringJoint2D;
+
+/// The object's turn about the z axis in radians, as a 2D body holds it.
+float BodyAngleOf(const SceneObject& object);
 
 class PhysicsScene2D {
 public:

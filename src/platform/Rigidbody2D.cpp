@@ -20,11 +20,10 @@ BodyId Rigidbody2D::EnsureBody() {
     std::shared_ptr<PhysicsScene2D> w = Physics2D::WorldFor(Object().GetScene());
     world_ = w;
     const glm::vec3 p = Object().Position();
-    const glm::vec3 x = Object().Rotation() * glm::vec3(1, 0, 0);
     BodyDef def;
     def.type = bodyType;
     def.position = {p.x, p.y};
-    def.angle = std::atan2(x.y, x.x);
+    def.angle = BodyAngleOf(Object());
     def.gravityScale = gravityScale;
     def.linearDamping = linearDamping;
     def.angularDamping = angularDamping;
