@@ -93,12 +93,7 @@ protected:
         return glm::vec2(platform::Camera::Main()->WorldToScreenPoint({world, 0}));
     }
     void PointerFrame(glm::vec2 screen, bool down, bool held, bool up) {
-        platform::InputFrame input;
-        input.pointerPosition = screen;
-        input.pointerWentDown = down;
-        input.pointerHeld = held;
-        input.pointerWentUp = up;
-        Frame(input);
+        Frame(testsupport::PointerAt(screen, down, held, up));
     }
     /// Press at a world point; the pointer stays held at `pointer_`.
     void Press(glm::vec2 world) {

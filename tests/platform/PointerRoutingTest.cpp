@@ -65,12 +65,7 @@ protected:
     }
     Scene& scene() { return SceneManager::ActiveScene(); }
     void Pointer(glm::vec2 at, bool down, bool held, bool up) {
-        InputFrame f;
-        f.pointerPosition = at;
-        f.pointerWentDown = down;
-        f.pointerHeld = held;
-        f.pointerWentUp = up;
-        engine.RunFrame(1.0f / 60, f);
+        engine.RunFrame(1.0f / 60, testsupport::PointerAt(at, down, held, up));
     }
 
     testsupport::EngineReset reset;

@@ -27,19 +27,15 @@ protected:
             engine.RunFrame(1.0f / 60, input);
         }
     }
+    void Tap(glm::vec2 at) {
+        Frames(1, testsupport::PointerAt(at, true, true, false));
+        Frames(1, testsupport::PointerAt(at, false, false, true));
+    }
     void PressClose() {
         SceneObject* close = SceneManager::ActiveScene().Find("CloseButton");
         ASSERT_NE(close, nullptr);
         const UiRect r = close->GetComponent<UiElement>()->ScreenRect();
-        InputFrame press;
-        press.pointerPosition = r.Center();
-        press.pointerWentDown = true;
-        press.pointerHeld = true;
-        Frames(1, press);
-        InputFrame release;
-        release.pointerPosition = r.Center();
-        release.pointerWentUp = true;
-        Frames(1, release);
+        Tap(r.Center());
     }
     void ShowVideo(TestModeAds& ads) {
         ads.Show(ads.GetPlacementContent("rewardedVideo"),
@@ -95,15 +91,7 @@ TEST_F(TestModeAdsTest, AVideoShownByAPressRunsItsFullLength) {
     confirm->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {200, 80});
     confirm->AddComponent<UiButton>()->AddClickHandler([&] { ShowVideo(ads); });
     const glm::vec2 at = confirm->GetComponent<UiElement>()->ScreenRect().Center();
-    InputFrame press;
-    press.pointerPosition = at;
-    press.pointerWentDown = true;
-    press.pointerHeld = true;
-    Frames(1, press);
-    InputFrame release;
-    release.pointerPosition = at;
-    release.pointerWentUp = true;
-    Frames(1, release);
+    Tap(at);
     const SceneObject* shown = SceneManager::ActiveScene().Find("TestVideoOverlay");
     ASSERT_NE(shown, nullptr);
     const TestVideoOverlay* overlay = shown->GetComponent<TestVideoOverlay>();

@@ -65,12 +65,7 @@ protected:
         return b;
     }
     void Frame(glm::vec2 at, bool down, bool held, bool up) {
-        InputFrame f;
-        f.pointerPosition = at;
-        f.pointerWentDown = down;
-        f.pointerHeld = held;
-        f.pointerWentUp = up;
-        engine.RunFrame(1.0f / 60, f);
+        engine.RunFrame(1.0f / 60, testsupport::PointerAt(at, down, held, up));
     }
     void Tap(glm::vec2 at) { Drag(at, at); }
     void Drag(glm::vec2 from, glm::vec2 to) {
