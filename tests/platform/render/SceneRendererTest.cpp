@@ -29,7 +29,6 @@ namespace {
 // 30 pixels per world unit with the default camera (orthographic size 5, 300 px high).
 constexpr int kWidth = 200;
 constexpr int kHeight = 300;
-constexpr float kPixelsPerUnit = 30;
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};

@@ -264,8 +264,11 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         const int last = std::clamp(static_cast<int>(std::ceil(hi - 1e-3)) - 1, first, size - 1);
         return std::pair{first, last};
     };
-    const auto [sLo, sHi] = texelRange(uAtMin, uAtMax, tw);
-    const auto [tLo, tHi] = texelRange(vAtMin, vAtMax, th);
+    // Plain variables, not structured bindings: clang 14 cannot capture bindings in a lambda.
+    const std::pair<int, int> sRange = texelRange(uAtMin, uAtMax, tw);
+    const std::pair<int, int> tRange = texelRange(vAtMin, vAtMax, th);
+    const int sLo = sRange.first, sHi = sRange.second;
+    const int tLo = tRange.first, tHi = tRange.second;
     const TintTable& t = TableFor(tint);
     const u32* texels = texture->data();
 
