@@ -16,7 +16,9 @@ const char* const GAME_OPTIONS_HELP =
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
-    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
+    "or (auto) the GPU unless it is a software one.\n";
 
 namespace {
 
@@ -145,6 +147,16 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.level = *text;
+        } else if (name == "--renderer") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const auto choice = platform::ParseRendererChoice(*text);
+            if (!choice) {
+                return fail("--renderer must be auto, gpu or software, not \"" + *text + "\"");
+            }
+            o.renderer = *choice;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {

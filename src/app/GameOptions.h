@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -33,6 +34,8 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    /// --renderer auto|gpu|software: what a window draws with.
+    platform::RendererChoice renderer = platform::RendererChoice::Auto;
 };
 
 /// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).

@@ -60,7 +60,8 @@ int RunGame(const GameOptions& options) {
     auto host = platform::Host::Create({.headless = options.headless,
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
-                                        .screenshotPath = options.screenshot});
+                                        .screenshotPath = options.screenshot,
+                                        .renderer = options.renderer});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");

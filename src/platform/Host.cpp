@@ -55,7 +55,7 @@ Result<Host> Host::Create(const HostDef& def) {
             return Result<Host>::Error(window.error());
         }
         host->window_ = window.Take();
-        auto device = RenderDevice::CreateForWindow(*host->window_);
+        auto device = RenderDevice::CreateForWindow(*host->window_, def.renderer);
         if (!device) {
             return Result<Host>::Error(device.error());
         }

@@ -12,9 +12,10 @@
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
 // Application::Quit() was called, or the frame limit was reached.
 //
-// A window uses the SDL video subsystem (a display); a headless host needs no display and no
-// sound device: it draws with SDL's software renderer into an off-screen frame and plays sound
-// into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
+// A window uses the SDL video subsystem (a display) and draws with SDL's renderer, or with our
+// rasteriser into the window surface where the GPU is a software one; a headless host needs no
+// display and no sound device: it draws with our rasteriser into an off-screen frame and plays
+// sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -26,6 +27,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Status.h"
 #include "platform/input/InputEvent.h"
+#include "platform/render/RenderDevice.h"
 
 namespace platform {
 
@@ -52,6 +54,8 @@ struct HostDef {
     /// Written as PNG from the last frame, when not empty.
     std::string screenshotPath;
     std::string title = "Sumcross";
+    /// What a window draws with (headless frames are always our rasteriser's).
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class Host {

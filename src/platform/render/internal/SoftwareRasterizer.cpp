@@ -98,8 +98,15 @@ inline u32 Lerp(u32 a, u32 b, u32 w) {
 
 }  // namespace
 
-SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch)
-    : pixels_(pixels), width_(width), height_(height), pitch_(pitch) {
+SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch) {
+    SetTarget(pixels, width, height, pitch);
+}
+
+void SoftwareRasterizer::SetTarget(std::uint32_t* pixels, int width, int height, int pitch) {
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
     if (pixels_ == nullptr || width_ < 1 || height_ < 1) {
         width_ = 0;
         height_ = 0;

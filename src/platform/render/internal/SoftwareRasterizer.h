@@ -41,6 +41,9 @@ public:
     SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch);
     /// Draws into `image`, which must outlive the rasteriser and keep its size.
     explicit SoftwareRasterizer(Image& image);
+    /// Draws into another buffer from now on (a window's surface moves when it is resized);
+    /// what was kept from drawing textures stays.
+    void SetTarget(std::uint32_t* pixels, int width, int height, int pitch);
 
     /// Every pixel set to `color` (no blending).
     void Clear(Pixel color);
