@@ -7,6 +7,13 @@
 #include <utility>
 #include <vector>
 
+// SSE2 is part of the x86-64 baseline: no run-time check needed. Other targets (and the
+// browser build) take the scalar loops, which give the same pixels.
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+#include <emmintrin.h>
+#define SUMCROSS_RASTER_SSE2 1
+#endif
+
 namespace platform {
 
 namespace {
@@ -66,6 +73,28 @@ inline i64 FloorDiv(i64 n, i64 d) {  // d > 0
 inline i64 CeilDiv(i64 n, i64 d) {  // d > 0
     return -FloorDiv(-n, d);
 }
+
+/// floor(n / d) and ceil(n / d) for d > 0 while n grows by `step` at each Next(), kept as
+/// quotient and remainder.
+class EdgeWalk {
+public:
+    EdgeWalk() = default;
+    EdgeWalk(i64 n, i64 d, i64 step)
+        : q_(FloorDiv(n, d)), r_(n - q_ * d), d_(d), dq_(FloorDiv(step, d)), dr_(step - dq_ * d) {}
+    i64 Floor() const { return q_; }
+    i64 Ceil() const { return q_ + (r_ != 0 ? 1 : 0); }
+    void Next() {
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    i64 q_ = 0, r_ = 0, d_ = 1, dq_ = 0, dr_ = 0;
+};
 
 bool Snappable(glm::vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < MAX_COORDINATE &&
@@ -171,12 +200,22 @@ void SoftwareRasterizer::Clear(Pixel color) {
 }
 
 void SoftwareRasterizer::ClearGradient(Color top, Color bottom) {
+    // Frames clear with the same gradient again and again: its row colours are kept.
+    if (gradientRows_.size() != static_cast<size_t>(height_) || !(gradientTop_ == top) ||
+        !(gradientBottom_ == bottom)) {
+        gradientRows_.resize(static_cast<size_t>(height_));
+        for (int row = 0; row < height_; ++row) {
+            const float t =
+                height_ > 1 ? static_cast<float>(row) / static_cast<float>(height_ - 1) : 0.0f;
+            const Color c = Color::Lerp(top, bottom, t);
+            gradientRows_[static_cast<size_t>(row)] =
+                Pack({Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255});
+        }
+        gradientTop_ = top;
+        gradientBottom_ = bottom;
+    }
     for (int row = 0; row < height_; ++row) {
-        const float t =
-            height_ > 1 ? static_cast<float>(row) / static_cast<float>(height_ - 1) : 0.0f;
-        const Color c = Color::Lerp(top, bottom, t);
-        std::fill_n(Row(row), width_,
-                    Pack({Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255}));
+        std::fill_n(Row(row), width_, gradientRows_[static_cast<size_t>(row)]);
     }
 }
 
@@ -248,9 +287,10 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
             if (tint.a == 255) {
                 std::fill_n(out, count, c);
             } else {
-                for (int i = 0; i < count; ++i) {
-                    Blend(out[i], c);
+                if (fillRow_.size() < static_cast<size_t>(count) || fillRow_[0] != c) {
+                    fillRow_.assign(std::max(static_cast<size_t>(count), fillRow_.size()), c);
                 }
+                BlendRow(out, fillRow_.data(), count);
             }
         }
         return true;
@@ -364,8 +404,57 @@ void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_
     }
 }
 
+#ifdef SUMCROSS_RASTER_SSE2
+namespace {
+
+/// Over() on four pixels at once, in 16-bit lanes; the same rounding, so the same result.
+inline __m128i OverFour(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    // The source alpha, in all four lanes of its pixel.
+    __m128i a = _mm_srli_epi32(src, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    // The source's alpha channel counts as 255: the result alpha is a + dstA * (1 - a).
+    const __m128i s = _mm_or_si128(src, alphaByte);
+    auto half = [&](__m128i s16, __m128i d16, __m128i a16) {
+        const __m128i ia16 = _mm_sub_epi16(c255, a16);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, ia16));
+        x = _mm_add_epi16(x, c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i aLo = _mm_unpacklo_epi32(a, a);  // 16-bit lanes a0 x4, a1 x4
+    const __m128i aHi = _mm_unpackhi_epi32(a, a);
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dst, zero), aLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dst, zero), aHi);
+    return _mm_packus_epi16(lo, hi);
+}
+
+}  // namespace
+#endif
+
 void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        // Fully transparent runs (glyph and sprite margins) cost one test.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+            continue;
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        // Alpha 0 and 255 come out exact, so mixed groups need no masking.
+        _mm_storeu_si128(out, OverFour(s, _mm_loadu_si128(out)));
+    }
+#endif
+    for (; i < count; ++i) {
         const u32 s = src[i];
         const u32 a = s >> 24;
         if (a == 255) {
@@ -488,19 +577,30 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
     const u32* texels = texture != nullptr ? texture->data() : nullptr;
     const i64 stepU = ToFixed(pu.dx), stepV = ToFixed(pv.dx);
 
+    // Each edge bounds a row's span by a quotient (first covered pixel for edges with
+    // stepX > 0, last for stepX < 0) that moves by a fixed amount per row: walked with its
+    // remainder, exactly, instead of divided anew on every row.
+    EdgeWalk walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const i64 e = rowStart[i] - bias[i];
+        if (stepX[i] > 0) {
+            walks[i] = EdgeWalk(-e, stepX[i], -stepY[i]);
+        } else if (stepX[i] < 0) {
+            walks[i] = EdgeWalk(e, -stepX[i], stepY[i]);
+        }
+    }
     for (int row = r0; row < r1; ++row) {
         i64 firstK = 0, lastK = px1 - px0 - 1;
-        for (int i = 0; i < 3 && firstK <= lastK; ++i) {
-            const i64 e = rowStart[i] - bias[i];
+        for (int i = 0; i < 3; ++i) {
             if (stepX[i] > 0) {
-                firstK = std::max(firstK, CeilDiv(-e, stepX[i]));
+                firstK = std::max(firstK, walks[i].Ceil());
+                walks[i].Next();
             } else if (stepX[i] < 0) {
-                lastK = std::min(lastK, FloorDiv(e, -stepX[i]));
-            } else if (e < 0) {
+                lastK = std::min(lastK, walks[i].Floor());
+                walks[i].Next();
+            } else if (rowStart[i] - bias[i] < 0) {
                 lastK = -1;
             }
-        }
-        for (int i = 0; i < 3; ++i) {
             rowStart[i] += stepY[i];
         }
         if (firstK > lastK) {
@@ -540,10 +640,21 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                           .Apply(texel));
             }
         } else if (texels == nullptr) {
-            for (int i = 0; i < count; ++i) {
-                Blend(out[i], flatColor);
+            if ((flatColor >> 24) == 255) {
+                std::fill_n(out, count, flatColor);
+            } else {
+                if (fillRow_.size() < static_cast<size_t>(count) || fillRow_[0] != flatColor) {
+                    fillRow_.assign(std::max(static_cast<size_t>(count), fillRow_.size()),
+                                    flatColor);
+                }
+                BlendRow(out, fillRow_.data(), count);
             }
         } else {
+            // The row's texels first, then one blend of the whole row.
+            if (rowScratch_.size() < static_cast<size_t>(count)) {
+                rowScratch_.resize(static_cast<size_t>(count));
+            }
+            u32* samples = rowScratch_.data();
             i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
             for (int i = 0; i < count; ++i) {
                 const i64 tx = std::clamp<i64>(su >> 16, 0, tw - 1);
@@ -551,10 +662,9 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                 su += stepU;
                 sv += stepV;
                 const u32 texel = texels[ty * tw + tx];
-                if ((texel >> 24) != 0) {
-                    Blend(out[i], flatTint.Apply(texel));
-                }
+                samples[i] = (texel >> 24) != 0 ? flatTint.Apply(texel) : 0;
             }
+            BlendRow(out, samples, count);
         }
     }
 }

@@ -10,7 +10,8 @@
 // edge; a tint multiplied into the texel (per-vertex colours on triangles, interpolated);
 // straight-alpha "over" blending in integer math, exact for alpha 0 and 255; clipping to the
 // buffer.
-// Does not: anti-alias edges, correct for perspective, wrap textures, use threads or SIMD.
+// Does not: anti-alias edges, correct for perspective, wrap textures, use threads. Rows blend
+// with SSE2 on x86-64, four pixels at a time, and with the same scalar math elsewhere.
 //
 // Coordinates: pixels with the origin at the buffer's top-left corner and y growing downwards;
 // pixel (x, row) has its centre at (x + 0.5, row + 0.5). Positions are snapped to 1/16 pixel;
@@ -126,6 +127,9 @@ private:
     int tintTablesUsed_ = 0;
     int nextTintTable_ = 0;
     std::vector<std::uint32_t> rowScratch_;
+    std::vector<std::uint32_t> gradientRows_;  // the last gradient's colour of each row
+    std::vector<std::uint32_t> fillRow_;       // one colour throughout, for translucent fills
+    Color gradientTop_, gradientBottom_;
     std::unordered_map<StampKey, std::vector<std::uint32_t>, StampKeyHash> stamps_;
     size_t stampPixels_ = 0;
 };
