@@ -8,8 +8,10 @@
 #include "platform/audio/internal/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/internal/InputPump.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/FontAtlas.h"
@@ -26,6 +28,9 @@ namespace {
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
+// Frames in a row that changed nothing before a window waits for input instead of drawing on:
+// one quiet frame can be the gap between two steps of an animation.
+constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -82,6 +87,8 @@ Result<Host> Host::Create(const HostDef& def) {
     host->engine_->SetPhysics(host->physics_.get());
     host->engine_->SetPointerCapture(host->ui_.get());
     host->engine_->SetRenderer(host->renderer_.get());
+    // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
+    host->renderer_->SetSkipUnchanged(true);
     return host;
 }
 
@@ -120,12 +127,26 @@ InputFrame Host::PollInput() {
                 case InputEventType::Quit:
                     frame.quitRequested = true;
                     break;
+                case InputEventType::Exposed:
+                    renderer_->ForceNextDraw();
+                    break;
             }
         }
+        hadEvents_ = !events_.empty();
         frame.pointerHeld = pump_->pointerDown();
     }
     frame.pointerPosition = pointer_;
     return filter_ ? filter_(frame) : frame;
+}
+
+double Host::IdleWaitSeconds() const {
+    double wait = MaxFrameSeconds;
+    const Scene& scene = SceneManager::ActiveScene();
+    if (const std::optional<double> due = scene.NextDelayedCallTime();
+        due && Time::TimeScale() > 0) {
+        wait = std::min(wait, (*due - Time::GameTime()) / Time::TimeScale());
+    }
+    return std::max(wait, 0.0);
 }
 
 float Host::NextFrameSeconds() {
@@ -137,7 +158,11 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-    if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    if (idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr) {
+        // Nothing moves: sleep until input or the next timed event.
+        pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
+        now = SteadySeconds();
+    } else if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();
@@ -148,29 +173,43 @@ float Host::NextFrameSeconds() {
 }
 
 bool Host::RunFrame() {
+    hadEvents_ = false;
     const InputFrame input = PollInput();
     engine_->RunFrame(NextFrameSeconds(), input);
     ++frames_;
-    return !(input.quitRequested || Application::QuitRequested() ||
-             (def_.frames > 0 && frames_ >= def_.frames));
+    const bool more = !(input.quitRequested || Application::QuitRequested() ||
+                        (def_.frames > 0 && frames_ >= def_.frames));
+    const bool changed = renderer_->LastFrameChanged();
+    if (!more && !def_.screenshotPath.empty()) {
+        if (!changed) {
+            // A window's back buffer holds no picture after a present: draw this frame anew.
+            renderer_->ForceNextDraw();
+            renderer_->Render(SceneManager::ActiveScene());
+        }
+        screenshotStatus_ = device_->SavePng(def_.screenshotPath);
+        if (screenshotStatus_) {
+            LogInfo("Screenshot written to " + def_.screenshotPath);
+        }
+    }
+    if (changed) {
+        ++drawnFrames_;
+    }
+    if (renderer_->LastFrameChanged()) {
+        device_->Present();
+    } else {
+        device_->PresentUnchanged();
+    }
+    const bool quiet = !changed && !hadEvents_ && !input.pointerHeld && !input.pointerWentDown &&
+                       !input.pointerWentUp && !input.backWentDown &&
+                       !SceneManager::ActiveScene().HasRunningTasks();
+    idleFrames_ = quiet ? idleFrames_ + 1 : 0;
+    return more;
 }
 
 Status Host::Run() {
-    Status status = Status::Ok();
-    for (;;) {
-        const bool more = RunFrame();
-        // A window's back buffer is undefined after Present: read the last frame before it.
-        if (!more && !def_.screenshotPath.empty()) {
-            status = device_->SavePng(def_.screenshotPath);
-            if (status) {
-                LogInfo("Screenshot written to " + def_.screenshotPath);
-            }
-        }
-        device_->Present();
-        if (!more) {
-            return status;
-        }
+    while (RunFrame()) {
     }
+    return screenshotStatus_;
 }
 
 }  // namespace platform

@@ -9,6 +9,11 @@
 // frames last as long as they really took (at most MaxFrameSeconds); headless frames are a fixed
 // 1/60 s, so headless runs are repeatable.
 //
+// A frame that changes nothing on screen is not drawn again (the frame buffer, or the window,
+// keeps the last picture) but still counts; a window whose frames stay unchanged, without input
+// or running tasks, sleeps until input or the next delayed call. The screenshot is always
+// the last frame's picture.
+//
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
 // Application::Quit() was called, or the frame limit was reached.
 //
@@ -78,10 +83,18 @@ public:
     /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
     /// be written.
     Status Run();
-    /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
+    /// Runs one whole frame: input, the engine's frame, the screenshot if it is the last one,
+    /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
+    /// a loop that the platform drives (the browser's) can call it once per callback.
     bool RunFrame();
     /// Frames run so far.
     int FrameCount() const { return frames_; }
+    /// Frames that drew something: a frame that changed nothing on screen is not drawn again.
+    int DrawnFrameCount() const { return drawnFrames_; }
+    /// Frames in a row that changed nothing and had no input or running task; from a few on, a
+    /// window sleeps until input or the next delayed call instead of running at 60 frames per
+    /// second.
+    int IdleFrameCount() const { return idleFrames_; }
 
     /// Longest frame time a window passes to the engine, in seconds (after a stall, a breakpoint
     /// or a dragged window the game slows down rather than jumping ahead).
@@ -103,6 +116,9 @@ private:
     explicit Host(const HostDef& def);
     InputFrame PollInput();
     float NextFrameSeconds();
+    /// How long an idle window may sleep: at most MaxFrameSeconds, less when a delayed call is
+    /// due sooner.
+    double IdleWaitSeconds() const;
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -121,6 +137,10 @@ private:
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;
+    int drawnFrames_ = 0;
+    int idleFrames_ = 0;
+    bool hadEvents_ = false;
+    Status screenshotStatus_ = Status::Ok();
     double lastFrameTime_ = -1;  // seconds on a steady clock; < 0 before the first frame
 };
 

@@ -131,10 +131,14 @@ public:
     virtual void PresentUnchanged() {}
 
     const FrameStats& stats() const { return stats_; }
+    /// Counts texture uploads, updates and removals: equal counts and equal draws make an
+    /// equal picture.
+    std::uint64_t TextureChanges() const { return textureChanges_; }
 
 protected:
     RenderDevice() = default;
     FrameStats stats_;
+    std::uint64_t textureChanges_ = 0;
 };
 
 }  // namespace platform

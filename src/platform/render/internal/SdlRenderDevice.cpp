@@ -83,6 +83,7 @@ float SdlRenderDevice::PixelDensity() const {
 }
 
 TextureId SdlRenderDevice::CreateTexture(const Image& image) {
+    ++textureChanges_;
     if (image.empty()) {
         LogError("Cannot create a texture from an empty image");
         return {};
@@ -114,6 +115,7 @@ TextureId SdlRenderDevice::CreateTexture(const Image& image) {
 }
 
 Status SdlRenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& image) {
+    ++textureChanges_;
     SDL_Texture* texture = Lookup(id);
     if (texture == nullptr || image.empty()) {
         std::string message = "UpdateTexture: unknown texture or empty image";
@@ -132,6 +134,7 @@ Status SdlRenderDevice::UpdateTexture(TextureId id, int x, int row, const Image&
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId id) {
+    ++textureChanges_;
     SDL_Texture* texture = Lookup(id);
     if (texture == nullptr) {
         return;

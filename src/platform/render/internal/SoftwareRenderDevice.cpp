@@ -54,6 +54,7 @@ const Image* SoftwareRenderDevice::Lookup(TextureId id) const {
 }
 
 TextureId SoftwareRenderDevice::CreateTexture(const Image& image) {
+    ++textureChanges_;
     if (image.empty()) {
         LogError("Cannot create a texture from an empty image");
         return {};
@@ -69,6 +70,7 @@ TextureId SoftwareRenderDevice::CreateTexture(const Image& image) {
 }
 
 Status SoftwareRenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& image) {
+    ++textureChanges_;
     if (Lookup(id) == nullptr || image.empty()) {
         std::string message = "UpdateTexture: unknown texture or empty image";
         LogError(message);
@@ -88,6 +90,7 @@ Status SoftwareRenderDevice::UpdateTexture(TextureId id, int x, int row, const I
 }
 
 void SoftwareRenderDevice::DestroyTexture(TextureId id) {
+    ++textureChanges_;
     if (Lookup(id) == nullptr) {
         return;
     }
