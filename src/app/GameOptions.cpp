@@ -16,12 +16,24 @@ const char* const GAME_OPTIONS_HELP =
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
-    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
+    "the same\n      board. Without it the seed comes from the system and is logged.\n";
 
 namespace {
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) {
@@ -165,6 +177,16 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.adsGameId = *text;
+        } else if (name == "--seed") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const auto seed = ParseSeed(*text);
+            if (!seed) {
+                return fail("--seed needs a whole number from 0 to 2^64-1, not \"" + *text + "\"");
+            }
+            o.seed = *seed;
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }

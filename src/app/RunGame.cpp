@@ -1,7 +1,9 @@
 #include "app/RunGame.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
@@ -12,6 +14,7 @@
 #include "game/LevelsData.h"
 #include "platform/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
@@ -54,6 +57,14 @@ int RunGame(const GameOptions& options) {
         platform::Analytics::Close();
         platform::PlayerPrefs::Close();
     };
+
+    // Before anything draws a number, so that the seed alone replays the run.
+    const std::uint64_t seed = options.seed.value_or(platform::Random::SystemSeed());
+    platform::Random::Seed(seed);
+    if (!options.seed) {
+        platform::LogInfo("Random seed " + std::to_string(seed) + " (--seed " +
+                          std::to_string(seed) + " replays this run)");
+    }
 
     content::RegisterAll();
 
