@@ -18,7 +18,11 @@ const char* const GAME_OPTIONS_HELP =
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
-    "the same\n      board. Without it the seed comes from the system and is logged.\n";
+    "the same\n      board. Without it the seed comes from the system and is logged.\n"
+    "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
+    "lines.\n"
+    "  --replay FILE\n      Play such a file as the input (with the same --seed: the same "
+    "game).\n";
 
 namespace {
 
@@ -187,6 +191,15 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return fail("--seed needs a whole number from 0 to 2^64-1, not \"" + *text + "\"");
             }
             o.seed = *seed;
+        } else if (name == "--record" || name == "--replay") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail(std::string(name) + " needs a file name");
+            }
+            (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }

@@ -36,6 +36,8 @@ struct GameOptions {
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).
     std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines
+    std::optional<std::filesystem::path> replay;  ///< --replay FILE: play such a file as input
 };
 
 /// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).

@@ -16,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DataDirectory.h"
@@ -38,6 +40,27 @@ int RunGame(const GameOptions& options) {
                          options.level->c_str());
             return EXIT_USAGE;
         }
+    }
+
+    // A recording that cannot be read or written is the command line's mistake: refuse before
+    // anything opens.
+    std::unique_ptr<platform::InputReplay> replay;
+    if (options.replay) {
+        auto loaded = platform::InputReplay::Load(*options.replay);
+        if (!loaded) {
+            std::fprintf(stderr, "sumcross: --replay: %s\n", loaded.error().c_str());
+            return EXIT_USAGE;
+        }
+        replay = loaded.Take();
+    }
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (options.record) {
+        auto opened = platform::InputRecorder::Open(*options.record);
+        if (!opened) {
+            std::fprintf(stderr, "sumcross: --record: %s\n", opened.error().c_str());
+            return EXIT_USAGE;
+        }
+        recorder = opened.Take();
     }
 
     const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
@@ -82,6 +105,12 @@ int RunGame(const GameOptions& options) {
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
+    if (replay != nullptr) {
+        host->SetReplay(std::move(replay));
+    }
+    if (recorder != nullptr) {
+        host->SetRecorder(std::move(recorder));
+    }
     if (options.autoplay == "hints") {
         host->SetInputFilter([autoplay = HintAutoplay{}](const platform::InputFrame& real) mutable {
             return autoplay.Next(real);
