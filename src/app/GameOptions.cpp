@@ -22,7 +22,9 @@ const char* const GAME_OPTIONS_HELP =
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
     "lines.\n"
     "  --replay FILE\n      Play such a file as the input (with the same --seed: the same "
-    "game).\n";
+    "game).\n"
+    "  --dump-scene FILE\n      After the last frame, write the scene as JSON: objects, widgets, "
+    "the game\n      state, tiles and cells with their screen rectangles.\n";
 
 namespace {
 
@@ -130,6 +132,15 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return fail("--screenshot needs a file name");
             }
             o.screenshot = *text;
+        } else if (name == "--dump-scene") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail("--dump-scene needs a file name");
+            }
+            o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {

@@ -38,6 +38,7 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines
     std::optional<std::filesystem::path> replay;  ///< --replay FILE: play such a file as input
+    std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
 /// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).

@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/HintAutoplay.h"
+#include "board/BoardDump.h"
 #include "content/Content.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
@@ -94,7 +95,8 @@ int RunGame(const GameOptions& options) {
     auto host = platform::Host::Create({.headless = options.headless,
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
-                                        .screenshotPath = options.screenshot});
+                                        .screenshotPath = options.screenshot,
+                                        .dumpScenePath = options.dumpScene});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
@@ -105,6 +107,7 @@ int RunGame(const GameOptions& options) {
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
+    host->SetSceneDumpPart(&AddBoardToSceneDump);
     if (replay != nullptr) {
         host->SetReplay(std::move(replay));
     }

@@ -192,6 +192,16 @@ Status Host::Run() {
                 LogInfo("Screenshot written to " + def_.screenshotPath);
             }
         }
+        if (!more && !def_.dumpScenePath.empty()) {
+            const Status dumped =
+                WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
+            if (dumped) {
+                LogInfo("Scene written to " + def_.dumpScenePath);
+            } else {
+                LogError(dumped.message());
+                status = status ? dumped : status;
+            }
+        }
         device_->Present();
         if (!more) {
             return status;

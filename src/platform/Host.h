@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Status.h"
@@ -55,6 +56,8 @@ struct HostDef {
     int frames = 0;
     /// Written as PNG from the last frame, when not empty.
     std::string screenshotPath;
+    /// The scene written as JSON (SceneDump.h) after the last frame, when not empty.
+    std::string dumpScenePath{};
     std::string title = "Sumcross";
 };
 
@@ -80,9 +83,11 @@ public:
     /// quits), and its frame times where it has them. Without a frame limit the loop stops
     /// after the replay's last frame.
     void SetReplay(std::unique_ptr<InputReplay> replay);
+    /// The game's part of the scene dump.
+    void SetSceneDumpPart(SceneDumpPart part) { dumpPart_ = std::move(part); }
 
-    /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
-    /// be written.
+    /// Runs frames until the loop stops (see above). Fails only when the screenshot or the scene
+    /// dump could not be written.
     Status Run();
     /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
     bool RunFrame();
@@ -126,6 +131,7 @@ private:
     InputFilter filter_;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<InputReplay> replay_;
+    SceneDumpPart dumpPart_;
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;
