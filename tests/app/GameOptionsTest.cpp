@@ -128,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
                       BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
                       BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
-                      BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"}),
+                      BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a value"},
+                      BadCase{"EmptyLevel", {"--level="}, "--level needs a value"},
+                      BadCase{
+                          "EmptyAdsGameId", {"--ads-game-id", ""}, "--ads-game-id needs a value"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
