@@ -10,7 +10,8 @@
 // 1/60 s, so headless runs are repeatable.
 //
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
-// Application::Quit() was called, or the frame limit was reached.
+// Application::Quit() was called, SIGTERM or SIGINT arrived (handled while a host lives), or
+// the frame limit was reached.
 //
 // A window uses the SDL video subsystem (a display); a headless host needs no display and no
 // sound device: it draws with SDL's software renderer into an off-screen frame and plays sound
