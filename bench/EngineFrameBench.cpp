@@ -9,14 +9,14 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 

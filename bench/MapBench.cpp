@@ -20,15 +20,15 @@
 #include "game/LevelsData.h"
 #include "game/UserData.h"
 #include "levels/map/OrbitAround.h"
-#include "platform/Engine.h"
 #include "platform/Host.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Screen.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 

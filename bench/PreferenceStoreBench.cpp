@@ -11,8 +11,8 @@
 #include <string>
 
 #include "game/UserData.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontAtlas.h"
-#include "platform/Log.h"
-#include "platform/RenderDevice.h"
-#include "platform/SpriteRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteRegistry.h"
 
 namespace {
 

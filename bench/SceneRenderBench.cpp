@@ -7,20 +7,21 @@
 #include <array>
 #include <memory>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/FontAtlas.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplates.h"
-#include "platform/RenderDevice.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneRenderer.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRegistry.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
-#include "platform/Time.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ struct Bench {
         }
         sprites = SpriteRegistry::Create(*device, 1).Take();
         font = FontAtlas::Create(*device).Take();
-        renderer = std::make_unique<SceneRenderer>(*device, sprites.get(), font.get());
+        renderer = std::make_unique<SceneRenderer>(*device, sprites.get(), font.get(),
+                                                   &UiSystem::BuildDrawList);
         engine.SetRenderer(renderer.get());
 
         Scene& scene = SceneManager::ActiveScene();

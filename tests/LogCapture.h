@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace testsupport {
 

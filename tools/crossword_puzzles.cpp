@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ExpressionEvaluator.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TestModeAds.h"
+#include "platform/services/TestModeAds.h"
 
 namespace sumcross {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <variant>
 
-#include "platform/DataDirectory.h"
-#include "platform/PreferenceStore.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace sumcross {
 

@@ -10,13 +10,13 @@
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
-#include "platform/AdService.h"
-#include "platform/Analytics.h"
-#include "platform/DataDirectory.h"
 #include "platform/Host.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Analytics.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace sumcross {
 

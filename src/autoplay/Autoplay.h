@@ -15,8 +15,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Input.h"
-#include "platform/Ref.h"
+#include "platform/core/Input.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Scene;

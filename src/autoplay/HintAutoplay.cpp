@@ -1,14 +1,14 @@
 #include "autoplay/HintAutoplay.h"
 
-#include "content/HintContent.h"
 #include "game/engine/GameEngine.h"
 #include "hints/HintManager.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/TestVideoOverlay.h"
-#include "platform/UiButton.h"
-#include "platform/UiElement.h"
+#include "hints/HintWidgetNames.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/TestVideoOverlay.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiElement.h"
 #include "ui/ModalMenu.h"
 #include "ui/UiUtils.h"
 
@@ -39,10 +39,10 @@ std::string_view HintAutoplay::Decide() {
         return {};
     }
     if (IsOpen(scene, HintManager::ERROR_DIALOG)) {
-        return content::HINT_RETRY_BUTTON;
+        return HINT_RETRY_BUTTON;
     }
     if (IsOpen(scene, HintManager::CONFIRMATION_MENU)) {
-        return content::HINT_CONFIRM_BUTTON;
+        return HINT_CONFIRM_BUTTON;
     }
     if (ModalMenu::IsModalMenuOpen() || engine->GameState() != GameState::Playing) {
         return {};

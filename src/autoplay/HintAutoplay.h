@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 #include <string_view>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
 namespace sumcross {
 

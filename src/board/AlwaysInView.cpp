@@ -1,11 +1,11 @@
 #include "board/AlwaysInView.h"
 
-#include "platform/Camera.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/core/Camera.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace sumcross {
 

@@ -2,8 +2,8 @@
 // Pushes its object (a tile) back towards the camera view whenever its centre leaves an inset
 // rectangle of the view, with a force applied in every physics step while it is outside.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Rigidbody2D;

@@ -2,7 +2,7 @@
 
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace sumcross {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sits on a placeholder's "Link" child: a tile's link collider touching it links that tile.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sumcross {
 

@@ -2,13 +2,13 @@
 
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
-#include "platform/Animator.h"
-#include "platform/Collider2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/SpringJoint2D.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
 
 namespace sumcross {
 

@@ -11,18 +11,18 @@
 #include "game/MathGenerator.h"
 #include "game/SavedBoard.h"
 #include "game/UserData.h"
-#include "platform/Camera.h"
-#include "platform/ObjectTemplates.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
-#include "platform/UiControl.h"
-#include "platform/UiElement.h"
-#include "platform/UiImage.h"
+#include "platform/core/Camera.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/UiControl.h"
+#include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
 
 namespace sumcross {
 
@@ -298,18 +298,7 @@ void MathLoader::AdjustCamera() {
 
 SymbolMap MathLoader::CreateSymbolsMap(const LevelDef& level,
                                        const std::vector<std::string>& equationStrings) {
-    SymbolMap map;
-    const size_t count = std::min(equationStrings.size(), level.equations.size());
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& s = equationStrings[i];
-        for (size_t j = 0; j < s.size(); ++j) {
-            const GridCell cell = level.equations[i].CellOf(static_cast<int32_t>(j));
-            if (!map.Contains(cell)) {
-                map.Set(cell, s[j]);
-            }
-        }
-    }
-    return map;
+    return sumcross::CreateSymbolsMap(level, equationStrings);
 }
 
 }  // namespace sumcross

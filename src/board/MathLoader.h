@@ -91,8 +91,8 @@ public:
     /// Centres the main camera on the placeholders and sizes it to show them all.
     static void AdjustCamera();
 
-    /// The character of every cell that the equations cover; a cell shared by two equations
-    /// keeps the character of the earlier one. Creates nothing in the scene.
+    /// The same as the model's CreateSymbolsMap (see game/SymbolMap.h); creates nothing in the
+    /// scene.
     static SymbolMap CreateSymbolsMap(const LevelDef& level,
                                       const std::vector<std::string>& equationStrings);
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A tile: one loose character of the board, linked into at most one placeholder.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sumcross {
 

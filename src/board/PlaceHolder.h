@@ -1,8 +1,8 @@
 #pragma once
 // A cell of the puzzle grid: holds at most one linked tile.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace sumcross {
 

@@ -2,13 +2,13 @@
 
 #include "board/LinkageUtils.h"
 #include "game/engine/GameEngine.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Input.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace sumcross {
 

@@ -9,8 +9,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Rigidbody2D;

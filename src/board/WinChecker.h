@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/engine/GameEngine.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class SceneObject;

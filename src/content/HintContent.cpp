@@ -4,15 +4,16 @@
 #include <string>
 
 #include "hints/HintManager.h"
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
-#include "platform/Color.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiElement.h"
-#include "platform/UiImage.h"
-#include "platform/UiLabel.h"
+#include "hints/HintWidgetNames.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Color.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross::content {

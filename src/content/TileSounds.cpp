@@ -1,7 +1,7 @@
 #include "content/TileSounds.h"
 
-#include "platform/Audio.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace sumcross {
 

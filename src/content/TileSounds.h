@@ -1,7 +1,7 @@
 #pragma once
 // The soft clicks of a tile being picked up and dropped, called by the tile's animation events.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sumcross {
 

@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "game/engine/GameEngine.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace sumcross {
 

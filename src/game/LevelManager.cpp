@@ -5,8 +5,8 @@
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
 #include "game/UserData.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 
 namespace sumcross {
 

@@ -7,9 +7,9 @@
 #include "game/EquationDef.h"
 #include "game/MathDef.h"
 #include "game/SymbolMap.h"
-#include "platform/ExpressionEvaluator.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace sumcross {
 

@@ -5,7 +5,7 @@
 #include "game/LevelDef.h"
 #include "game/SymbolMap.h"
 #include "game/UserData.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace sumcross {
 

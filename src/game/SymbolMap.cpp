@@ -1,5 +1,9 @@
 #include "game/SymbolMap.h"
 
+#include <algorithm>
+
+#include "game/LevelDef.h"
+
 namespace sumcross {
 
 void SymbolMap::Set(GridCell cell, char symbol) {
@@ -19,6 +23,21 @@ std::optional<char> SymbolMap::Get(GridCell cell) const {
         }
     }
     return std::nullopt;
+}
+
+SymbolMap CreateSymbolsMap(const LevelDef& level, const std::vector<std::string>& equationStrings) {
+    SymbolMap map;
+    const size_t count = std::min(equationStrings.size(), level.equations.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& s = equationStrings[i];
+        for (size_t j = 0; j < s.size(); ++j) {
+            const GridCell cell = level.equations[i].CellOf(static_cast<int32_t>(j));
+            if (!map.Contains(cell)) {
+                map.Set(cell, s[j]);
+            }
+        }
+    }
+    return map;
 }
 
 }  // namespace sumcross

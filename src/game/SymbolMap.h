@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,5 +37,11 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+class LevelDef;
+
+/// The character of every cell that the equations cover; a cell shared by two equations keeps
+/// the character of the earlier one.
+SymbolMap CreateSymbolsMap(const LevelDef& level, const std::vector<std::string>& equationStrings);
 
 }  // namespace sumcross

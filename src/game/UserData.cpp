@@ -2,8 +2,8 @@
 
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace sumcross {
 

@@ -11,12 +11,12 @@
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/SavedBoard.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/engine/GameEngine.h"
-#include "platform/AdService.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Task.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Task.h"
+#include "platform/services/AdService.h"
 
 namespace platform {
 class SceneObject;

@@ -4,20 +4,20 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/AudioDevice.h"
-#include "platform/FontAtlas.h"
-#include "platform/InputPump.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
-#include "platform/RenderDevice.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneRenderer.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRegistry.h"
-#include "platform/UiSystem.h"
-#include "platform/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/internal/AudioDevice.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/internal/InputPump.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRegistry.h"
+#include "platform/render/internal/Window.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -60,7 +60,10 @@ Result<Host> Host::Create(const HostDef& def) {
             return Result<Host>::Error(device.error());
         }
         host->device_ = device.Take();
-        host->pump_ = std::make_unique<InputPump>(host->window_.get());
+        host->pump_ = std::make_unique<InputPump>([window = host->window_.get()] {
+            return window != nullptr ? ScreenMetrics{window->SizeInPixels(), window->PixelDensity()}
+                                     : ScreenMetrics{};
+        });
         density = host->window_->PixelDensity();
     }
     const glm::ivec2 pixels = host->device_->PixelSize();
@@ -73,8 +76,8 @@ Result<Host> Host::Create(const HostDef& def) {
     host->font_ = FontAtlas::Create(*host->device_, {.density = density}).Take();
     host->ui_ = std::make_unique<UiSystem>();
     host->physics_ = std::make_unique<Physics2DSystem>();
-    host->renderer_ =
-        std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(), host->font_.get());
+    host->renderer_ = std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(),
+                                                      host->font_.get(), &UiSystem::BuildDrawList);
     host->engine_ = std::make_unique<Engine>();
     host->engine_->SetPhysics(host->physics_.get());
     host->engine_->SetPointerCapture(host->ui_.get());

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/InputEvent.h"
-#include "platform/Status.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Status.h"
+#include "platform/input/InputEvent.h"
 
 namespace platform {
 

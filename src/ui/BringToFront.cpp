@@ -1,6 +1,6 @@
 #include "ui/BringToFront.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace sumcross {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Puts its object in front of its siblings each time the component is enabled.
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace sumcross {
 

@@ -3,8 +3,8 @@
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/engine/GameEngine.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross {

@@ -1,8 +1,8 @@
 #pragma once
 // The actions behind the puzzle scene's menu buttons, and the win menu for the win check.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class SceneObject;

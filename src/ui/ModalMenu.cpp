@@ -1,10 +1,10 @@
 #include "ui/ModalMenu.h"
 
 #include "game/Game.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 
 namespace sumcross {
 

@@ -5,9 +5,9 @@
 // cancellable menu closes on the back key, one frame after the press. The component's own object
 // stays active while the menu is hidden: only `modalScreen` is switched.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Task.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Task.h"
 
 namespace platform {
 class SceneObject;

@@ -1,8 +1,8 @@
 #include "ui/SoundToggle.h"
 
-#include "platform/AudioMixer.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiImage.h"
 
 namespace sumcross {
 

@@ -5,13 +5,13 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/UserData.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/UiButton.h"
-#include "platform/UiLabel.h"
-#include "platform/UiSlider.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiSlider.h"
 
 namespace sumcross {
 

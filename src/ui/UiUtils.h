@@ -3,8 +3,8 @@
 // and the hint button "HintButton" (found by name among active objects; a missing one is
 // skipped).
 
-#include "platform/Ref.h"
-#include "platform/Task.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Task.h"
 
 namespace platform {
 class UiSlider;

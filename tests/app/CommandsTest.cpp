@@ -12,7 +12,7 @@
 #include "../RunSumcross.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
-#include "platform/ExpressionEvaluator.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace sumcross {
 namespace {

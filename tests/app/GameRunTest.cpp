@@ -10,7 +10,7 @@
 
 #include "../RunSumcross.h"
 #include "TempDir.h"
-#include "platform/Image.h"
+#include "platform/render/Image.h"
 
 namespace sumcross {
 namespace {

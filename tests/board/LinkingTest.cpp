@@ -6,11 +6,11 @@
 #include "PuzzleFixture.h"
 #include "board/AlwaysInView.h"
 #include "board/SimpleDraggable.h"
-#include "platform/Animator.h"
-#include "platform/Collider2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpringJoint2D.h"
-#include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
 
 using namespace sumcross;
 using platform::SceneObject;

@@ -8,8 +8,8 @@
 
 #include "PuzzleFixture.h"
 #include "board/SimpleDraggable.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 
 using namespace sumcross;
 using platform::SceneObject;

@@ -9,10 +9,10 @@
 
 #include "PuzzleFixture.h"
 #include "game/LastGameState.h"
-#include "platform/AudioSource.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UiButton.h"
-#include "platform/UiSlider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
 
 using namespace sumcross;
 using platform::SceneObject;

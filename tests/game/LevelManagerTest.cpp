@@ -6,7 +6,7 @@
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
 #include "game/UserData.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
 using namespace sumcross;
 

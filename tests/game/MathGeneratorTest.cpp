@@ -15,9 +15,9 @@
 #include "levels/mathdefs/AddEqualAddSingleDigitsMathDef.h"
 #include "levels/mathdefs/AddSingleDigitsMathDef.h"
 #include "levels/mathdefs/Multiply2MathDef.h"
-#include "platform/ExpressionEvaluator.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace sumcross {
 namespace {

@@ -6,7 +6,7 @@
 #include "../TempDir.h"
 #include "game/LastGameState.h"
 #include "game/LevelManager.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace testsupport {
 

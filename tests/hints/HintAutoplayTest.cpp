@@ -10,8 +10,8 @@
 
 #include "../TempDir.h"
 #include "HintFixture.h"
-#include "platform/Log.h"
-#include "platform/TestModeAds.h"
+#include "platform/core/Log.h"
+#include "platform/services/TestModeAds.h"
 
 using namespace sumcross;
 using platform::TestModeAds;

@@ -12,7 +12,7 @@
 #include "../board/PuzzleFixture.h"
 #include "board/SimpleDraggable.h"
 #include "hints/HintManager.h"
-#include "platform/AdService.h"
+#include "platform/services/AdService.h"
 
 namespace testsupport {
 

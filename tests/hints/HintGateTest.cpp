@@ -6,9 +6,10 @@
 #include "HintFixture.h"
 #include "content/HintContent.h"
 #include "game/GameSettings.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/UiElement.h"
+#include "hints/HintWidgetNames.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiElement.h"
 
 using namespace sumcross;
 using platform::ShowResult;
@@ -32,7 +33,7 @@ protected:
     void AskForAHint() {
         Tap("HintButton");
         ASSERT_TRUE(Confirmation()->IsOpen());
-        Tap(content::HINT_CONFIRM_BUTTON);
+        Tap(HINT_CONFIRM_BUTTON);
     }
 };
 
@@ -110,10 +111,10 @@ TEST_F(HintGateTest, NoVideoReadySwapsTheConfirmationForTheErrorDialog) {
 
     // "Try again" asks once more; with a video ready by then the hint follows.
     ads->ready = true;
-    Tap(content::HINT_RETRY_BUTTON);
+    Tap(HINT_RETRY_BUTTON);
     EXPECT_FALSE(ErrorDialog()->IsOpen());
     EXPECT_TRUE(Confirmation()->IsOpen());
-    Tap(content::HINT_CONFIRM_BUTTON);
+    Tap(HINT_CONFIRM_BUTTON);
     ads->Finish(ShowResult::Finished);
     EXPECT_FALSE(ModalMenu::IsModalMenuOpen());
     Settle();
@@ -159,7 +160,7 @@ TEST_F(HintGateTest, AFinishedVideoOnACorrectBoardLogsAndStillClosesTheMenu) {
     for (size_t j = 0; j < solution.size(); ++j) {
         Put(solution[j], Board()[0][j]);
     }
-    Tap(content::HINT_CONFIRM_BUTTON);
+    Tap(HINT_CONFIRM_BUTTON);
     testsupport::LogCapture log;
     ads->Finish(ShowResult::Finished);
     EXPECT_TRUE(

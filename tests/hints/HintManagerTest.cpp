@@ -8,9 +8,9 @@
 
 #include "HintFixture.h"
 #include "game/Game.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 using namespace sumcross;
 using platform::SceneObject;

@@ -10,7 +10,7 @@
 #include "game/LevelsData.h"
 #include "levels/AdditionBigCrossword.h"
 #include "levels/AdditionCrossword.h"
-#include "platform/ExpressionEvaluator.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace sumcross {
 namespace {

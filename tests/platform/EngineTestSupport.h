@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "../LogCapture.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplates.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace testsupport {
 

@@ -10,14 +10,14 @@
 
 #include "EngineTestSupport.h"
 #include "TempDir.h"
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/Image.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
-#include "platform/UiButton.h"
-#include "platform/UiElement.h"
-#include "platform/UiImage.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/render/Image.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
 
 using namespace platform;
 

@@ -16,7 +16,7 @@
 
 #include "../LogCapture.h"
 #include "../TempDir.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace storetest {
 

@@ -5,7 +5,7 @@
 
 #include "../platform/EngineTestSupport.h"
 #include "game/engine/GameEngine.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 using namespace sumcross;
 using platform::SceneObject;

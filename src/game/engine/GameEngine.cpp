@@ -1,7 +1,7 @@
 #include "game/engine/GameEngine.h"
 
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace sumcross {
 

@@ -5,19 +5,19 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "board/MathLoader.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "game/MathGenerator.h"
+#include "game/SymbolMap.h"
 #include "levels/map/LevelSelector.h"
 #include "levels/map/OrbitAround.h"
-#include "platform/ObjectTemplates.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/TextMesh.h"
-#include "platform/Time.h"
+#include "platform/core/ObjectTemplates.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/TextMesh.h"
 
 namespace sumcross {
 
@@ -75,7 +75,7 @@ void LevelOrbitGenerator::Generate() {
     const glm::vec3 across = AngleAxis(90.0f, kForward) * axis;
 
     const EquationStrings strings = MathGenerator::GetMathStrings(*levelDef);
-    const SymbolMap symbols = MathLoader::CreateSymbolsMap(*levelDef, strings);
+    const SymbolMap symbols = CreateSymbolsMap(*levelDef, strings);
     const float b = SpreadFactor(symbols.Size());
 
     SymbolSet texts;

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Task.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Task.h"
 
 namespace platform {
 struct ObjectTemplate;

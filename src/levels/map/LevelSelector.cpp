@@ -1,8 +1,8 @@
 #include "levels/map/LevelSelector.h"
 
 #include "game/LevelsData.h"
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/SceneObject.h"
 
 namespace sumcross {
 

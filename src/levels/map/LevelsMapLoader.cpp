@@ -8,10 +8,10 @@
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "levels/map/LevelSelector.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace sumcross {
 

@@ -3,8 +3,8 @@
 // and completed marks and the lines to its next levels; after a completion, replays it (the node
 // turns completed 0.1 s after the start, its next levels unlock 1 s after it).
 
-#include "platform/Component.h"
-#include "platform/LineRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/render/LineRenderer.h"
 
 namespace sumcross {
 

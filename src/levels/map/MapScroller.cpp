@@ -5,12 +5,12 @@
 
 #include "game/UserData.h"
 #include "levels/map/LevelSelector.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross {

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class Camera;

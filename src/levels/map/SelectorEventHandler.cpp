@@ -4,8 +4,8 @@
 #include "game/LevelsData.h"
 #include "levels/map/LevelSelector.h"
 #include "levels/map/MapScroller.h"
-#include "platform/Animator.h"
-#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/SceneObject.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross {

@@ -2,8 +2,8 @@
 // Starts a node's level when the player taps the node: sits on the node's child that carries the
 // collider. A press that moved far enough to scroll the map is not a tap.
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 class Animator;

@@ -15,8 +15,8 @@
 #include "game/LevelDef.h"
 #include "levels/map/LevelSelector.h"
 #include "levels/map/OrbitAround.h"
-#include "platform/Random.h"
-#include "platform/TextMesh.h"
+#include "platform/core/Random.h"
+#include "platform/render/TextMesh.h"
 
 using namespace sumcross;
 using platform::SceneObject;

@@ -17,8 +17,8 @@
 #include "levels/mathdefs/Divide2MathDef.h"
 #include "levels/mathdefs/Multiply2MathDef.h"
 #include "levels/mathdefs/TakeAway2MathDef.h"
-#include "platform/ExpressionEvaluator.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
+#include "platform/eval/ExpressionEvaluator.h"
 
 namespace sumcross {
 namespace {

@@ -1,0 +1,117 @@
+#pragma once
+// A scene: the tree of scene objects that is on screen now, and the lifecycle driver for them.
+//
+// Searches see active objects only and return them in the scene's own order, which is the order
+// of creation. Destroy() takes effect at the end of the frame; DestroyImmediate() removes the
+// object from the scene at once (its memory is released at the end of the frame, so a callback
+// may destroy its own object safely).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    /// Destroys every object (OnDisable, OnDestroy); the scene is empty afterwards.
+    void Unload();
+    /// Unique for the run: tells a freshly loaded scene from an older one at the same address.
+    std::uint64_t Id() const { return id_; }
+
+    /// Creates an empty object at the top level, or as the last child of `parent` (local
+    /// placement identity).
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+
+    /// While building (nested calls allowed), new components get no callbacks; when the
+    /// outermost build ends, every object built that is active in the hierarchy gets Awake
+    /// and OnEnable for its components, in creation order.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    bool IsBuilding() const { return buildDepth_ > 0; }
+
+    // --- Searches (active objects only, creation order) ------------------------------------
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> result;
+        for (SceneObject* o : objects_) {
+            if (o->ActiveInHierarchy()) {
+                for (T* t : o->GetComponents<T>()) {
+                    result.push_back(t);
+                }
+            }
+        }
+        return result;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (SceneObject* o : objects_) {
+            if (o->ActiveInHierarchy()) {
+                if (T* t = o->GetComponent<T>()) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    /// Every live object, active or not, in creation order.
+    const std::vector<SceneObject*>& AllObjects() const { return objects_; }
+    /// Top-level objects in sibling order.
+    std::vector<SceneObject*> Roots() const;
+
+    // --- Destruction -----------------------------------------------------------------------
+    void Destroy(SceneObject* object);
+    void DestroyImmediate(SceneObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(Component* component);
+
+    // --- Driven by the engine, in this order each frame ------------------------------------
+    void RunFixedUpdates();
+    void RunUpdates();  // pending Starts first, then every Update
+    void RunTasks();
+    void RunDelayedCalls();
+    void FlushDestroyed();  // pending destructions, then release of destroyed memory
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Awaken(SceneObject* root);              // Awake + OnEnable over an activated subtree
+    void AwakenComponents(SceneObject* object);  // the same for one object's components
+    void AwakenComponent(Component* component);  // the same for one component
+    void Deactivate(SceneObject* root);
+    void Register(SceneObject* object) { objects_.push_back(object); }
+    void Register(Component* component) { components_.push_back(component); }
+    void Kill(Component* component);
+    void KillTree(SceneObject* object);
+    std::vector<Component*> LiveComponents() const;
+
+    std::string name_;
+    std::uint64_t id_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<SceneObject*> objects_;   // creation order
+    std::vector<Component*> components_;  // creation order; destroyed entries are nulled
+    std::vector<Ref<SceneObject>> pendingAwake_;
+    std::vector<Ref<SceneObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
+};
+
+}  // namespace platform

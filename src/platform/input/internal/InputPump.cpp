@@ -1,0 +1,145 @@
+#include "platform/input/internal/InputPump.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+InputPump::InputPump(std::function<ScreenMetrics()> screen) : screen_(std::move(screen)) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        LogError(std::string("Cannot start SDL events; no input will arrive: ") + SDL_GetError());
+    } else {
+        eventsStarted_ = true;
+    }
+    if (screen_) {
+        const ScreenMetrics metrics = screen_();
+        SetScreen(metrics.pixelSize, metrics.density);
+    }
+}
+
+InputPump::~InputPump() {
+    if (eventsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+}
+
+void InputPump::SetScreen(glm::ivec2 pixelSize, float density) {
+    pixelSize_ = pixelSize;
+    density_ = density > 0.0f ? density : 1.0f;
+}
+
+void InputPump::Poll(std::vector<InputEvent>& out) {
+    if (!eventsStarted_) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        if (std::optional<InputEvent> translated = Translate(event)) {
+            out.push_back(*translated);
+        }
+    }
+}
+
+glm::vec2 InputPump::FromPoints(float x, float y) const {
+    return {x * density_, static_cast<float>(pixelSize_.y) - y * density_};
+}
+
+glm::vec2 InputPump::FromNormalised(float x, float y) const {
+    return {x * static_cast<float>(pixelSize_.x), (1.0f - y) * static_cast<float>(pixelSize_.y)};
+}
+
+std::optional<InputEvent> InputPump::Translate(const SDL_Event& event) {
+    auto pointer = [this](InputEventType type, glm::vec2 at) {
+        position_ = at;
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        return std::optional<InputEvent>(e);
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                owner_ != Owner::None) {
+                return std::nullopt;
+            }
+            owner_ = Owner::Mouse;
+            return pointer(
+                InputEventType::PointerDown,
+                FromPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || owner_ != Owner::Mouse) {
+                return std::nullopt;
+            }
+            return pointer(
+                InputEventType::PointerMove,
+                FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                owner_ != Owner::Mouse) {
+                return std::nullopt;
+            }
+            owner_ = Owner::None;
+            return pointer(
+                InputEventType::PointerUp,
+                FromPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        case SDL_FINGERDOWN:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || owner_ != Owner::None) {
+                return std::nullopt;
+            }
+            owner_ = Owner::Finger;
+            finger_ = event.tfinger.fingerId;
+            return pointer(InputEventType::PointerDown,
+                           FromNormalised(event.tfinger.x, event.tfinger.y));
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || owner_ != Owner::Finger ||
+                event.tfinger.fingerId != finger_) {
+                return std::nullopt;
+            }
+            if (event.type == SDL_FINGERUP) {
+                owner_ = Owner::None;
+                return pointer(InputEventType::PointerUp,
+                               FromNormalised(event.tfinger.x, event.tfinger.y));
+            }
+            return pointer(InputEventType::PointerMove,
+                           FromNormalised(event.tfinger.x, event.tfinger.y));
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                          event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+                InputEvent e;
+                e.type = InputEventType::Back;
+                return e;
+            }
+            return std::nullopt;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (screen_) {
+                    const ScreenMetrics metrics = screen_();
+                    SetScreen(metrics.pixelSize, metrics.density);
+                } else {
+                    SetScreen({static_cast<int>(event.window.data1 * density_),
+                               static_cast<int>(event.window.data2 * density_)},
+                              density_);
+                }
+                InputEvent e;
+                e.type = InputEventType::Resize;
+                e.size = pixelSize_;
+                return e;
+            }
+            return std::nullopt;
+        // Closing the last window also sends SDL_QUIT, so the window close event is not needed.
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: {
+            InputEvent e;
+            e.type = InputEventType::Quit;
+            return e;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace platform

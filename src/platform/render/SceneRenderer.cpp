@@ -1,0 +1,316 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <span>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/BackgroundGradient.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace platform {
+
+namespace {
+
+// Texts that keep changing (a counter) would otherwise grow the cache without bound.
+constexpr size_t kMaxCachedLayouts = 4096;
+
+TextAlign ToAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left:
+            return TextAlign::Left;
+        case TextAlignment::Right:
+            return TextAlign::Right;
+        case TextAlignment::Center:
+            break;
+    }
+    return TextAlign::Center;
+}
+
+glm::mat4 LocalMatrix(const SceneObject& object) {
+    return glm::translate(glm::mat4(1), object.LocalPosition()) *
+           glm::mat4_cast(object.LocalRotation()) * glm::scale(glm::mat4(1), object.LocalScale());
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(RenderDevice& device, const SpriteRegistry* sprites, FontAtlas* font,
+                             OverlaySource overlay)
+    : device_(device), sprites_(sprites), font_(font), overlay_(overlay) {
+    if (font_ != nullptr) {
+        const float lineHeight = font_->Layout("", 1.0f).lineHeight;
+        lineHeightPerEm_ = lineHeight > 0 ? lineHeight : 1.0f;
+    }
+}
+
+void SceneRenderer::Render(Scene& scene) {
+    stats_ = {};
+    items_.clear();
+    transforms_.clear();
+    cameras_.clear();
+    for (SceneObject* root : scene.Roots()) {
+        Collect(*root, glm::mat4(1));
+    }
+    // One camera is the usual case; with several, the engine's rule picks the main one.
+    const Camera* camera = cameras_.size() == 1 ? cameras_.front()
+                           : cameras_.empty()   ? nullptr
+                                                : Camera::Main();
+
+    Color top = BackgroundGradient::DefaultTop;
+    Color bottom = BackgroundGradient::DefaultBottom;
+    if (camera != nullptr) {
+        if (const auto* background = camera->Object().GetComponent<BackgroundGradient>()) {
+            top = background->top;
+            bottom = background->bottom;
+        }
+    }
+    device_.ClearGradient(top, bottom);
+    if (camera != nullptr) {
+        DrawWorld(*camera);
+    }
+    DrawUi(scene);
+    FlushQuads();
+}
+
+void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    const glm::mat4 world = parentWorld * LocalMatrix(object);
+    const std::vector<Component*> components = object.Components();
+    std::uint32_t transform = UINT32_MAX;
+    for (Component* component : components) {
+        const ItemKind kind = KindOf(*component);
+        if (kind == ItemKind::Other) {
+            continue;
+        }
+        if (kind == ItemKind::Camera) {
+            cameras_.push_back(static_cast<const Camera*>(component));
+            continue;
+        }
+        if (!component->Enabled()) {
+            continue;
+        }
+        const int sortingOrder =
+            kind == ItemKind::Sprite ? static_cast<const SpriteRenderer*>(component)->sortingOrder
+            : kind == ItemKind::Text ? static_cast<const TextMesh*>(component)->sortingOrder
+                                     : static_cast<const LineRenderer*>(component)->sortingOrder;
+        if (transform == UINT32_MAX) {
+            transform = static_cast<std::uint32_t>(transforms_.size());
+            transforms_.push_back(
+                {{world[0].x, world[0].y}, {world[1].x, world[1].y}, {world[3].x, world[3].y}});
+        }
+        items_.push_back({world[3].z, sortingOrder, static_cast<std::uint32_t>(items_.size()), kind,
+                          transform, component});
+    }
+    const int children = object.ChildCount();
+    for (int i = 0; i < children; ++i) {
+        Collect(*object.Child(i), world);
+    }
+}
+
+SceneRenderer::ItemKind SceneRenderer::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, kind] : kinds_) {
+        if (known == type) {
+            return kind;
+        }
+    }
+    const ItemKind kind = dynamic_cast<const SpriteRenderer*>(&component) ? ItemKind::Sprite
+                          : dynamic_cast<const TextMesh*>(&component)     ? ItemKind::Text
+                          : dynamic_cast<const LineRenderer*>(&component) ? ItemKind::Line
+                          : dynamic_cast<const Camera*>(&component)       ? ItemKind::Camera
+                                                                          : ItemKind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
+void SceneRenderer::DrawWorld(const Camera& camera) {
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) {
+            return a.z > b.z;  // farther first
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        return a.sequence < b.sequence;
+    });
+
+    // World to screen pixels (y up), as Camera::WorldToScreenPoint: one scale for both axes.
+    const float pixelsPerUnit = 1.0f / camera.WorldUnitsPerPixel();
+    const glm::vec3 eye = camera.Object().Position();
+    const glm::vec2 screenCentre{0.5f * static_cast<float>(Screen::Width()),
+                                 0.5f * static_cast<float>(Screen::Height())};
+    auto toScreen = [&](glm::vec2 world) {
+        return (world - glm::vec2(eye)) * pixelsPerUnit + screenCentre;
+    };
+
+    for (const WorldItem& item : items_) {
+        const PlaneTransform& t = transforms_[item.transform];
+        const glm::vec2 origin = toScreen(t.origin);
+        const glm::vec2 axisX = t.axisX * pixelsPerUnit;
+        const glm::vec2 axisY = t.axisY * pixelsPerUnit;
+        auto place = [&](glm::vec2 p) { return origin + axisX * p.x + axisY * p.y; };
+
+        switch (item.kind) {
+            case ItemKind::Sprite: {
+                const auto& renderer = static_cast<const SpriteRenderer&>(*item.renderer);
+                if (renderer.sprite.empty() || renderer.color.a <= 0) {
+                    break;
+                }
+                const Sprite* sprite = SpriteFor(renderer.sprite).sprite;
+                if (sprite == nullptr) {
+                    break;
+                }
+                QuadDraw quad;
+                quad.texture = sprite->texture;
+                quad.tint = renderer.color;
+                quad.uvs = sprite->Uvs();
+                const auto corners = sprite->LocalCorners(renderer.size);
+                for (int i = 0; i < 4; ++i) {
+                    quad.corners[i] = place(corners[i]);
+                }
+                quads_.push_back(quad);
+                ++stats_.worldItems;
+                break;
+            }
+            case ItemKind::Text: {
+                const auto& mesh = static_cast<const TextMesh&>(*item.renderer);
+                if (font_ == nullptr || mesh.text.empty() || mesh.color.a <= 0) {
+                    break;
+                }
+                const float size = mesh.characterSize;
+                for (const GlyphQuad& g : LayoutFor(mesh.text, ToAlign(mesh.alignment))) {
+                    const glm::vec2 lo = g.min * size;
+                    const glm::vec2 hi = g.max * size;
+                    QuadDraw quad;
+                    quad.texture = font_->texture();
+                    quad.tint = mesh.color;
+                    quad.corners = {place(lo), place({hi.x, lo.y}), place(hi), place({lo.x, hi.y})};
+                    quad.uvs = {glm::vec2{g.uvMin.x, g.uvMax.y}, g.uvMax,
+                                glm::vec2{g.uvMax.x, g.uvMin.y}, g.uvMin};
+                    quads_.push_back(quad);
+                }
+                ++stats_.worldItems;
+                break;
+            }
+            case ItemKind::Line: {
+                const auto& line = static_cast<const LineRenderer&>(*item.renderer);
+                if (line.PositionCount() < 2) {
+                    break;
+                }
+                linePoints_.clear();
+                for (const glm::vec3& p : line.Positions()) {
+                    linePoints_.push_back(toScreen(glm::vec2(p)));
+                }
+                // Lines are not quads: what came before must reach the device first.
+                FlushQuads();
+                device_.DrawPolyline(
+                    linePoints_, line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
+                    line.startColor * line.material.color, line.endColor * line.material.color);
+                ++stats_.worldItems;
+                break;
+            }
+            case ItemKind::Camera:
+            case ItemKind::Other:
+                break;
+        }
+    }
+}
+
+void SceneRenderer::DrawUi(const Scene& scene) {
+    uiItems_.clear();
+    if (overlay_ != nullptr) {
+        overlay_(scene, uiItems_);
+    }
+    for (const UiDrawItem& item : uiItems_) {
+        if (item.kind == UiDrawItem::Kind::Image) {
+            if (item.sprite.empty()) {
+                quads_.push_back(
+                    QuadDraw::Rect(TextureId{}, item.rect.min, item.rect.max, item.color));
+            } else {
+                const SpriteEntry& entry = SpriteFor(item.sprite);
+                if (entry.sprite == nullptr) {
+                    continue;
+                }
+                const size_t first = quads_.size();
+                AppendNineSlice(*entry.sprite, item.rect.min, item.rect.max,
+                                entry.sprite->border * entry.bodyPixels, item.color, quads_);
+                // Slices on whole pixels meet exactly: the software renderer copies axis-aligned
+                // quads as integer rects, which leaves a seam between fractional neighbours.
+                for (size_t i = first; i < quads_.size(); ++i) {
+                    for (glm::vec2& corner : quads_[i].corners) {
+                        corner = glm::round(corner);
+                    }
+                }
+            }
+        } else {
+            if (font_ == nullptr || item.text.empty() || item.fontSize <= 0) {
+                continue;
+            }
+            const TextAlign align = ToAlign(item.alignment);
+            const float pivotX = align == TextAlign::Left    ? item.rect.min.x
+                                 : align == TextAlign::Right ? item.rect.max.x
+                                                             : item.rect.Center().x;
+            const glm::vec2 pivot{pivotX, item.rect.Center().y};
+            for (const GlyphQuad& g : LayoutFor(item.text, align)) {
+                quads_.push_back(QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
+                                                pivot + g.max * item.fontSize, item.color, g.uvMin,
+                                                g.uvMax));
+            }
+        }
+        ++stats_.uiItems;
+    }
+}
+
+void SceneRenderer::FlushQuads() {
+    if (quads_.empty()) {
+        return;
+    }
+    device_.DrawQuads(std::span<const QuadDraw>(quads_));
+    stats_.quads += static_cast<int>(quads_.size());
+    quads_.clear();
+}
+
+const SceneRenderer::SpriteEntry& SceneRenderer::SpriteFor(const std::string& name) {
+    auto it = spriteCache_.find(name);
+    if (it != spriteCache_.end()) {
+        return it->second;
+    }
+    SpriteEntry entry;
+    // Find warns about an unknown name; the cache makes that once per name.
+    entry.sprite = sprites_ != nullptr ? sprites_->Find(name) : nullptr;
+    if (entry.sprite != nullptr) {
+        const Sprite& s = *entry.sprite;
+        const float textureHeight = static_cast<float>(device_.TextureSize(s.texture).y);
+        const float extent = s.extentMax.y - s.extentMin.y;
+        entry.bodyPixels = extent > 0 ? (s.uvMax.y - s.uvMin.y) * textureHeight / extent : 0;
+    }
+    return spriteCache_.emplace(name, entry).first->second;
+}
+
+const SceneRenderer::CachedLayout& SceneRenderer::LayoutFor(const std::string& text,
+                                                            TextAlign align) {
+    auto& cache = layoutCache_[static_cast<int>(align)];
+    auto it = cache.find(text);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    if (cache.size() >= kMaxCachedLayouts) {
+        cache.clear();
+    }
+    // An em size that makes a line exactly one unit high.
+    TextLayout layout = font_->Layout(text, 1.0f / lineHeightPerEm_, align);
+    return cache.emplace(text, std::move(layout.glyphs)).first->second;
+}
+
+}  // namespace platform

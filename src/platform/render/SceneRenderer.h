@@ -1,0 +1,121 @@
+#pragma once
+// Draws a frame of a scene: the background gradient (the main camera's BackgroundGradient, else
+// the default), the world objects seen by the main camera, then the screen-space UI on top.
+//
+// World objects: SpriteRenderer (the sprite's quad, `size` centred on the object), TextMesh
+// (glyph quads laid out on the object's local x-y plane, a line `characterSize` high) and
+// LineRenderer (a polyline through its world points; widths in world units). Sprites and texts
+// go through the object's whole world transform (position, 3D rotation, scale) and are projected
+// orthographically along the camera's z axis, so a quad turned about a vertical axis
+// foreshortens and one turned away shows its back, mirrored. A line's depth is its object's.
+//
+// Draw order of world items: larger world z (farther) first; at equal z lower `sortingOrder`
+// first; then tree order (the scene's top-level objects in sibling order, each object before its
+// children, an object's renderers in the order they were added). Inactive objects and disabled
+// renderers draw nothing. Without a camera no world item is drawn.
+//
+// UI: the screen-space draw list from the overlay source (the UI widgets' own, wired by Host),
+// images nine-sliced where their sprite has a border (corners at the
+// sprite's own pixel size), texts from the font atlas at their pixel size.
+//
+// Text is never rasterised per frame: layouts are cached by text, and the atlas rasterises a
+// glyph once. A sprite name the registry lacks draws nothing and is warned about once.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Engine.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/UiDrawItem.h"
+
+namespace platform {
+
+class Camera;
+class Component;
+class SceneObject;
+class SpriteRegistry;
+struct Sprite;
+
+/// What the last frame drew, for tests and benchmarks.
+struct SceneRenderStats {
+    int worldItems = 0;  ///< renderers drawn (sprites, texts, lines)
+    int uiItems = 0;
+    int quads = 0;  ///< quads handed to the device
+};
+
+/// Fills `out` (cleared first) with the screen-space items to draw over the world this frame.
+using OverlaySource = void (*)(const Scene& scene, std::vector<UiDrawItem>& out);
+
+class SceneRenderer : public FrameRenderer {
+public:
+    /// Observes everything it is given; all must outlive the renderer. Without `sprites` no
+    /// sprite is drawn, without `font` no text, without `overlay` no UI.
+    SceneRenderer(RenderDevice& device, const SpriteRegistry* sprites, FontAtlas* font,
+                  OverlaySource overlay = nullptr);
+
+    /// Draws the frame into the device (does not present).
+    void Render(Scene& scene) override;
+
+    const SceneRenderStats& stats() const { return stats_; }
+
+private:
+    enum class ItemKind : std::uint8_t { Sprite, Text, Line, Camera, Other };
+    /// The x-y part of an object's world transform: local plane point p goes to
+    /// origin + axisX * p.x + axisY * p.y (world units).
+    struct PlaneTransform {
+        glm::vec2 axisX;
+        glm::vec2 axisY;
+        glm::vec2 origin;
+    };
+    struct WorldItem {
+        float z;
+        int sortingOrder;
+        std::uint32_t sequence;  // tree order
+        ItemKind kind;
+        std::uint32_t transform;  // index into transforms_
+        const Component* renderer;
+    };
+    struct SpriteEntry {
+        const Sprite* sprite = nullptr;  // null: unknown name
+        float bodyPixels = 0;            // body height as rasterised, for nine-slice corners
+    };
+    /// A layout with a line height of 1.
+    using CachedLayout = std::vector<GlyphQuad>;
+
+    void Collect(SceneObject& object, const glm::mat4& parentWorld);
+    ItemKind KindOf(const Component& component);
+    void DrawWorld(const Camera& camera);
+    void DrawUi(const Scene& scene);
+    void FlushQuads();
+    const SpriteEntry& SpriteFor(const std::string& name);
+    const CachedLayout& LayoutFor(const std::string& text, TextAlign align);
+
+    RenderDevice& device_;
+    const SpriteRegistry* sprites_;
+    FontAtlas* font_;
+    float lineHeightPerEm_ = 1.0f;  // font line skip / em size
+
+    // Reused from frame to frame, so drawing allocates nothing once warm.
+    std::vector<WorldItem> items_;
+    std::vector<PlaneTransform> transforms_;
+    std::vector<const Camera*> cameras_;
+    std::vector<QuadDraw> quads_;
+    std::vector<glm::vec2> linePoints_;
+    OverlaySource overlay_ = nullptr;
+    std::vector<UiDrawItem> uiItems_;
+    // What each concrete component type is to the renderer, learnt on first sight: a pointer
+    // comparison instead of a chain of dynamic_casts per component per frame.
+    std::vector<std::pair<const std::type_info*, ItemKind>> kinds_;
+    std::unordered_map<std::string, SpriteEntry> spriteCache_;
+    std::unordered_map<std::string, CachedLayout> layoutCache_[3];  // by TextAlign
+    SceneRenderStats stats_;
+};
+
+}  // namespace platform

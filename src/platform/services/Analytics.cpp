@@ -1,0 +1,146 @@
+#include "platform/services/Analytics.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+// Owns the writer thread; one per run.
+class Writer {
+public:
+    bool Start(const std::filesystem::path& file) {
+        Stop();
+        out_.open(file, std::ios::app);
+        if (!out_) {
+            LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+            return false;
+        }
+        stopping_ = false;
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    void Push(std::string line) {
+        if (!thread_.joinable()) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(line));
+        }
+        wake_.notify_one();
+    }
+    void Stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        if (out_.is_open()) {
+            out_.close();
+        }
+    }
+    ~Writer() { Stop(); }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            std::deque<std::string> batch;
+            batch.swap(queue_);
+            const bool stop = stopping_;
+            lock.unlock();
+            for (const std::string& line : batch) {
+                out_ << line << '\n';
+            }
+            out_.flush();
+            lock.lock();
+            if (stop && queue_.empty()) {
+                return;
+            }
+        }
+    }
+
+    std::ofstream out_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> queue_;
+    bool stopping_ = false;
+};
+
+struct State {
+    Writer writer;
+    bool disabled = false;
+    Analytics::Observer observer;
+};
+
+State& Service() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void Analytics::Open(const std::filesystem::path& dataDir) {
+    if (Service().disabled) {
+        return;
+    }
+    Service().writer.Start(dataDir / "analytics.jsonl");
+}
+
+void Analytics::Disable() {
+    Service().disabled = true;
+    Service().writer.Stop();
+}
+
+void Analytics::CustomEvent(std::string_view event, const EventData& data) {
+    State& s = Service();
+    if (s.observer) {
+        s.observer(event, data);
+    }
+    if (s.disabled) {
+        return;
+    }
+    nlohmann::ordered_json line;
+    line["event"] = event;
+    for (const auto& [key, value] : data) {
+        if (key != "event" && key != "time") {
+            line[key] = value;
+        }
+    }
+    line["time"] = UtcNow();
+    s.writer.Push(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void Analytics::Close() {
+    Service().writer.Stop();
+}
+
+void Analytics::SetObserver(Observer observer) {
+    Service().observer = std::move(observer);
+}
+
+}  // namespace platform

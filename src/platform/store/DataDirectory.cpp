@@ -1,0 +1,61 @@
+#include "platform/store/DataDirectory.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+DataDirectoryResult DataDirectory::Locate(const std::optional<fs::path>& overrideDir) {
+    return Locate(overrideDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+DataDirectoryResult DataDirectory::Locate(const std::optional<fs::path>& overrideDir,
+                                          const char* xdgDataHome, const char* home) {
+    if (overrideDir && !overrideDir->empty()) {
+        return {*overrideDir, {}};
+    }
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) {
+        return {fs::path(xdgDataHome) / APP_NAME, {}};
+    }
+    if (home && *home) {
+        return {fs::path(home) / ".local" / "share" / APP_NAME, {}};
+    }
+    return {{},
+            "cannot locate the data directory: neither XDG_DATA_HOME nor HOME is set "
+            "(use --data-dir DIR)"};
+}
+
+std::string DataDirectory::Prepare(const fs::path& dir) {
+    std::string quoted = "\"";
+    quoted += dir.native();
+    quoted += '"';
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        if (!fs::create_directories(dir, ec) && ec) {
+            return "cannot create the data directory " + quoted + ": " + ec.message();
+        }
+    }
+    if (!fs::is_directory(dir, ec)) {
+        return "the data directory " + quoted + " is not a directory";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return "cannot write to the data directory " + quoted + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+DataDirectoryResult DataDirectory::Resolve(const std::optional<fs::path>& overrideDir) {
+    DataDirectoryResult result = Locate(overrideDir);
+    if (result.Ok()) {
+        result.error = Prepare(result.path);
+    }
+    return result;
+}
+
+}  // namespace platform
