@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
+#include "platform/core/Color.h"
+#include "platform/render/Image.h"
+#include "platform/render/internal/Canvas.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/HintAutoplay.h"
@@ -60,7 +61,8 @@ int RunGame(const GameOptions& options) {
     auto host = platform::Host::Create({.headless = options.headless,
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
-                                        .screenshotPath = options.screenshot});
+                                        .screenshotPath = options.screenshot,
+                                        .appId = std::string(AppId())});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");

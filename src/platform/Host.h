@@ -52,6 +52,8 @@ struct HostDef {
     /// Written as PNG from the last frame, when not empty.
     std::string screenshotPath;
     std::string title = "Sumcross";
+    /// The window's class for desktops (see WindowDef::appId).
+    std::string appId{};
 };
 
 class Host {
