@@ -42,19 +42,20 @@ bool HasFamily(FcPattern* font, const std::string& family) {
 }  // namespace
 
 std::string FindFontFile(const FontQuery& query) {
-    // The system's configuration is fontconfig's own, loaded once per process; a given file
-    // gets a configuration of its own for this lookup only.
-    std::unique_ptr<FcConfig, ConfigDeleter> own;
-    FcConfig* config = nullptr;
-    if (!query.configFile.empty()) {
-        own.reset(FcConfigCreate());
+    // A configuration of its own for every lookup, destroyed after it: fontconfig's process-wide
+    // default is never freed (and a leak checker says so), and lookups are rare.
+    std::unique_ptr<FcConfig, ConfigDeleter> config;
+    if (query.configFile.empty()) {
+        config.reset(FcInitLoadConfigAndFonts());
+    } else {
+        config.reset(FcConfigCreate());
         const auto* file = reinterpret_cast<const FcChar8*>(query.configFile.c_str());
-        if (!own || !FcConfigParseAndLoad(own.get(), file, FcTrue) ||
-            !FcConfigBuildFonts(own.get())) {
-            return query.fallbackPath;
+        if (config && (!FcConfigParseAndLoad(config.get(), file, FcTrue) ||
+                       !FcConfigBuildFonts(config.get()))) {
+            config.reset();
         }
-        config = own.get();
-    } else if (!FcInit()) {
+    }
+    if (!config) {
         return query.fallbackPath;
     }
 
@@ -64,10 +65,10 @@ std::string FindFontFile(const FontQuery& query) {
         return query.fallbackPath;
     }
     const std::string wanted = family;
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const PatternPtr match(FcFontMatch(config, pattern.get(), &result));
+    const PatternPtr match(FcFontMatch(config.get(), pattern.get(), &result));
     if (!match) {
         return query.fallbackPath;
     }
