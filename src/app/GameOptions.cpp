@@ -102,6 +102,11 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return result;
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
                 return result;

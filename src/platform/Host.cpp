@@ -61,8 +61,11 @@ Result<Host> Host::Create(const HostDef& def) {
         }
         host->device_ = device.Take();
     } else {
-        auto window = Window::Create(
-            {.title = def.title, .width = def.size.x, .height = def.size.y, .resizable = true});
+        auto window = Window::Create({.title = def.title,
+                                      .appId = def.appId,
+                                      .width = def.size.x,
+                                      .height = def.size.y,
+                                      .resizable = true});
         if (!window) {
             return Result<Host>::Error(window.error());
         }

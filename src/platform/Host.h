@@ -60,6 +60,8 @@ struct HostDef {
     /// The scene written as JSON (SceneDump.h) after the last frame, when not empty.
     std::string dumpScenePath{};
     std::string title = "Sumcross";
+    /// The window's class for desktops (see WindowDef::appId).
+    std::string appId{};
 };
 
 class Host {
