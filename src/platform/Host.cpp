@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -12,6 +13,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/internal/InputPump.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/FontAtlas.h"
@@ -31,6 +34,15 @@ constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 // Frames in a row that changed nothing before a window waits for input instead of drawing on:
 // one quiet frame can be the gap between two steps of an animation.
 constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
+
+// Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
+// loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
+// else, as nothing else is safe in one. Process-wide because signals are.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -54,8 +66,11 @@ Result<Host> Host::Create(const HostDef& def) {
         }
         host->device_ = device.Take();
     } else {
-        auto window = Window::Create(
-            {.title = def.title, .width = def.size.x, .height = def.size.y, .resizable = true});
+        auto window = Window::Create({.title = def.title,
+                                      .appId = def.appId,
+                                      .width = def.size.x,
+                                      .height = def.size.y,
+                                      .resizable = true});
         if (!window) {
             return Result<Host>::Error(window.error());
         }
@@ -89,11 +104,19 @@ Result<Host> Host::Create(const HostDef& def) {
     host->engine_->SetRenderer(host->renderer_.get());
     // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
     host->renderer_->SetSkipUnchanged(true);
+    // After SDL has started: its own handlers only queue a quit event, which a headless host
+    // never reads and a busy frame reads late.
+    stopSignal = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
     return host;
 }
 
 Host::~Host() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     SceneManager::Reset();
+    recorder_.reset();
     if (Audio::Device() == audio_.get()) {
         Audio::Attach(nullptr);
     }
@@ -136,7 +159,15 @@ InputFrame Host::PollInput() {
         frame.pointerHeld = pump_->pointerDown();
     }
     frame.pointerPosition = pointer_;
-    return filter_ ? filter_(frame) : frame;
+    return frame;
+}
+
+void Host::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
+    replay_ = std::move(replay);
 }
 
 double Host::IdleWaitSeconds() const {
@@ -174,22 +205,31 @@ float Host::NextFrameSeconds() {
 
 bool Host::RunFrame() {
     hadEvents_ = false;
-    const InputFrame input = PollInput();
-    engine_->RunFrame(NextFrameSeconds(), input);
-    ++frames_;
-    const bool more = !(input.quitRequested || Application::QuitRequested() ||
-                        (def_.frames > 0 && frames_ >= def_.frames));
+    const int frame = frames_ + 1;
+    InputFrame input = PollInput();
+    float seconds = NextFrameSeconds();  // also paces a window during a replay
+    if (replay_ != nullptr) {
+        const bool quit = input.quitRequested;
+        input = replay_->Frame(frame);
+        input.quitRequested = quit;
+        seconds = replay_->FrameSeconds(frame).value_or(seconds);
+    }
+    if (filter_) {
+        input = filter_(input);
+    }
+    if (recorder_ != nullptr) {
+        recorder_->Record(frame, seconds, input);
+    }
+    engine_->RunFrame(seconds, input);
+    frames_ = frame;
+    const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
+                                           : replay_ != nullptr && frames_ >= replay_->LastFrame();
+    const bool more =
+        !(input.quitRequested || Application::QuitRequested() || stopSignal != 0 || lastFrame);
+
     const bool changed = renderer_->LastFrameChanged();
-    if (!more && !def_.screenshotPath.empty()) {
-        if (!changed) {
-            // A window's back buffer holds no picture after a present: draw this frame anew.
-            renderer_->ForceNextDraw();
-            renderer_->Render(SceneManager::ActiveScene());
-        }
-        screenshotStatus_ = device_->SavePng(def_.screenshotPath);
-        if (screenshotStatus_) {
-            LogInfo("Screenshot written to " + def_.screenshotPath);
-        }
+    if (!more) {
+        FinishRun(changed);
     }
     if (changed) {
         ++drawnFrames_;
@@ -206,10 +246,37 @@ bool Host::RunFrame() {
     return more;
 }
 
+void Host::FinishRun(bool frameDrawn) {
+    if (!def_.screenshotPath.empty()) {
+        if (!frameDrawn) {
+            // A window's back buffer holds no picture after a present: draw this frame anew.
+            renderer_->ForceNextDraw();
+            renderer_->Render(SceneManager::ActiveScene());
+        }
+        runStatus_ = device_->SavePng(def_.screenshotPath);
+        if (runStatus_) {
+            LogInfo("Screenshot written to " + def_.screenshotPath);
+        }
+    }
+    if (!def_.dumpScenePath.empty()) {
+        const Status dumped =
+            WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
+        if (dumped) {
+            LogInfo("Scene written to " + def_.dumpScenePath);
+        } else {
+            LogError(dumped.message());
+            runStatus_ = runStatus_ ? dumped : runStatus_;
+        }
+    }
+    if (stopSignal != 0) {
+        LogInfo("Stopped by signal " + std::to_string(stopSignal));
+    }
+}
+
 Status Host::Run() {
     while (RunFrame()) {
     }
-    return screenshotStatus_;
+    return runStatus_;
 }
 
 }  // namespace platform

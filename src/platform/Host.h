@@ -4,10 +4,11 @@
 // wired together.
 //
 // Each frame: SDL's events become one InputFrame (pointer went down / held / went up and its
-// position, the back key, quit), which the input filter, if any, may replace; then
-// Engine::RunFrame, then the screenshot if this is the last frame, then Present. A window's
-// frames last as long as they really took (at most MaxFrameSeconds); headless frames are a fixed
-// 1/60 s, so headless runs are repeatable.
+// position, the back key, quit), or a replay supplies it instead; the input filter, if any, may
+// replace it; the recorder, if any, writes it; then Engine::RunFrame, then the screenshot and the
+// scene dump if this is the last frame, then Present. A window's frames last as long as they
+// really took (at most MaxFrameSeconds); headless frames are a fixed 1/60 s, so headless runs
+// are repeatable; a replay's recorded frame times override both.
 //
 // A frame that changes nothing on screen is not drawn again (the frame buffer, or the window,
 // keeps the last picture) but still counts; a window whose frames stay unchanged, without input
@@ -15,7 +16,8 @@
 // the last frame's picture.
 //
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
-// Application::Quit() was called, or the frame limit was reached.
+// Application::Quit() was called, SIGTERM or SIGINT arrived (handled while a host lives), or the
+// frame limit (else a replay's last frame) was reached.
 //
 // A window uses the SDL video subsystem (a display) and draws with SDL's renderer, or with our
 // rasteriser into the window surface where the GPU is a software one; a headless host needs no
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Status.h"
@@ -39,6 +42,8 @@ namespace platform {
 class AudioDevice;
 class FontAtlas;
 class InputPump;
+class InputRecorder;
+class InputReplay;
 class Physics2DSystem;
 class RenderDevice;
 class SceneRenderer;
@@ -58,7 +63,11 @@ struct HostDef {
     int frames = 0;
     /// Written as PNG from the last frame, when not empty.
     std::string screenshotPath;
+    /// The scene written as JSON (SceneDump.h) after the last frame, when not empty.
+    std::string dumpScenePath{};
     std::string title = "Sumcross";
+    /// The window's class for desktops (see WindowDef::appId).
+    std::string appId{};
     /// What a window draws with (headless frames are always our rasteriser's).
     RendererChoice renderer = RendererChoice::Auto;
 };
@@ -79,9 +88,17 @@ public:
     Host& operator=(const Host&) = delete;
 
     void SetInputFilter(InputFilter filter) { filter_ = std::move(filter); }
+    /// Writes what reaches the engine each frame (after the filter), with the frame's time.
+    void SetRecorder(std::unique_ptr<InputRecorder> recorder);
+    /// Takes the pointer and keys from `replay` instead of the window (a window close still
+    /// quits), and its frame times where it has them. Without a frame limit the loop stops
+    /// after the replay's last frame.
+    void SetReplay(std::unique_ptr<InputReplay> replay);
+    /// The game's part of the scene dump.
+    void SetSceneDumpPart(SceneDumpPart part) { dumpPart_ = std::move(part); }
 
-    /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
-    /// be written.
+    /// Runs frames until the loop stops (see above). Fails only when the screenshot or the scene
+    /// dump could not be written.
     Status Run();
     /// Runs one whole frame: input, the engine's frame, the screenshot if it is the last one,
     /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
@@ -119,6 +136,9 @@ private:
     /// How long an idle window may sleep: at most MaxFrameSeconds, less when a delayed call is
     /// due sooner.
     double IdleWaitSeconds() const;
+    /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
+    /// drawn), the scene dump, the reason for stopping.
+    void FinishRun(bool frameDrawn);
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -134,14 +154,17 @@ private:
     std::unique_ptr<Engine> engine_;
 
     InputFilter filter_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<InputReplay> replay_;
+    SceneDumpPart dumpPart_;
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;
     int drawnFrames_ = 0;
     int idleFrames_ = 0;
     bool hadEvents_ = false;
-    Status screenshotStatus_ = Status::Ok();
-    double lastFrameTime_ = -1;  // seconds on a steady clock; < 0 before the first frame
+    Status runStatus_ = Status::Ok();  // the screenshot's and the scene dump's
+    double lastFrameTime_ = -1;        // seconds on a steady clock; < 0 before the first frame
 };
 
 }  // namespace platform
