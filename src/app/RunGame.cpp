@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -133,10 +134,12 @@ int RunGame(const GameOptions& options) {
         platform::SceneManager::LoadScene(FIRST_SCENE);
     }
     const platform::Status run = host->Run();
-    // The scene goes with the host, while the stores are still open for its last words.
-    host.Take().reset();
+    // The scene goes first, while the stores are still open for its last words.
+    host->EndRun();
     closeStores();
-    return run ? 0 : 1;
+    // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
+    std::fflush(nullptr);
+    std::_Exit(run ? 0 : 1);
 }
 
 }  // namespace sumcross

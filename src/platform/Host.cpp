@@ -93,7 +93,8 @@ Result<Host> Host::Create(const HostDef& def) {
     Audio::Attach(host->audio_.get());
 
     host->sprites_ = SpriteRegistry::Create(*host->device_, density).Take();
-    host->font_ = FontAtlas::Create(*host->device_, {.density = density}).Take();
+    // Glyphs are rasterised when a text first needs them: the game shows few of them.
+    host->font_ = FontAtlas::Create(*host->device_, {.density = density, .warmUp = {}}).Take();
     host->ui_ = std::make_unique<UiSystem>();
     host->physics_ = std::make_unique<Physics2DSystem>();
     host->renderer_ = std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(),
@@ -113,6 +114,10 @@ Result<Host> Host::Create(const HostDef& def) {
 }
 
 Host::~Host() {
+    EndRun();
+}
+
+void Host::EndRun() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     SceneManager::Reset();
@@ -271,6 +276,9 @@ void Host::FinishRun(bool frameDrawn) {
     if (stopSignal != 0) {
         LogInfo("Stopped by signal " + std::to_string(stopSignal));
     }
+    // The last frame is counted below, after this.
+    LogInfo("Frames: " + std::to_string(frames_) + " run, " +
+            std::to_string(drawnFrames_ + (frameDrawn ? 1 : 0)) + " drawn");
 }
 
 Status Host::Run() {

@@ -84,6 +84,11 @@ public:
     /// Destroys the current scene first (its components' OnDisable/OnDestroy still see every
     /// system) and forgets the scene registrations, then closes the systems in reverse order.
     ~Host();
+    /// What must happen before the process ends: the current scene is destroyed (as above), the
+    /// recording is closed, sound is detached. The rest (textures, window, SDL) is memory and
+    /// handles that the OS takes back at exit faster than they are freed one by one; a process
+    /// about to end may call this and exit without destroying the host.
+    void EndRun();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
