@@ -232,8 +232,54 @@ void SoftwareRasterizer::DrawQuad(const Image* texture, const std::array<glm::ve
     }
     const Vertex v0{corners[0], uvs[0], tint};
     const Vertex v2{corners[2], uvs[2], tint};
+    patch_ = texture != nullptr ? PatchFor(*texture, uvs) : nullptr;
     DrawTriangle(texture, v0, {corners[1], uvs[1], tint}, v2);
     DrawTriangle(texture, v0, v2, {corners[3], uvs[3], tint});
+    patch_ = nullptr;
+}
+
+const SoftwareRasterizer::Patch* SoftwareRasterizer::PatchFor(const Image& texture,
+                                                              const std::array<glm::vec2, 4>& uvs) {
+    float u0 = uvs[0].x, u1 = uvs[0].x, v0 = uvs[0].y, v1 = uvs[0].y;
+    for (const glm::vec2& uv : uvs) {
+        u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x);
+        v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
+    }
+    // The texels the quad shows, and two more around them for rounding at its edges.
+    const int tw = texture.width(), th = texture.height();
+    const int x0 = std::clamp(static_cast<int>(std::floor(u0 * static_cast<float>(tw))) - 2, 0, tw);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(u1 * static_cast<float>(tw))) + 2, 0, tw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(v0 * static_cast<float>(th))) - 2, 0, th);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(v1 * static_cast<float>(th))) + 2, 0, th);
+    const i64 area = static_cast<i64>(x1 - x0) * (y1 - y0);
+    if (area <= 0 || area > MAX_PATCH_TEXELS || area * 4 > static_cast<i64>(tw) * th) {
+        return nullptr;  // most of the texture: read it where it is
+    }
+    const PatchKey key{&texture, x0, y0, x1, y1};
+    auto found = patches_.find(key);
+    if (found != patches_.end()) {
+        return &found->second;
+    }
+    if (patchTexels_ + static_cast<size_t>(area) > PATCH_BUDGET_TEXELS) {
+        patches_.clear();
+        patchTexels_ = 0;
+    }
+    Patch patch{x0, y0, x1 - x0, y1 - y0, {}};
+    patch.texels.reserve(static_cast<size_t>(area));
+    for (int row = y0; row < y1; ++row) {
+        const u32* from = texture.data() + static_cast<size_t>(row) * static_cast<size_t>(tw);
+        patch.texels.insert(patch.texels.end(), from + x0, from + x1);
+    }
+    patchTexels_ += static_cast<size_t>(area);
+    return &patches_.emplace(key, std::move(patch)).first->second;
+}
+
+size_t SoftwareRasterizer::PatchKeyHash::operator()(const PatchKey& k) const {
+    size_t h = std::hash<const void*>{}(k.texture);
+    for (int v : {k.x0, k.y0, k.x1, k.y1}) {
+        h = h * 31 + static_cast<size_t>(v);
+    }
+    return h;
 }
 
 bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::vec2, 4>& corners,
@@ -361,13 +407,29 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
                        static_cast<int>(sy0 & 15),
                        Pack(tint)};
     auto found = stamps_.find(key);
+    if (found == stamps_.end() && seenOnce_.insert(StampKeyHash{}(key)).second) {
+        // First sight: most rects come back with another sub-pixel phase (a moving tile, a
+        // board just built), so the samples are blended as they are made, row by row, and kept
+        // only when the same rect comes back. The same samples either way.
+        if (seenOnce_.size() > MAX_SEEN_ONCE) {
+            seenOnce_.clear();
+        }
+        rowScratch_.resize(static_cast<size_t>(fullW));
+        resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
+                 rowScratch_.data(), 0, [&](int row, const u32* samples) {
+                     if (row >= r0 && row < r1) {
+                         BlendRow(Row(row) + x0, samples + (x0 - fullX), count);
+                     }
+                 });
+        return true;
+    }
     if (found == stamps_.end()) {
         const size_t area = static_cast<size_t>(fullW * fullH);
         if (stampPixels_ + area > STAMP_BUDGET_PIXELS) {
             stamps_.clear();
             stampPixels_ = 0;
         }
-        std::vector<u32> samples(area);
+        std::vector<u32> samples(area);  // every sample is written below
         resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
                  samples.data(), static_cast<int>(fullW), [](int, const u32*) {});
         stampPixels_ += area;
@@ -466,6 +528,14 @@ void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, 
 }
 
 void SoftwareRasterizer::Forget(const Image& texture) {
+    for (auto it = patches_.begin(); it != patches_.end();) {
+        if (it->first.texture == &texture) {
+            patchTexels_ -= it->second.texels.size();
+            it = patches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = stamps_.begin(); it != stamps_.end();) {
         if (it->first.texture == &texture) {
             stampPixels_ -= it->second.size();
@@ -656,12 +726,22 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
             }
             u32* samples = rowScratch_.data();
             i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
+            // A glyph in a large atlas touches a new cache line and page on every texel row:
+            // its patch, copied out once, holds the same texels close together.
+            const Patch* patch = patch_;
             for (int i = 0; i < count; ++i) {
                 const i64 tx = std::clamp<i64>(su >> 16, 0, tw - 1);
                 const i64 ty = std::clamp<i64>(sv >> 16, 0, th - 1);
                 su += stepU;
                 sv += stepV;
-                const u32 texel = texels[ty * tw + tx];
+                u32 texel;
+                const i64 px = tx - (patch != nullptr ? patch->x : 0);
+                const i64 py = ty - (patch != nullptr ? patch->y : 0);
+                if (patch != nullptr && px >= 0 && px < patch->w && py >= 0 && py < patch->h) {
+                    texel = patch->texels[static_cast<size_t>(py * patch->w + px)];
+                } else {
+                    texel = texels[ty * tw + tx];
+                }
                 samples[i] = (texel >> 24) != 0 ? flatTint.Apply(texel) : 0;
             }
             BlendRow(out, samples, count);
