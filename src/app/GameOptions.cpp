@@ -50,12 +50,11 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 
 }  // namespace
 
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
-    GameOptionsResult result;
-    GameOptions& o = result.options;
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    std::string error;  // set by the helpers below before they report a failure
     auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
+        return platform::Result<GameOptions>::Error(std::move(message));
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -74,7 +73,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         }
         auto flag = [&]() {
             if (inlineValue) {
-                result.error = std::string(name) + " takes no value";
+                error = std::string(name) + " takes no value";
                 return false;
             }
             return true;
@@ -85,7 +84,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return std::string(*inlineValue);
             }
             if (i + 1 >= args.size()) {
-                result.error = std::string(name) + " needs a value";
+                error = std::string(name) + " needs a value";
                 return std::nullopt;
             }
             return args[++i];
@@ -93,17 +92,17 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
 
         if (name == "--help") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.help = true;
         } else if (name == "--headless") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.headless = true;
         } else if (name == "--no-analytics") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.analytics = false;
         } else if (name == "--autoplay") {
@@ -116,7 +115,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--frames") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto n = ParseInt(*text);
             if (!n || *n < 1) {
@@ -126,7 +125,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--screenshot") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (text->empty()) {
                 return fail("--screenshot needs a file name");
@@ -135,7 +134,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--dump-scene") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (text->empty()) {
                 return fail("--dump-scene needs a file name");
@@ -144,7 +143,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const size_t x = text->find('x');
             const auto w = x == std::string::npos ? std::nullopt
@@ -160,7 +159,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (text->empty()) {
                 return fail("--data-dir needs a directory");
@@ -169,13 +168,13 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--level") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.level = *text;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (*text == "ready") {
                 o.ads = AdsMode::Ready;
@@ -189,13 +188,13 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--ads-game-id") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.adsGameId = *text;
         } else if (name == "--seed") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto seed = ParseSeed(*text);
             if (!seed) {
@@ -205,7 +204,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--record" || name == "--replay") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (text->empty()) {
                 return fail(std::string(name) + " needs a file name");
@@ -215,7 +214,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             return fail("unknown option \"" + std::string(name) + "\"");
         }
     }
-    return result;
+    return o;
 }
 
 }  // namespace sumcross

@@ -64,18 +64,19 @@ int RunGame(const GameOptions& options) {
         recorder = opened.Take();
     }
 
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
-    if (dir.Ok()) {
-        platform::PlayerPrefs::Open(dir.path);
+    const platform::Result<std::filesystem::path> dir =
+        platform::DataDirectory::Resolve(options.dataDir);
+    if (dir) {
+        platform::PlayerPrefs::Open(*dir);
     } else {
         // Progress is not worth refusing to play over: keep it for this run only.
-        platform::LogError(dir.error + "; progress is kept in memory for this run");
+        platform::LogError(dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
     if (!options.analytics) {
         platform::Analytics::Disable();
-    } else if (dir.Ok()) {
-        platform::Analytics::Open(dir.path);
+    } else if (dir) {
+        platform::Analytics::Open(*dir);
     }
     auto closeStores = [] {
         platform::Analytics::Close();

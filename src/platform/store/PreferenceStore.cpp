@@ -337,8 +337,8 @@ std::unique_ptr<PreferenceStore> InMemoryFallback() {
     return PreferenceStore::OpenInMemory();
 }
 
-// Moves `file` and its companions aside. Returns the new path of `file`, empty on failure.
-fs::path MoveAside(const fs::path& file, std::string& error) {
+// Moves `file` and its companions aside. Returns the new path of `file`.
+Result<fs::path> MoveAside(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + UtcStamp();
     fs::path target = base;
     std::error_code ec;
@@ -348,8 +348,7 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     }
     fs::rename(file, target, ec);
     if (ec) {
-        error = ec.message();
-        return {};
+        return Result<fs::path>::Error(ec.message());
     }
     // Companions keep their suffix after the new name, so the moved copy still opens whole.
     for (const char* suffix : COMPANION_SUFFIXES) {
@@ -368,8 +367,8 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) {
-    if (std::string error = DataDirectory::Prepare(dataDir); !error.empty()) {
-        LogError(error);
+    if (const Status prepared = DataDirectory::Prepare(dataDir); !prepared) {
+        LogError(prepared.message());
         return InMemoryFallback();
     }
     const fs::path file = dataDir / FILE_NAME;
@@ -387,15 +386,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     }
     if (status == OpenStatus::Damaged) {
         impl->Disconnect();
-        std::string moveError;
-        const fs::path moved = MoveAside(file, moveError);
-        if (moved.empty()) {
+        const Result<fs::path> moved = MoveAside(file);
+        if (!moved) {
             LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
-                     ") and cannot be moved aside: " + moveError);
+                     ") and cannot be moved aside: " + moved.error());
             return InMemoryFallback();
         }
         LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
-                 "); moved it to " + QuotedPath(moved) + " and starting with fresh progress");
+                 "); moved it to " + QuotedPath(*moved) + " and starting with fresh progress");
         status = impl->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
         fresh = true;
     }
@@ -410,12 +408,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file,
-                                                               std::string& error) {
+Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        error = "no preference store at " + QuotedPath(file);
-        return nullptr;
+        return Result<PreferenceStore>::Error("no preference store at " + QuotedPath(file));
     }
     auto impl = std::make_unique<Impl>();
     impl->file = file;
@@ -429,11 +425,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& f
                                   : impl->Connect("file:" + UriPath(file) + "?immutable=1",
                                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reason);
     if (status != OpenStatus::Ok) {
-        error = (status == OpenStatus::Damaged
-                     ? "preference store " + QuotedPath(file) + " is damaged: "
-                     : "cannot open preference store " + QuotedPath(file) + ": ") +
-                reason;
-        return nullptr;
+        return Result<PreferenceStore>::Error(
+            (status == OpenStatus::Damaged
+                 ? "preference store " + QuotedPath(file) + " is damaged: "
+                 : "cannot open preference store " + QuotedPath(file) + ": ") +
+            reason);
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
