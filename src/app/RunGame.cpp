@@ -10,6 +10,7 @@
 #include "autoplay/HintAutoplay.h"
 #include "board/BoardDump.h"
 #include "content/Content.h"
+#include "content/MapScene.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -25,12 +26,6 @@
 #include "platform/store/PlayerPrefs.h"
 
 namespace sumcross {
-
-namespace {
-
-constexpr const char* FIRST_SCENE = "LevelsMap";
-
-}  // namespace
 
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
@@ -128,7 +123,7 @@ int RunGame(const GameOptions& options) {
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
     } else {
-        platform::SceneManager::LoadScene(FIRST_SCENE);
+        platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
     const platform::Status run = host->Run();
     // The scene goes with the host, while the stores are still open for its last words.
