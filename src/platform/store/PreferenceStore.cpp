@@ -1,3 +1,11 @@
+// The preference store on SQLite. Sections, in order (each opens with a "// ----" line):
+//   Helpers              statement handles, quoting for logs, damage codes, directory sync,
+//                        URIs and companion file names (-wal, -shm)
+//   Connection           Impl: connecting and checking a database, the cached statements,
+//                        reading a row, one durable write
+//   Opening              in memory, the data directory's store (moving a damaged one aside,
+//                        falling back to memory), read-only for inspection
+//   Reading and writing  the typed getters and setters, delete, flush, the listing
 #include "platform/store/PreferenceStore.h"
 
 #include <fcntl.h>
@@ -16,6 +24,8 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+
+// ---- Helpers
 
 namespace {
 
@@ -128,6 +138,8 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 }
 
 }  // namespace
+
+// ---- Connection
 
 struct PreferenceStore::Impl {
     // Declared before the statements so it is closed after they are finalized.
@@ -318,6 +330,8 @@ struct PreferenceStore::Impl {
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferenceStore::~PreferenceStore() = default;
 
+// ---- Opening
+
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     auto impl = std::make_unique<Impl>();
     std::string reason;
@@ -433,6 +447,8 @@ Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) {
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
+
+// ---- Reading and writing
 
 std::optional<PreferenceValue> PreferenceStore::Get(std::string_view key) const {
     bool found = false;
