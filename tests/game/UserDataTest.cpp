@@ -121,7 +121,9 @@ TEST_F(UserDataTest, EveryBoardTheLevelsMakeIsAccepted) {
     // resumed level would get a new board at every entry.
     for (const auto& level : LevelsData::GetAllLevels()) {
         PuzzleList boards = level->GetPreGeneratedMathStrings();
-        for (int i = 0; i < 40 && boards.size() < 200; ++i) {
+        // Levels with fixed lists never generate in play (and generating a crossword is slow).
+        const bool fixedList = !boards.empty();
+        for (int i = 0; i < 40 && !fixedList; ++i) {
             boards.push_back(MathGenerator::GenerateMathStrings(*level));
         }
         for (const EquationStrings& board : boards) {
