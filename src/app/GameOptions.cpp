@@ -19,7 +19,15 @@ const char* const GAME_OPTIONS_HELP =
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
-    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
+    "the same\n      board. Without it the seed comes from the system and is logged.\n"
+    "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
+    "lines.\n"
+    "  --replay FILE\n      Play such a file as the input (with the same --seed: the same "
+    "game).\n"
+    "  --dump-scene FILE\n      After the last frame, write the scene as JSON: objects, widgets, "
+    "the game\n      state, tiles and cells with their screen rectangles.\n";
 
 namespace {
 
@@ -33,14 +41,23 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
-    GameOptionsResult result;
-    GameOptions& o = result.options;
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    std::string error;  // set by the helpers below before they report a failure
     auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
+        return platform::Result<GameOptions>::Error(std::move(message));
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -59,7 +76,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         }
         auto flag = [&]() {
             if (inlineValue) {
-                result.error = std::string(name) + " takes no value";
+                error = std::string(name) + " takes no value";
                 return false;
             }
             return true;
@@ -73,7 +90,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 text = args[++i];
             }
             if (text.empty()) {  // missing and empty alike, as for every command
-                result.error = NeedsValueMessage(name);
+                error = NeedsValueMessage(name);
                 return std::nullopt;
             }
             return text;
@@ -81,17 +98,22 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
 
         if (name == "--help") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return fail(error);
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.headless = true;
         } else if (name == "--no-analytics") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.analytics = false;
         } else if (name == "--autoplay") {
@@ -104,7 +126,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--frames") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto n = ParseInt(*text);
             if (!n || *n < 1) {
@@ -114,13 +136,22 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--screenshot") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.screenshot = *text;
+        } else if (name == "--dump-scene") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            if (text->empty()) {
+                return fail("--dump-scene needs a file name");
+            }
+            o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const size_t x = text->find('x');
             const auto w = x == std::string::npos ? std::nullopt
@@ -136,19 +167,19 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.level = *text;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (*text == "ready") {
                 o.ads = AdsMode::Ready;
@@ -162,14 +193,33 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--ads-game-id") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.adsGameId = *text;
+        } else if (name == "--seed") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            const auto seed = ParseSeed(*text);
+            if (!seed) {
+                return fail("--seed needs a whole number from 0 to 2^64-1, not \"" + *text + "\"");
+            }
+            o.seed = *seed;
+        } else if (name == "--record" || name == "--replay") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            if (text->empty()) {
+                return fail(std::string(name) + " needs a file name");
+            }
+            (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }
     }
-    return result;
+    return o;
 }
 
 }  // namespace sumcross

@@ -36,20 +36,19 @@ int RunPrefsCommand(const CommandArgs& args) {
     if (const std::optional<std::string> dir = parsed.Last("--data-dir")) {
         dataDir = *dir;
     }
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Locate(dataDir);
-    if (!dir.Ok()) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error.c_str());
+    const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
+    if (!dir) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error().c_str());
         return 1;
     }
-    const std::filesystem::path file = dir.path / platform::PreferenceStore::FILE_NAME;
+    const std::filesystem::path file = *dir / platform::PreferenceStore::FILE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return 0;  // nothing stored yet
     }
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(file);
     if (!store) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", error.c_str());
+        std::fprintf(stderr, "sumcross prefs: %s\n", store.error().c_str());
         return 1;
     }
     for (const platform::PreferenceEntry& entry : store->Entries()) {

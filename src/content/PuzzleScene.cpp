@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/MathLoader.h"
 #include "board/SceneLoader.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
@@ -27,6 +28,7 @@
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/SoundToggle.h"
+#include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
@@ -161,14 +163,15 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
 }
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
+    SceneObject* level =
+        Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
 
     SceneObject* bar =
-        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
+        Placed(scene, UiUtils::LEVEL_PROGRESS, canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -185,7 +188,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, "HintButton", canvas, {1, 0}, {-EDGE, EDGE + 16},
+        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
                {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
@@ -276,15 +279,15 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
 
-    SceneObject* engine = scene.CreateObject("GameEngine");
+    SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
     auto* menus = engine->AddComponent<MenuManager>();
 
-    scene.CreateObject("MathCanvas");
+    scene.CreateObject(MathLoader::MATH_CANVAS);
 
-    auto* jingle = scene.CreateObject("WinSound")->AddComponent<platform::AudioSource>();
+    auto* jingle = scene.CreateObject(WinChecker::WIN_SOUND)->AddComponent<platform::AudioSource>();
     jingle->clip = "win";
     jingle->volume = 0.8f;
 

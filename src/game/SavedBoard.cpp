@@ -227,10 +227,9 @@ std::optional<std::vector<std::string>> SavedBoard::Load(const LevelDef& level) 
                       " bytes long, more than any board of the level (" + std::to_string(longest) +
                       ")");
     }
-    std::string error;
-    std::optional<GameSave> save = GameSave::FromJson(text, &error);
+    const platform::Result<GameSave> save = GameSave::FromJson(text);
     if (!save) {
-        return refuse("it cannot be read (" + error + ")");
+        return refuse("it cannot be read (" + save.error() + ")");
     }
     if (!save->equationStrings) {
         return std::nullopt;  // a save without an array means a new board, as for no save
