@@ -1,7 +1,10 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "app/CommandLine.h"
 
 namespace sumcross {
 
@@ -80,14 +83,17 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
         };
         // The value of a value option: after '=' or the next argument.
         auto value = [&]() -> std::optional<std::string> {
+            std::string text;
             if (inlineValue) {
-                return std::string(*inlineValue);
+                text = std::string(*inlineValue);
+            } else if (i + 1 < args.size()) {
+                text = args[++i];
             }
-            if (i + 1 >= args.size()) {
-                error = std::string(name) + " needs a value";
+            if (text.empty()) {  // missing and empty alike, as for every command
+                error = NeedsValueMessage(name);
                 return std::nullopt;
             }
-            return args[++i];
+            return text;
         };
 
         if (name == "--help") {
@@ -95,6 +101,11 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 return fail(error);
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return fail(error);
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
                 return fail(error);
@@ -127,17 +138,11 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             if (!text) {
                 return fail(error);
             }
-            if (text->empty()) {
-                return fail("--screenshot needs a file name");
-            }
             o.screenshot = *text;
         } else if (name == "--dump-scene") {
             const auto text = value();
             if (!text) {
                 return fail(error);
-            }
-            if (text->empty()) {
-                return fail("--dump-scene needs a file name");
             }
             o.dumpScene = *text;
         } else if (name == "--size") {
@@ -160,9 +165,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             const auto text = value();
             if (!text) {
                 return fail(error);
-            }
-            if (text->empty()) {
-                return fail("--data-dir needs a directory");
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {
@@ -205,9 +207,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             const auto text = value();
             if (!text) {
                 return fail(error);
-            }
-            if (text->empty()) {
-                return fail(std::string(name) + " needs a file name");
             }
             (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
