@@ -144,9 +144,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             if (!text) {
                 return fail(error);
             }
-            if (text->empty()) {
-                return fail("--dump-scene needs a file name");
-            }
             o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
@@ -210,9 +207,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             const auto text = value();
             if (!text) {
                 return fail(error);
-            }
-            if (text->empty()) {
-                return fail(std::string(name) + " needs a file name");
             }
             (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
