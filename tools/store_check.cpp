@@ -63,10 +63,9 @@ int main(int argc, char** argv) {
     if (verdict != "ok") {
         return Fail("integrity check: " + verdict);
     }
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(file);
     if (!store) {
-        return Fail("cannot read the store: " + error);
+        return Fail("cannot read the store: " + store.error());
     }
     std::map<std::string, long> before;
     {
@@ -97,13 +96,15 @@ int main(int argc, char** argv) {
             if (text == nullptr) {
                 return Fail("the save of " + level->levelId + " is not a text");
             }
-            const auto save = sumcross::GameSave::FromJson(*text, &error);
+            const auto save = sumcross::GameSave::FromJson(*text);
             if (!save || !save->equationStrings) {
                 return Fail("the save of " + level->levelId + " is malformed: " + *text);
             }
-            if (const auto problem =
-                    sumcross::SavedBoard::Problem(*level, *save->equationStrings)) {
-                return Fail("the save of " + level->levelId + " cannot be played: " + *problem);
+            if (const platform::Status playable =
+                    sumcross::SavedBoard::Check(*level, *save->equationStrings);
+                !playable) {
+                return Fail("the save of " + level->levelId +
+                            " cannot be played: " + playable.message());
             }
             ++saves;
         }
