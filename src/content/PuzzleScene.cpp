@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/SceneLoader.h"
+#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
 #include "content/HintContent.h"
@@ -160,7 +161,19 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     return {menu, card};
 }
 
+/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
+/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
+void BuildHudBand(Scene& scene, SceneObject* canvas) {
+    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
+    band->anchorMin = {0, 1};
+    band->anchorMax = {1, 1};
+    band->pivot = {0.5f, 1};
+    band->size = {0, EDGE + TOP_BUTTON + 8};
+    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+}
+
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
+    BuildHudBand(scene, canvas);
     SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
@@ -280,6 +293,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
+    engine->AddComponent<TileKeepOut>();
     auto* menus = engine->AddComponent<MenuManager>();
 
     scene.CreateObject("MathCanvas");
