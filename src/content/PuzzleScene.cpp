@@ -237,12 +237,7 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
     sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
-    // The mute lives in the mixer for the whole run: a new scene shows it as it is.
-    float decibels = 0;
-    const bool muted = sound->audioMixer->GetFloat(sound->audioVolumeParam, decibels) &&
-                       decibels <= SoundToggle::MUTED_DB;
-    toggle->SetIsOnWithoutNotify(muted);
-    soundOn->SetActive(!muted);
+    sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {
         if (SoundToggle* s = soundRef.Get()) {
