@@ -8,6 +8,7 @@
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
+#include "content/CanvasFit.h"
 #include "content/HintContent.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
@@ -43,6 +44,7 @@ using platform::SceneObject;
 constexpr float EDGE = 32;
 constexpr float TOP_BUTTON = 64;
 constexpr float HINT_BUTTON_SIZE = 84;
+constexpr float LEVEL_LABEL_WIDTH = 120;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
@@ -172,16 +174,30 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
 }
 
+/// The progress bar spans the gap between the level label and pause, however narrow the
+/// screen, so the three never overlap.
+SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
+    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
+    auto* bar = Widget(scene, "levelProgressSlider", canvas)->GetComponent<platform::UiElement>();
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 0.5f};
+    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    bar->size = {-(LEFT + RIGHT), 20};
+    return &bar->Object();
+}
+
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
     BuildHudBand(scene, canvas);
-    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
+    SceneObject* level =
+        Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
 
-    SceneObject* bar =
-        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
+    SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -298,6 +314,7 @@ void BuildPuzzleScene(Scene& scene) {
     jingle->volume = 0.8f;
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
+    canvas->AddComponent<CanvasFit>();
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
