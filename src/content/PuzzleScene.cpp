@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/CameraRefit.h"
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
@@ -305,6 +306,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
     engine->AddComponent<TileKeepOut>();
+    engine->AddComponent<CameraRefit>();
     auto* menus = engine->AddComponent<MenuManager>();
 
     scene.CreateObject("MathCanvas");
