@@ -5,6 +5,9 @@
 #include <string>
 
 #include "content/CanvasFit.h"
+#include "content/LockedNodeFeedback.h"
+#include "content/MapToast.h"
+#include "content/PlayButtonCaption.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -162,6 +165,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* button = scene.CreateObject("Button", node);
     button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
     button->AddComponent<SelectorEventHandler>();
+    button->AddComponent<LockedNodeFeedback>();
 
     node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
     node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
@@ -236,6 +240,19 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     screen->Object().SetActive(false);
 }
 
+/// The map's one-line messages, just above the bottom bar.
+void BuildToast(Scene& scene, SceneObject* canvas) {
+    platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
+    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {300, 52});
+    toast->pivot = {0.5f, 0};
+    auto* pill = toast->Object().AddComponent<platform::UiImage>();
+    pill->sprite = "button";
+    pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
+    pill->raycastTarget = false;
+    Label(scene, "Text", &toast->Object(), "", 24, Color::White());
+    toast->Object().AddComponent<MapToast>();
+}
+
 void BuildMap(Scene& scene) {
     const float aspect = static_cast<float>(platform::Screen::Width()) /
                          static_cast<float>(platform::Screen::Height());
@@ -290,9 +307,11 @@ void BuildMap(Scene& scene) {
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
     bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
-    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", PRIMARY, "Play",
-           Color::White())
-        ->AddClickHandler([] { LevelManager::LoadCurrent(); });
+    platform::UiButton* play = Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76},
+                                      "button", PRIMARY, "Play", Color::White());
+    play->AddClickHandler([] { PlayButtonCaption::PlayIt(); });
+    play->Object().AddComponent<PlayButtonCaption>();
+    BuildToast(scene, &canvas->Object());
 
     BuildQuitMenu(scene, &canvas->Object());
 }

@@ -8,9 +8,11 @@
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
+#include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
 #include "content/HintContent.h"
+#include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -227,6 +229,32 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
 }
 
+/// "Next" (when the level has an open next level), "Play again", "Map"; WinMenuNext places them
+/// each time the menu opens.
+void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menus) {
+    platform::UiButton* next = TextButton(scene, "NextButton", win.card, 64, true, "Next",
+                                          [] { WinMenuNext::PlayNext(); });
+    next->Object().GetComponent<platform::UiElement>()->size.x = MENU_BUTTON_WIDTH + 40;
+    platform::UiButton* again =
+        TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->PlayAgain();
+            }
+        });
+    platform::UiButton* map =
+        TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->ExitLevel();
+            }
+        });
+    auto* arrange = win.menu->modalScreen->AddComponent<WinMenuNext>();
+    arrange->next = &next->Object();
+    arrange->playAgain = &again->Object();
+    arrange->map = &map->Object();
+    arrange->primary = PRIMARY;
+    arrange->onPrimary = ON_PRIMARY;
+}
+
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     const Ref<MenuManager> menus = manager;
     SceneObject* parent = Stretched(scene, "Menus", canvas);
@@ -262,18 +290,9 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         }
     });
 
-    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", 340);
+    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", 400);
     win.menu->cancellable = false;  // the board is finished: only the buttons lead on
-    TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->PlayAgain();
-        }
-    });
-    TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->ExitLevel();
-        }
-    });
+    BuildWinButtons(scene, win, menus);
 
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
@@ -292,6 +311,9 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     });
 
     manager->PauseMenu = &pause.menu->Object();
+    if (auto* back = manager->Object().GetComponent<BackOpensPause>()) {
+        back->pauseMenu = pause.menu;
+    }
     manager->WinMenu = &win.menu->Object();
 }
 
@@ -308,6 +330,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<TileKeepOut>();
     engine->AddComponent<CameraRefit>();
     auto* menus = engine->AddComponent<MenuManager>();
+    engine->AddComponent<BackOpensPause>();
 
     scene.CreateObject("MathCanvas");
 
