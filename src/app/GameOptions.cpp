@@ -1,7 +1,10 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "app/CommandLine.h"
 
 namespace sumcross {
 
@@ -81,14 +84,17 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         };
         // The value of a value option: after '=' or the next argument.
         auto value = [&]() -> std::optional<std::string> {
+            std::string text;
             if (inlineValue) {
-                return std::string(*inlineValue);
+                text = std::string(*inlineValue);
+            } else if (i + 1 < args.size()) {
+                text = args[++i];
             }
-            if (i + 1 >= args.size()) {
-                result.error = std::string(name) + " needs a value";
+            if (text.empty()) {  // missing and empty alike, as for every command
+                result.error = NeedsValueMessage(name);
                 return std::nullopt;
             }
-            return args[++i];
+            return text;
         };
 
         if (name == "--help") {
@@ -96,6 +102,11 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return result;
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
                 return result;
@@ -128,9 +139,6 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             if (!text) {
                 return result;
             }
-            if (text->empty()) {
-                return fail("--screenshot needs a file name");
-            }
             o.screenshot = *text;
         } else if (name == "--dump-scene") {
             const auto text = value();
@@ -161,9 +169,6 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             const auto text = value();
             if (!text) {
                 return result;
-            }
-            if (text->empty()) {
-                return fail("--data-dir needs a directory");
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {

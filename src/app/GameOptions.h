@@ -21,6 +21,7 @@ using AdsMode = platform::TestModeAds::Mode;
 
 struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit
+    bool version = false;    ///< --version: print the version and exit
     bool headless = false;   ///< --headless: no window, no sound device
     int frames = 0;          ///< --frames N: stop after N frames (N >= 1); 0 runs until quit
     std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none

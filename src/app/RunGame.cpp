@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/HintAutoplay.h"
@@ -96,7 +97,8 @@ int RunGame(const GameOptions& options) {
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
                                         .screenshotPath = options.screenshot,
-                                        .dumpScenePath = options.dumpScene});
+                                        .dumpScenePath = options.dumpScene,
+                                        .appId = std::string(AppId())});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
