@@ -12,10 +12,12 @@ namespace sumcross::content {
 
 namespace {
 
-// Points from the card's centre; "Next" is taller than the others.
-constexpr float NEXT_Y = 64;
+// Points from the card's centre; "Next" is taller than the others, which are a little lower
+// beside it so that three fit on the low card.
+constexpr float NEXT_Y = 24;
 constexpr float NEXT_HEIGHT = 76;
 constexpr float BUTTON_HEIGHT = 64;
+constexpr float SMALL_BUTTON_HEIGHT = 56;
 
 void Place(platform::SceneObject* button, float y, float height) {
     if (auto* element = button->GetComponent<platform::UiElement>()) {
@@ -51,11 +53,11 @@ void WinMenuNext::Arrange() {
     n->SetActive(hasNext);
     if (hasNext) {
         Place(n, NEXT_Y, NEXT_HEIGHT);
-        Place(again, NEXT_Y - 84, BUTTON_HEIGHT);
-        Place(m, NEXT_Y - 84 - 76, BUTTON_HEIGHT);
+        Place(again, -44, SMALL_BUTTON_HEIGHT);
+        Place(m, -104, SMALL_BUTTON_HEIGHT);
     } else {
-        Place(again, 20, BUTTON_HEIGHT);
-        Place(m, -60, BUTTON_HEIGHT);
+        Place(again, 10, BUTTON_HEIGHT);
+        Place(m, -66, BUTTON_HEIGHT);
     }
     Look(again, !hasNext, primary, onPrimary);
 }
