@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CanvasFit.h"
+#include "content/GlobeSymbolFacing.h"
 #include "content/LockedNodeFeedback.h"
 #include "content/MapToast.h"
 #include "content/PlayButtonCaption.h"
@@ -117,6 +118,17 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
     return controller;
 }
 
+/// Upright symbols whose ink fades into the background towards the far side of the globe.
+void AddGlobeFacing(SceneObject& text) {
+    auto* facing = text.AddComponent<GlobeSymbolFacing>();
+    facing->nearInk = INK;
+    constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
+    facing->farInk =
+        Color{INK.r + (BACKGROUND.r - INK.r) * FAR, INK.g + (BACKGROUND.g - INK.g) * FAR,
+              INK.b + (BACKGROUND.b - INK.b) * FAR, 1};
+    facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
+}
+
 void BuildSymbol(SceneObject& root) {
     SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
@@ -126,6 +138,7 @@ void BuildSymbol(SceneObject& root) {
     text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
+    AddGlobeFacing(*textObject);
 }
 
 void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
@@ -266,6 +279,10 @@ void BuildMap(Scene& scene) {
     // Node centres keep a globe's radius and 5 % of the screen clear of each edge.
     settings.width = viewWidth - 2 * (globeRadius + 0.05f * viewWidth);
     settings.rowSpacing = MapLook::ROW_SPACING;
+    // Globes of neighbours keep apart (radius plus half a large symbol each), and lines keep
+    // clear of the spheres of the nodes they do not join.
+    settings.minNodeDistance = 2 * (globeRadius + MapLook::SYMBOL_HALF_HEIGHT);
+    settings.lineClearance = MapLook::LINE_CLEARANCE;
     const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
     float lowest = 0;
     for (const MapNodePlacement& p : placements) {
