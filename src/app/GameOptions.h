@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Status.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
 
@@ -45,15 +46,9 @@ struct GameOptions {
     std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
-/// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).
-struct GameOptionsResult {
-    GameOptions options;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
-
-/// Parses the arguments after the program name.
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args);
+/// Parses the arguments after the program name: the options, or a one-line message saying what
+/// is wrong.
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args);
 
 /// The options' part of `sumcross --help`, one option per line pair.
 extern const char* const GAME_OPTIONS_HELP;

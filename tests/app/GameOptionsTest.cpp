@@ -23,9 +23,9 @@ void PrintTo(const GoodCase& c, std::ostream* os) {
 class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodOptions, Parse) {
-    const GameOptionsResult result = ParseGameOptions(GetParam().args);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    GetParam().check(result.options);
+    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    ASSERT_TRUE(result) << result.error();
+    GetParam().check(*result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,9 +114,9 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
-    const GameOptionsResult result = ParseGameOptions(GetParam().args);
-    ASSERT_FALSE(result.Ok());
-    EXPECT_NE(result.error.find(GetParam().mentions), std::string::npos) << result.error;
+    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find(GetParam().mentions), std::string::npos) << result.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
