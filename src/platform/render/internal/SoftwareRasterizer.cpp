@@ -472,8 +472,41 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
 void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB,
                                    std::uint32_t wy, const Tap* taps, int count,
                                    const TintTable& tint, std::uint32_t* out) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    // Two pixels at a time in 16-bit lanes: the same floor in each lerp and the same rounded
+    // tint as the tables, so the same samples; only a clear sample may keep colour channels,
+    // which blending ignores.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c256 = _mm_set1_epi16(256);
+    const __m128i tintLanes = _mm_setr_epi16(tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a,
+                                             tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a);
+    const __m128i wyLanes = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i iwyLanes = _mm_sub_epi16(c256, wyLanes);
+    auto pair = [&](const std::uint32_t* row, int i0, int i1) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[i0])),
+                                                    _mm_cvtsi32_si128(static_cast<int>(row[i1]))),
+                                 zero);
+    };
+    auto lerp = [](__m128i a, __m128i b, __m128i w, __m128i iw) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+    };
+    for (; i + 2 <= count; i += 2) {
+        const Tap t0 = taps[i], t1 = taps[i + 1];
+        const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(t0.w)),
+                                             _mm_set1_epi16(static_cast<short>(t1.w)));
+        const __m128i iw = _mm_sub_epi16(c256, w);
+        const __m128i upper = lerp(pair(rowA, t0.i0, t1.i0), pair(rowA, t0.i1, t1.i1), w, iw);
+        const __m128i lower = lerp(pair(rowB, t0.i0, t1.i0), pair(rowB, t0.i1, t1.i1), w, iw);
+        __m128i texel = lerp(upper, lower, wyLanes, iwyLanes);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(texel, tintLanes), c128);
+        x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(x, zero));
+    }
+#endif
     u32 lastIn = 0, lastOut = 0;  // Apply(0) == 0
-    for (int i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         const Tap tx = taps[i];
         const u32 a0 = rowA[tx.i0], a1 = rowA[tx.i1], b0 = rowB[tx.i0], b1 = rowB[tx.i1];
         u32 texel;
