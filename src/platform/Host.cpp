@@ -199,7 +199,9 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-    if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr) {
+    // A replay's input comes from its file, not as events: it is paced frame by frame.
+    if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
+        replay_ == nullptr) {
         // Nothing moves: sleep until input or the next timed event.
         pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
         now = SteadySeconds();
