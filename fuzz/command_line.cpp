@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             args.back().push_back(static_cast<char>(data[i]));
         }
     }
-    const sumcross::GameOptionsResult game = sumcross::ParseGameOptions(args);
-    if (game.Ok()) {
-        const sumcross::GameOptions& o = game.options;
+    const platform::Result<sumcross::GameOptions> game = sumcross::ParseGameOptions(args);
+    if (game) {
+        const sumcross::GameOptions& o = *game;
         fuzzsupport::Require(o.frames >= 0, "negative frames");
         fuzzsupport::Require(o.width >= 1 && o.width <= sumcross::MAX_FRAME_SIDE && o.height >= 1 &&
                                  o.height <= sumcross::MAX_FRAME_SIDE,
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::Require(!o.level || !o.level->empty(), "an empty level id");
         fuzzsupport::Require(!o.dataDir || !o.dataDir->empty(), "an empty data directory");
     } else {
-        fuzzsupport::Require(!game.error.empty(), "a refusal without a message");
+        fuzzsupport::Require(!game.error().empty(), "a refusal without a message");
     }
     static constexpr sumcross::OptionSpec OPTIONS[] = {
         {"--count", true}, {"--data-dir", true}, {"--verbose", false}};

@@ -94,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
     Write(data[0], key, value);
 
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(DatabaseFile(), error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(DatabaseFile());
     if (!store) {
-        fuzzsupport::Require(!error.empty(), "a failed open without a reason");
+        fuzzsupport::Require(!store.error().empty(), "a failed open without a reason");
         return 0;
     }
     const auto read = store->Get(key);

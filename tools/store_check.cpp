@@ -63,10 +63,9 @@ int main(int argc, char** argv) {
     if (verdict != "ok") {
         return Fail("integrity check: " + verdict);
     }
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(file);
     if (!store) {
-        return Fail("cannot read the store: " + error);
+        return Fail("cannot read the store: " + store.error());
     }
     std::map<std::string, long> before;
     {
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
             if (text == nullptr) {
                 return Fail("the save of " + level->levelId + " is not a text");
             }
-            const auto save = sumcross::GameSave::FromJson(*text, &error);
+            const auto save = sumcross::GameSave::FromJson(*text);
             if (!save || !save->equationStrings) {
                 return Fail("the save of " + level->levelId + " is malformed: " + *text);
             }

@@ -120,9 +120,13 @@ TEST_F(UserDataTest, EveryBoardTheLevelsMakeIsAccepted) {
     // The check must never refuse what the generator or the fixed puzzles produce, or a
     // resumed level would get a new board at every entry.
     for (const auto& level : LevelsData::GetAllLevels()) {
+        // The fixed puzzles where a level has them (the game never generates those), else
+        // generated boards.
         PuzzleList boards = level->GetPreGeneratedMathStrings();
-        for (int i = 0; i < 40 && boards.size() < 200; ++i) {
-            boards.push_back(MathGenerator::GenerateMathStrings(*level));
+        if (boards.empty()) {
+            for (int i = 0; i < 40; ++i) {
+                boards.push_back(MathGenerator::GenerateMathStrings(*level));
+            }
         }
         for (const EquationStrings& board : boards) {
             const auto problem = SavedBoard::Problem(*level, board);
