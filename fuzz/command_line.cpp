@@ -32,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static constexpr sumcross::OptionSpec OPTIONS[] = {
         {"--count", true}, {"--data-dir", true}, {"--verbose", false}};
-    const sumcross::ParsedCommandLine parsed = sumcross::ParseCommandLine(args, OPTIONS);
-    if (parsed.Ok()) {
-        for (const sumcross::CommandLineArgument& argument : parsed.arguments) {
+    const platform::Result<sumcross::ParsedCommandLine> parsed =
+        sumcross::ParseCommandLine(args, OPTIONS);
+    if (parsed) {
+        for (const sumcross::CommandLineArgument& argument : parsed->arguments) {
             if (argument.isOption) {
                 fuzzsupport::Require(argument.name != "--verbose" || argument.value.empty(),
                                      "a flag with a value");

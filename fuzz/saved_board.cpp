@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto board = sumcross::SavedBoard::Load(level);
     if (board) {
         fuzzsupport::Require(board->size() == level.equations.size(), "a board of another size");
-        fuzzsupport::Require(!sumcross::SavedBoard::Problem(level, *board), "an accepted misfit");
+        fuzzsupport::Require(static_cast<bool>(sumcross::SavedBoard::Check(level, *board)),
+                             "an accepted misfit");
         for (const std::string& equation : *board) {
             fuzzsupport::Require(platform::ExpressionEvaluator::Evaluate(equation).IsTrue(),
                                  "an accepted false equation");

@@ -100,9 +100,11 @@ int main(int argc, char** argv) {
             if (!save || !save->equationStrings) {
                 return Fail("the save of " + level->levelId + " is malformed: " + *text);
             }
-            if (const auto problem =
-                    sumcross::SavedBoard::Problem(*level, *save->equationStrings)) {
-                return Fail("the save of " + level->levelId + " cannot be played: " + *problem);
+            if (const platform::Status playable =
+                    sumcross::SavedBoard::Check(*level, *save->equationStrings);
+                !playable) {
+                return Fail("the save of " + level->levelId +
+                            " cannot be played: " + playable.message());
             }
             ++saves;
         }

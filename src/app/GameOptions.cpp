@@ -20,6 +20,8 @@ const char* const GAME_OPTIONS_HELP =
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
+    "or (auto) the GPU unless it is a software one.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
     "the same\n      board. Without it the seed comes from the system and is logged.\n"
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
@@ -144,9 +146,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             if (!text) {
                 return fail(error);
             }
-            if (text->empty()) {
-                return fail("--dump-scene needs a file name");
-            }
             o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
@@ -176,6 +175,16 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 return fail(error);
             }
             o.level = *text;
+        } else if (name == "--renderer") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            const auto choice = platform::ParseRendererChoice(*text);
+            if (!choice) {
+                return fail("--renderer must be auto, gpu or software, not \"" + *text + "\"");
+            }
+            o.renderer = *choice;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {
@@ -210,9 +219,6 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
             const auto text = value();
             if (!text) {
                 return fail(error);
-            }
-            if (text->empty()) {
-                return fail(std::string(name) + " needs a file name");
             }
             (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Status.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -36,6 +37,8 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    /// --renderer auto|gpu|software: what a window draws with.
+    platform::RendererChoice renderer = platform::RendererChoice::Auto;
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines

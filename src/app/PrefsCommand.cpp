@@ -23,17 +23,17 @@ constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
 
 int RunPrefsCommand(const CommandArgs& args) {
     static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}};
-    const ParsedCommandLine parsed = ParseCommandLine(args, OPTIONS);
-    std::string problem = parsed.error;
-    if (problem.empty() && !parsed.Positionals().empty()) {
-        problem = UnexpectedArgumentMessage(parsed.Positionals().front());
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
+    std::string problem = parsed.error();
+    if (parsed && !parsed->Positionals().empty()) {
+        problem = UnexpectedArgumentMessage(parsed->Positionals().front());
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "sumcross prefs: %s\n%s\n", problem.c_str(), USAGE);
         return EXIT_USAGE;
     }
     std::optional<std::filesystem::path> dataDir;
-    if (const std::optional<std::string> dir = parsed.Last("--data-dir")) {
+    if (const std::optional<std::string> dir = parsed->Last("--data-dir")) {
         dataDir = *dir;
     }
     const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
