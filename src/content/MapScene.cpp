@@ -58,6 +58,9 @@ constexpr Color LOCKED{0.62f, 0.62f, 0.64f, 1};
 constexpr Color COMPLETED{1.0f, 0.80f, 0.22f, 1};
 constexpr Color INK{0.13f, 0.09f, 0.06f, 1};
 constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
+// Dialogs look the same in both scenes: the puzzle's teal buttons and its dark text.
+constexpr Color DIALOG_PRIMARY{0.13f, 0.55f, 0.6f, 1};
+constexpr Color DIALOG_TEXT{0.15f, 0.2f, 0.25f, 1};
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -137,6 +140,7 @@ void BuildSymbol(SceneObject& root) {
     // Transparent until the fade-in writes its first alpha.
     text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
+    text->realMinus = true;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
     AddGlobeFacing(*textObject);
 }
@@ -174,6 +178,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     text->characterSize = 0.24f;
     text->color = INK;
     text->sortingOrder = 1;
+    text->realMinus = true;
 
     SceneObject* button = scene.CreateObject("Button", node);
     button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
@@ -236,12 +241,12 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     auto* q = question->Object().AddComponent<platform::UiLabel>();
     q->text = "Quit the game?";
     q->fontSize = 30;
-    q->color = INK;
-    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", PRIMARY, "Quit",
-           Color::White())
+    q->color = DIALOG_TEXT;
+    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
+           "Quit", Color::White())
         ->AddClickHandler([] { LevelsMapLoader::QuitApplication(); });
-    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline", PRIMARY,
-           "Stay", PRIMARY)
+    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline",
+           DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY)
         ->AddClickHandler([ref = platform::Ref<ModalMenu>(menu)] {
             if (ModalMenu* m = ref.Get()) {
                 m->Close();
