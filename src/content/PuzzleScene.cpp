@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/CameraRefit.h"
+#include "board/MathLoader.h"
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
@@ -33,6 +34,7 @@
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/SoundToggle.h"
+#include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
@@ -189,7 +191,7 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
 SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
     constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
     constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, "levelProgressSlider", canvas)->GetComponent<platform::UiElement>();
+    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
     bar->anchorMin = {0, 1};
     bar->anchorMax = {1, 1};
     bar->pivot = {0.5f, 0.5f};
@@ -200,8 +202,8 @@ SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
     BuildHudBand(scene, canvas);
-    SceneObject* level =
-        Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {LEVEL_LABEL_WIDTH, TOP_BUTTON});
+    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
+                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
@@ -225,7 +227,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, "HintButton", canvas, {1, 0}, {-EDGE, EDGE + 16},
+        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
                {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
@@ -362,7 +364,7 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
 
-    SceneObject* engine = scene.CreateObject("GameEngine");
+    SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
@@ -372,9 +374,9 @@ void BuildPuzzleScene(Scene& scene) {
     auto* menus = engine->AddComponent<MenuManager>();
     engine->AddComponent<BackOpensPause>();
 
-    scene.CreateObject("MathCanvas");
+    scene.CreateObject(MathLoader::MATH_CANVAS);
 
-    auto* jingle = scene.CreateObject("WinSound")->AddComponent<platform::AudioSource>();
+    auto* jingle = scene.CreateObject(WinChecker::WIN_SOUND)->AddComponent<platform::AudioSource>();
     jingle->clip = "win";
     jingle->volume = 0.8f;
 
