@@ -12,6 +12,7 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
 #include "levels/map/LevelSelector.h"
 #include "levels/map/LevelsMapLoader.h"
@@ -196,6 +197,17 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     return node;
 }
 
+/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1").
+void AddName(SceneObject& node, const LevelDef& level) {
+    SceneObject* name = node.GetScene().CreateObject("Name", &node);
+    name->SetLocalPosition({0, -0.5f, -0.01f});
+    auto* text = name->AddComponent<platform::TextMesh>();
+    text->text = level.name;
+    text->characterSize = 0.15f;
+    text->color = INK;
+    text->sortingOrder = 4;
+}
+
 platform::UiElement* Widget(Scene& scene, const char* name, SceneObject* parent) {
     return scene.CreateObject(name, parent)->AddComponent<platform::UiElement>();
 }
@@ -266,13 +278,13 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
 /// The map's one-line messages, just above the bottom bar.
 void BuildToast(Scene& scene, SceneObject* canvas) {
     platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
-    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {300, 52});
+    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
     toast->pivot = {0.5f, 0};
     auto* pill = toast->Object().AddComponent<platform::UiImage>();
     pill->sprite = "button";
     pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
     pill->raycastTarget = false;
-    Label(scene, "Text", &toast->Object(), "", 24, Color::White());
+    Label(scene, "Text", &toast->Object(), "", 22, Color::White());
     toast->Object().AddComponent<MapToast>();
 }
 
@@ -295,10 +307,14 @@ void BuildMap(Scene& scene) {
     settings.lineClearance = MapLook::LINE_CLEARANCE;
     const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
     float lowest = 0;
+    const std::string current = UserData::GetCurrentLevel();
     for (const MapNodePlacement& p : placements) {
         if (p.level != nullptr) {
-            BuildNode(scene, p);
+            SceneObject* node = BuildNode(scene, p);
             lowest = std::min(lowest, p.position.y);
+            if (p.level->levelId == current) {
+                AddName(*node, *p.level);
+            }
         }
     }
 
