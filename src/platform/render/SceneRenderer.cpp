@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Sprite.h"
@@ -321,7 +322,9 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                     break;
                 }
                 const float size = mesh.characterSize;
-                for (const GlyphQuad& g : LayoutFor(mesh.text, ToAlign(mesh.alignment))) {
+                const std::string& text =
+                    mesh.realMinus ? (minusText_ = WithRealMinus(mesh.text)) : mesh.text;
+                for (const GlyphQuad& g : LayoutFor(text, ToAlign(mesh.alignment))) {
                     const glm::vec2 lo = g.min * size;
                     const glm::vec2 hi = g.max * size;
                     QuadDraw quad;

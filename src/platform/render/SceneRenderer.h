@@ -86,6 +86,7 @@ public:
     std::int64_t LastDrawnPixels() const { return lastDrawnPixels_; }
 
 private:
+    std::string minusText_;  // the text of a mesh drawn with real minus signs, this frame
     enum class ItemKind : std::uint8_t { Sprite, Text, Line, Camera, Other };
     /// The x-y part of an object's world transform: local plane point p goes to
     /// origin + axisX * p.x + axisY * p.y (world units).
