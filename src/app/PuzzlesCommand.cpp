@@ -30,7 +30,8 @@ int RunPuzzlesCommand(const CommandArgs& args) {
         return EXIT_USAGE;
     }
     int32_t count = 1;
-    for (size_t i = 1; i < args.size(); ++i) {
+    // Each option is a pair: "--count" and its number.
+    for (size_t i = 1; i < args.size(); i += 2) {
         if (args[i] != "--count") {
             std::fprintf(stderr, "sumcross puzzles: unexpected argument \"%s\"\n", args[i].c_str());
             return EXIT_USAGE;
@@ -46,7 +47,6 @@ int RunPuzzlesCommand(const CommandArgs& args) {
                          args[i + 1].c_str(), INT32_MAX);
             return EXIT_USAGE;
         }
-        ++i;
     }
     const LevelDef* level = LevelsData::GetLevelById(args[0]);
     if (level == nullptr) {
