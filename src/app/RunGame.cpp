@@ -18,6 +18,10 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+
 namespace sumcross {
 
 namespace {
@@ -45,6 +49,9 @@ int RunGame(const GameOptions& options) {
         platform::LogError(dir.error + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
+#ifdef __EMSCRIPTEN__
+    web::SyncStorageAfterWrites();
+#endif
     if (!options.analytics) {
         platform::Analytics::Disable();
     } else if (dir.Ok()) {
@@ -86,11 +93,17 @@ int RunGame(const GameOptions& options) {
     } else {
         platform::SceneManager::LoadScene(FIRST_SCENE);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: the frames run after main has returned to it.
+    web::RunInBrowser(host.Take(), closeStores);
+    return 0;
+#else
     const platform::Status run = host->Run();
     // The scene goes with the host, while the stores are still open for its last words.
     host.Take().reset();
     closeStores();
     return run ? 0 : 1;
+#endif
 }
 
 }  // namespace sumcross

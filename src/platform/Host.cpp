@@ -155,22 +155,23 @@ bool Host::RunFrame() {
              (def_.frames > 0 && frames_ >= def_.frames));
 }
 
-Status Host::Run() {
-    Status status = Status::Ok();
-    for (;;) {
-        const bool more = RunFrame();
-        // A window's back buffer is undefined after Present: read the last frame before it.
-        if (!more && !def_.screenshotPath.empty()) {
-            status = device_->SavePng(def_.screenshotPath);
-            if (status) {
-                LogInfo("Screenshot written to " + def_.screenshotPath);
-            }
-        }
-        device_->Present();
-        if (!more) {
-            return status;
+bool Host::Step() {
+    const bool more = RunFrame();
+    // A window's back buffer is undefined after Present: read the last frame before it.
+    if (!more && !def_.screenshotPath.empty()) {
+        stepStatus_ = device_->SavePng(def_.screenshotPath);
+        if (stepStatus_) {
+            LogInfo("Screenshot written to " + def_.screenshotPath);
         }
     }
+    device_->Present();
+    return more;
+}
+
+Status Host::Run() {
+    while (Step()) {
+    }
+    return stepStatus_;
 }
 
 }  // namespace platform

@@ -74,7 +74,12 @@ public:
     /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
     /// be written.
     Status Run();
-    /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
+    /// Runs one frame and shows it, writing the screenshot after the last one; false when the
+    /// loop should stop. Run() is a loop over this; the browser calls it once per animation
+    /// frame. After the last frame, StepStatus() says whether the screenshot was written.
+    bool Step();
+    Status StepStatus() const { return stepStatus_; }
+    /// Runs one frame without showing it; false when the loop should stop after it.
     bool RunFrame();
     /// Frames run so far.
     int FrameCount() const { return frames_; }
@@ -117,6 +122,7 @@ private:
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;
+    Status stepStatus_ = Status::Ok();
     double lastFrameTime_ = -1;  // seconds on a steady clock; < 0 before the first frame
 };
 
