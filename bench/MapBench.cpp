@@ -55,12 +55,12 @@ void MapFrames(benchmark::State& state, bool draw) {
         host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
                    .Take();
     }
-    constexpr float kFrame = 1.0f / 60;
+    constexpr float FRAME = 1.0f / 60;
     auto frame = [&] {
         if (host) {
             host->RunFrame();
         } else {
-            engine.RunFrame(kFrame, {});
+            engine.RunFrame(FRAME, {});
         }
     };
     // Past the random start delays and the first fade-out, so every node cycles in full.

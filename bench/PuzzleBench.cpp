@@ -105,10 +105,10 @@ void BM_AutoplayFrame(benchmark::State& state) {
     engine.RunFrame(1.0f / 60, {});
 
     std::vector<double> frames;
-    constexpr int kFrames = 6000;
-    frames.reserve(kFrames);
+    constexpr int FRAMES = 6000;
+    frames.reserve(FRAMES);
     for (auto _ : state) {
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < FRAMES; ++i) {
             if (host) {
                 const double start = ThreadCpuSeconds();
                 host->RunFrame();

@@ -16,10 +16,10 @@ namespace {
 
 using namespace platform;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr int kTexts = 2000;
-constexpr int kSprites = 300;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr int TEXTS = 2000;
+constexpr int SPRITES = 300;
 
 struct Scene {
     std::unique_ptr<RenderDevice> device;
@@ -30,20 +30,20 @@ struct Scene {
     std::vector<QuadDraw> quads;
 
     Scene() {
-        device = RenderDevice::CreateHeadless(kWidth, kHeight).Take();
+        device = RenderDevice::CreateHeadless(WIDTH, HEIGHT).Take();
         sprites = SpriteRegistry::Create(*device, 1.0f).Take();
         font = FontAtlas::Create(*device).Take();
         // A fixed scatter (no randomness): tiles on a loose grid, characters over the screen.
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < SPRITES; ++i) {
             spritePos.push_back({20.0f + (i % 15) * 34.0f, 40.0f + (i / 15) * 44.0f});
         }
         static const std::array<const char*, 16> chars = {"0", "1", "2", "3", "4", "5", "6", "7",
                                                           "8", "9", "+", "-", "×", "÷", "=", "?"};
-        for (int i = 0; i < kTexts; ++i) {
+        for (int i = 0; i < TEXTS; ++i) {
             textPos.push_back({10.0f + (i * 37 % 520), 10.0f + (i * 53 % 940)});
             texts.push_back(chars[i % chars.size()]);
         }
-        quads.reserve(kSprites + kTexts);
+        quads.reserve(SPRITES + TEXTS);
     }
 
     void AddSprite(const Sprite& sprite, glm::vec2 at, float size) {
@@ -71,13 +71,13 @@ struct Scene {
         device->ClearGradient({0.05f, 0.28f, 0.38f, 1}, {0.25f, 0.6f, 0.62f, 1});
         quads.clear();
         const Sprite& tile = *sprites->Find("tile");
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < SPRITES; ++i) {
             AddSprite(tile, spritePos[i], 30.0f);
             if (interleave) {
                 AddText(texts[i], spritePos[i], 22.0f);
             }
         }
-        for (int i = interleave ? kSprites : 0; i < kTexts; ++i) {
+        for (int i = interleave ? SPRITES : 0; i < TEXTS; ++i) {
             AddText(texts[i], textPos[i], 16.0f);
         }
         device->DrawQuads(quads);

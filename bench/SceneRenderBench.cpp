@@ -27,10 +27,10 @@ namespace {
 
 using namespace platform;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr int kTexts = 2000;
-constexpr int kSprites = 300;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr int TEXTS = 2000;
+constexpr int SPRITES = 300;
 
 struct Bench {
     std::unique_ptr<RenderDevice> device;
@@ -43,8 +43,8 @@ struct Bench {
     Bench() {
         SceneManager::Reset();
         Time::Reset();
-        Screen::Set(kWidth, kHeight, 1);
-        device = RenderDevice::CreateHeadless(kWidth, kHeight).Take();
+        Screen::Set(WIDTH, HEIGHT, 1);
+        device = RenderDevice::CreateHeadless(WIDTH, HEIGHT).Take();
         if (!device) {
             return;
         }
@@ -65,7 +65,7 @@ struct Bench {
                                                           "8", "9", "+", "-", "×", "÷", "=", "?"};
         // A fixed scatter (no randomness): tiles on a loose grid, loose characters everywhere.
         SceneObject* board = scene.CreateObject("Board");
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < SPRITES; ++i) {
             SceneObject* tile = scene.CreateObject("MathObject", board);
             tile->SetLocalPosition({-4.2f + (i % 15) * 0.6f, -7.5f + (i / 15) * 0.75f, 0});
             auto* sprite = tile->AddComponent<SpriteRenderer>();
@@ -77,7 +77,7 @@ struct Bench {
             text->characterSize = 0.4f;
             text->color = {0.15f, 0.1f, 0.05f, 1};
         }
-        for (int i = kSprites; i < kTexts; ++i) {
+        for (int i = SPRITES; i < TEXTS; ++i) {
             SceneObject* o = scene.CreateObject("Symbol");
             o->SetLocalPosition({-4.4f + (i * 37 % 880) * 0.01f, -7.8f + (i * 53 % 1560) * 0.01f,
                                  static_cast<float>(i % 3)});

@@ -2,7 +2,7 @@
 # The one list of Debian packages Sumcross needs to build, run and test.
 # Sourced by scripts/play and scripts/test; installs only what is missing.
 SUMCROSS_PACKAGES=(
-    g++ cmake ninja-build pkg-config clang-format
+    g++ clang cmake ninja-build pkg-config clang-format
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
     libbox2d-dev nlohmann-json3-dev libglm-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core

@@ -30,7 +30,6 @@ int RunPuzzlesCommand(const CommandArgs& args) {
         return EXIT_USAGE;
     }
     int32_t count = 1;
-    // Each option is a pair: "--count" and its number.
     for (size_t i = 1; i < args.size(); i += 2) {
         if (args[i] != "--count") {
             std::fprintf(stderr, "sumcross puzzles: unexpected argument \"%s\"\n", args[i].c_str());

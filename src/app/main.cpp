@@ -16,7 +16,7 @@ struct Command {
     int (*run)(const sumcross::CommandArgs& args);
 };
 
-const Command kCommands[] = {
+const Command COMMANDS[] = {
     {"levels", "", "Print the level catalogue, one JSON object per line.",
      sumcross::RunLevelsCommand},
     {"puzzles", "<levelId> [--count N]",
@@ -32,7 +32,7 @@ void PrintHelp() {
         "usage: sumcross [command] [arguments]\n       sumcross [options]\n\n"
         "With no command, starts the game.\n");
     std::puts("Commands:");
-    for (const Command& command : kCommands) {
+    for (const Command& command : COMMANDS) {
         std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
                     command.arguments, command.summary);
     }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || first.starts_with("-")) {
         return StartGame(sumcross::CommandArgs(argv + 1, argv + argc));
     }
-    for (const Command& command : kCommands) {
+    for (const Command& command : COMMANDS) {
         if (first == command.name) {
             return command.run(sumcross::CommandArgs(argv + 2, argv + argc));
         }

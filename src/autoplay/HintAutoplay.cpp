@@ -16,8 +16,8 @@ namespace sumcross {
 
 namespace {
 
-constexpr std::string_view kVideoOverlay = "TestVideoOverlay";
-constexpr std::string_view kVideoClose = "CloseButton";
+constexpr std::string_view VIDEO_OVERLAY = "TestVideoOverlay";
+constexpr std::string_view VIDEO_CLOSE = "CloseButton";
 
 bool IsOpen(const platform::Scene& scene, const char* menu) {
     const platform::SceneObject* o = scene.Find(menu);
@@ -29,10 +29,10 @@ bool IsOpen(const platform::Scene& scene, const char* menu) {
 
 std::string_view HintAutoplay::Decide() {
     const platform::Scene& scene = platform::SceneManager::ActiveScene();
-    if (const platform::SceneObject* video = scene.Find(kVideoOverlay)) {
+    if (const platform::SceneObject* video = scene.Find(VIDEO_OVERLAY)) {
         const auto* overlay = video->GetComponent<platform::TestVideoOverlay>();
         // Watched to the end: only then does the close button pay for the hint.
-        return overlay != nullptr && overlay->Remaining() <= 0 ? kVideoClose : std::string_view();
+        return overlay != nullptr && overlay->Remaining() <= 0 ? VIDEO_CLOSE : std::string_view();
     }
     const GameEngine* engine = GameEngine::Instance();
     if (engine == nullptr || engine->GameState() == GameState::Win) {

@@ -29,9 +29,9 @@ namespace {
 
 using platform::AnimTrack;
 
-constexpr platform::Color kInk{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black characters
-constexpr float kCharacterSize = 1.1f;                     // world units, line height
-constexpr float kLiftedScale = 1.1f;
+constexpr platform::Color INK{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black characters
+constexpr float CHARACTER_SIZE = 1.1f;                    // world units, line height
+constexpr float LIFTED_SCALE = 1.1f;
 
 std::shared_ptr<const platform::AnimatorController> TileController() {
     // Picked: the tile grows a little and its spread shadow fades in; Release eases it back and
@@ -48,7 +48,7 @@ std::shared_ptr<const platform::AnimatorController> TileController() {
                             {.name = "Picked",
                              .clip = {.duration = 0.12f,
                                       .ease = platform::Ease::OutBack,
-                                      .tracks = {AnimTrack::Scale("", kLiftedScale),
+                                      .tracks = {AnimTrack::Scale("", LIFTED_SCALE),
                                                  AnimTrack::Alpha("Lift", 1)},
                                       .events = {{.time = 0, .method = "PlayPickUp"}}}},
                             {.name = "Release",
@@ -141,8 +141,8 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
     platform::SceneObject* label = scene.CreateObject("Text", &root);
     auto* mesh = label->AddComponent<platform::TextMesh>();
     mesh->text = text;
-    mesh->color = kInk;
-    mesh->characterSize = kCharacterSize;
+    mesh->color = INK;
+    mesh->characterSize = CHARACTER_SIZE;
     mesh->sortingOrder = 2;
 
     root.AddComponent<platform::Animator>()->SetController(TileController());
@@ -151,7 +151,7 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
 }  // namespace
 
 void RegisterBoardTemplates() {
-    for (int layer = 0; layer < platform::kLayerCount; ++layer) {
+    for (int layer = 0; layer < platform::LAYER_COUNT; ++layer) {
         if (layer != CELL_LINK_LAYER) {
             platform::Physics2D::SetLayersInteract(TILE_LINK_LAYER, layer, false);
         }

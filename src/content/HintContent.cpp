@@ -25,14 +25,14 @@ using platform::Ref;
 using platform::SceneObject;
 
 // The look of the puzzle scene's menus (points).
-constexpr float kButtonWidth = 260;
-constexpr float kButtonHeight = 64;
-constexpr Color kMenuText{0.15f, 0.2f, 0.25f, 1};
-constexpr Color kPrimary{0.13f, 0.55f, 0.6f, 1};
-constexpr Color kOnPrimary{1, 1, 1, 1};
+constexpr float BUTTON_WIDTH = 260;
+constexpr float BUTTON_HEIGHT = 64;
+constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
+constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
+constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
 void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::kMasterGroup);
+    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
 }
 
 SceneObject* Placed(platform::Scene& scene, const std::string& name, SceneObject* parent,
@@ -59,14 +59,14 @@ void Text(platform::Scene& scene, SceneObject* parent, const std::string& name, 
 
 void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
                    const std::string& text, std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, card, {0, y}, {kButtonWidth, kButtonHeight});
+    SceneObject* o = Placed(scene, name, card, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
     auto* face = o->AddComponent<platform::UiImage>();
     face->sprite = "button";
-    face->color = kPrimary;
+    face->color = PRIMARY;
     auto* button = o->AddComponent<platform::UiButton>();
     button->AddClickHandler(PlayClick);
     button->AddClickHandler(std::move(onClick));
-    Text(scene, o, "", 0, text, 30, kOnPrimary);
+    Text(scene, o, "", 0, text, 30, ON_PRIMARY);
 }
 
 /// The "Card" of a menu built by the puzzle scene, or null.
@@ -110,7 +110,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::CONFIRMATION_MENU)) {
         SetHeight(card, 360);
         Text(scene, card, "HintMessage", 70, "Watch a short video\nto place one tile.", 24,
-             kMenuText);
+             MENU_TEXT);
         PrimaryButton(scene, card, HINT_CONFIRM_BUTTON, -20, "Watch a video", [hints] {
             if (HintManager* h = hints.Get()) {
                 h->ShowAddAndHint();
@@ -122,7 +122,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::ERROR_DIALOG)) {
         SetHeight(card, 360);
         Text(scene, card, "HintErrorMessage", 70, "No video is ready.\nTry again in a moment.", 24,
-             kMenuText);
+             MENU_TEXT);
         const Ref<ModalMenu> dialog = card->GetComponentInParent<ModalMenu>();
         PrimaryButton(scene, card, HINT_RETRY_BUTTON, -20, "Try again", [hints, dialog] {
             // The dialog gives way to the confirmation, so only one menu is open at a time.

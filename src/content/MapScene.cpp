@@ -43,16 +43,16 @@ using platform::Color;
 using platform::Scene;
 using platform::SceneObject;
 
-constexpr const char* kSymbolTemplate = "Map/OrbitingSymbol";
+constexpr const char* SYMBOL_TEMPLATE = "Map/OrbitingSymbol";
 
-constexpr Color kBackground{0.58f, 0.80f, 0.76f, 1};
-constexpr Color kBackgroundTop{0.66f, 0.84f, 0.78f, 1};
-constexpr Color kBar{0.20f, 0.46f, 0.52f, 0.94f};
-constexpr Color kOpen{0.80f, 0.49f, 0.16f, 1};
-constexpr Color kLocked{0.62f, 0.62f, 0.64f, 1};
-constexpr Color kCompleted{1.0f, 0.80f, 0.22f, 1};
-constexpr Color kInk{0.13f, 0.09f, 0.06f, 1};
-constexpr Color kPrimary{0.80f, 0.49f, 0.16f, 1};
+constexpr Color BACKGROUND{0.58f, 0.80f, 0.76f, 1};
+constexpr Color BACKGROUND_TOP{0.66f, 0.84f, 0.78f, 1};
+constexpr Color BAR{0.20f, 0.46f, 0.52f, 0.94f};
+constexpr Color OPEN{0.80f, 0.49f, 0.16f, 1};
+constexpr Color LOCKED{0.62f, 0.62f, 0.64f, 1};
+constexpr Color COMPLETED{1.0f, 0.80f, 0.22f, 1};
+constexpr Color INK{0.13f, 0.09f, 0.06f, 1};
+constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -65,20 +65,20 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
                         {
                             {.name = "Open",
                              .clip = {.duration = 0.3f,
-                                      .tracks = {AnimTrack::Tint("", kOpen),
+                                      .tracks = {AnimTrack::Tint("", OPEN),
                                                  AnimTrack::Alpha("Padlock", 0),
                                                  AnimTrack::Alpha("Tick", 0),
                                                  AnimTrack::Scale("", 1)}}},
                             {.name = "Locked",
                              .clip = {.duration = 0.3f,
-                                      .tracks = {AnimTrack::Tint("", kLocked),
+                                      .tracks = {AnimTrack::Tint("", LOCKED),
                                                  AnimTrack::Alpha("Padlock", 1),
                                                  AnimTrack::Alpha("Tick", 0),
                                                  AnimTrack::Scale("", 1)}}},
                             {.name = "Completed",
                              .clip = {.duration = 0.35f,
                                       .ease = platform::Ease::OutBack,
-                                      .tracks = {AnimTrack::Tint("", kCompleted),
+                                      .tracks = {AnimTrack::Tint("", COMPLETED),
                                                  AnimTrack::Alpha("Padlock", 0),
                                                  AnimTrack::Alpha("Tick", 1),
                                                  AnimTrack::Scale("", 1).From(0.8f)}}},
@@ -119,7 +119,7 @@ void BuildSymbol(SceneObject& root) {
     // Large enough to read on a phone at arm's length once scaled by the node and the globe.
     text->characterSize = 0.2f;
     // Transparent until the fade-in writes its first alpha.
-    text->color = kInk.WithAlpha(0);
+    text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
 }
@@ -141,7 +141,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* sphere = scene.CreateObject("Sphere", node);
     // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
     // circle around it rather than over it.
-    AddSprite(*sphere, "sphere", kOpen, {0.72f, 0.72f}, 0);
+    AddSprite(*sphere, "sphere", OPEN, {0.72f, 0.72f}, 0);
     SceneObject* padlock = scene.CreateObject("Padlock", sphere);
     padlock->SetLocalPosition({0.25f, 0.25f, -0.02f});
     AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.34f, 0.34f}, 2);
@@ -155,7 +155,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     auto* text = label->AddComponent<platform::TextMesh>();
     text->text = level.levelId;
     text->characterSize = 0.24f;
-    text->color = kInk;
+    text->color = INK;
     text->sortingOrder = 1;
 
     SceneObject* button = scene.CreateObject("Button", node);
@@ -164,7 +164,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
 
     node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
     node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
-        platform::ObjectTemplates::Load(kSymbolTemplate);
+        platform::ObjectTemplates::Load(SYMBOL_TEMPLATE);
     return node;
 }
 
@@ -218,12 +218,12 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     auto* q = question->Object().AddComponent<platform::UiLabel>();
     q->text = "Quit the game?";
     q->fontSize = 30;
-    q->color = kInk;
-    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", kPrimary, "Quit",
+    q->color = INK;
+    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", PRIMARY, "Quit",
            Color::White())
         ->AddClickHandler([] { LevelsMapLoader::QuitApplication(); });
-    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline", kPrimary,
-           "Stay", kPrimary)
+    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline", PRIMARY,
+           "Stay", PRIMARY)
         ->AddClickHandler([ref = platform::Ref<ModalMenu>(menu)] {
             if (ModalMenu* m = ref.Get()) {
                 m->Close();
@@ -267,8 +267,8 @@ void BuildMap(Scene& scene) {
     scroller->mapBottom = lowest - margin - MapLook::BOTTOM_BAR_POINTS * unitsPerPoint;
     // The map's softer background is the frame's own clear: no full-screen sprite to fill.
     auto* background = cameraObject->AddComponent<platform::BackgroundGradient>();
-    background->top = kBackgroundTop;
-    background->bottom = kBackground;
+    background->top = BACKGROUND_TOP;
+    background->bottom = BACKGROUND;
 
     scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>();
 
@@ -279,7 +279,7 @@ void BuildMap(Scene& scene) {
     top->anchorMax = {1, 1};
     top->pivot = {0.5f, 1};
     top->size = {0, MapLook::TOP_BAR_POINTS};
-    top->Object().AddComponent<platform::UiImage>()->color = kBar;
+    top->Object().AddComponent<platform::UiImage>()->color = BAR;
     Label(scene, "Title", &top->Object(), "Sumcross", 46, Color::White());
 
     platform::UiElement* bottom = Widget(scene, "BottomBar", &canvas->Object());
@@ -287,8 +287,8 @@ void BuildMap(Scene& scene) {
     bottom->anchorMax = {1, 0};
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
-    bottom->Object().AddComponent<platform::UiImage>()->color = kBar;
-    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", kPrimary, "Play",
+    bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
+    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", PRIMARY, "Play",
            Color::White())
         ->AddClickHandler([] { LevelManager::LoadCurrent(); });
 
@@ -298,7 +298,7 @@ void BuildMap(Scene& scene) {
 }  // namespace
 
 void RegisterMapScene() {
-    platform::ObjectTemplates::Register(kSymbolTemplate, BuildSymbol);
+    platform::ObjectTemplates::Register(SYMBOL_TEMPLATE, BuildSymbol);
     platform::SceneManager::RegisterScene("LevelsMap", BuildMap);
 }
 

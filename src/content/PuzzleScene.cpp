@@ -39,18 +39,18 @@ using platform::SceneObject;
 
 // Layout in points (the UI scales them by the screen density). Everything important keeps
 // clear of the outer 5 % of a phone screen.
-constexpr float kEdge = 32;
-constexpr float kTopButton = 64;
-constexpr float kHintButton = 84;
-constexpr float kMenuButtonWidth = 260;
-constexpr float kMenuButtonHeight = 64;
-constexpr float kMenuFadeSeconds = 0.2f;
+constexpr float EDGE = 32;
+constexpr float TOP_BUTTON = 64;
+constexpr float HINT_BUTTON_SIZE = 84;
+constexpr float MENU_BUTTON_WIDTH = 260;
+constexpr float MENU_BUTTON_HEIGHT = 64;
+constexpr float MENU_FADE_SECONDS = 0.2f;
 
-constexpr Color kHudText{1, 1, 1, 1};
-constexpr Color kMenuText{0.15f, 0.2f, 0.25f, 1};
-constexpr Color kPrimary{0.13f, 0.55f, 0.6f, 1};
-constexpr Color kOnPrimary{1, 1, 1, 1};
-constexpr Color kDim{0, 0, 0, 0.5f};
+constexpr Color HUD_TEXT{1, 1, 1, 1};
+constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
+constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
+constexpr Color ON_PRIMARY{1, 1, 1, 1};
+constexpr Color DIM{0, 0, 0, 0.5f};
 
 SceneObject* Widget(Scene& scene, const std::string& name, SceneObject* parent) {
     SceneObject* o = scene.CreateObject(name, parent);
@@ -93,7 +93,7 @@ SceneObject* Icon(Scene& scene, const std::string& name, SceneObject* parent,
 }
 
 void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::kMasterGroup);
+    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
 }
 
 platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* parent,
@@ -102,7 +102,7 @@ platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* p
     SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
     auto* face = o->AddComponent<platform::UiImage>();
     face->sprite = primary ? "button" : "buttonOutline";
-    face->color = primary ? kPrimary : Color::White();
+    face->color = primary ? PRIMARY : Color::White();
     auto* button = o->AddComponent<platform::UiButton>();
     button->AddClickHandler(PlayClick);
     button->AddClickHandler(std::move(onClick));
@@ -113,9 +113,9 @@ platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObjec
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
     platform::UiButton* button =
-        Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {kMenuButtonWidth, kMenuButtonHeight},
+        Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
                primary, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, primary ? kOnPrimary : kPrimary);
+    Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
     return button;
 }
 
@@ -124,7 +124,7 @@ std::shared_ptr<const platform::AnimatorController> MenuController() {
     static const auto controller =
         std::make_shared<const platform::AnimatorController>(platform::AnimatorController{
             .states = {{.name = "Show",
-                        .clip = {.duration = kMenuFadeSeconds,
+                        .clip = {.duration = MENU_FADE_SECONDS,
                                  .ease = platform::Ease::OutCubic,
                                  .tracks = {platform::AnimTrack::GroupAlpha("", 1).From(0.0f),
                                             platform::AnimTrack::Scale("Card", 1).From(0.9f)}}}},
@@ -149,11 +149,11 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     animator->useUnscaledTime = true;
     animator->SetController(MenuController());
     auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
-    dim->color = kDim;
+    dim->color = DIM;
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
     card->AddComponent<platform::UiImage>()->sprite = "card";
     SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
-    Label(scene, "Text", titleArea, title, 38, kMenuText);
+    Label(scene, "Text", titleArea, title, 38, MENU_TEXT);
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
@@ -161,32 +161,32 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
 }
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {kEdge, -kEdge}, {120, 64});
+    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
-    label->color = kHudText;
+    label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
 
     SceneObject* bar =
-        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -kEdge - 22}, {200, 20});
+        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
     slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
 
-    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-kEdge, -kEdge},
-                                       {kTopButton, kTopButton}, false, [menus] {
+    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE},
+                                       {TOP_BUTTON, TOP_BUTTON}, false, [menus] {
                                            if (MenuManager* m = menus.Get()) {
                                                m->ShowPauseMenu();
                                            }
                                        });
-    Icon(scene, "Icon", &pause->Object(), "pause", 14, kPrimary);
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, "HintButton", canvas, {1, 0}, {-kEdge, kEdge + 16},
-               {kHintButton, kHintButton}, false, [] {
+        Button(scene, "HintButton", canvas, {1, 0}, {-EDGE, EDGE + 16},
+               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -217,12 +217,12 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
     toggleObject->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, kPrimary);
-    SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, kPrimary);
+    SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
+    SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
     toggle->checkmark = soundOff;
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
-    sound->audioVolumeParam = platform::AudioMixer::kMasterVolume;
+    sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
     sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
     // The mute lives in the mixer for the whole run: a new scene shows it as it is.
     float decibels = 0;

@@ -11,11 +11,11 @@ TileSounds::TileSounds() {
 }
 
 void TileSounds::PlayPickUp() {
-    platform::Audio::Play("pickUp", PICK_UP_VOLUME, platform::AudioMixer::kMasterGroup);
+    platform::Audio::Play("pickUp", PICK_UP_VOLUME, platform::AudioMixer::MASTER_GROUP);
 }
 
 void TileSounds::PlayDrop() {
-    platform::Audio::Play("drop", DROP_VOLUME, platform::AudioMixer::kMasterGroup);
+    platform::Audio::Play("drop", DROP_VOLUME, platform::AudioMixer::MASTER_GROUP);
 }
 
 }  // namespace sumcross

@@ -27,7 +27,7 @@ struct GraphEdges {
 };
 
 // The level graph; "+#+" unlocks nothing and so has no entry (its nextLevels stays absent).
-const GraphEdges kGraph[] = {
+const GraphEdges GRAPH[] = {
     {"+1", {"+2"}},        {"+2", {"+3", "-1", "+ +1"}},
     {"+3", {"+4", "×1"}},  {"+4", {"+5"}},
     {"+5", {"+6", "++1"}}, {"+6", {"+7"}},
@@ -80,7 +80,7 @@ LevelsData::LevelList LevelsData::GenerateLevelsData() {
     for (const auto& level : levels) {
         byId.emplace(level->levelId, level.get());
     }
-    for (const GraphEdges& edges : kGraph) {
+    for (const GraphEdges& edges : GRAPH) {
         std::vector<const LevelDef*> next;
         for (const char* nextId : edges.nextLevels) {
             next.push_back(byId.at(nextId));

@@ -8,7 +8,7 @@
 namespace sumcross {
 
 namespace {
-constexpr std::string_view kCurrentLevelKey = "currentLevel";
+constexpr std::string_view CURRENT_LEVEL_KEY = "currentLevel";
 }
 
 std::string UserData::WinsKey(std::string_view levelId) {
@@ -21,11 +21,11 @@ std::string UserData::SaveKey(std::string_view levelId) {
 
 std::string UserData::GetCurrentLevel() {
     const std::string fallback = LevelsData::GetAllLevels().front()->levelId;
-    return platform::PlayerPrefs::GetString(kCurrentLevelKey, fallback);
+    return platform::PlayerPrefs::GetString(CURRENT_LEVEL_KEY, fallback);
 }
 
 void UserData::SetCurrentLevel(std::string_view currentLevel) {
-    platform::PlayerPrefs::SetString(kCurrentLevelKey, currentLevel);
+    platform::PlayerPrefs::SetString(CURRENT_LEVEL_KEY, currentLevel);
     platform::PlayerPrefs::Flush();
 }
 

@@ -9,7 +9,7 @@ namespace sumcross {
 namespace {
 
 // clang-format off
-constexpr std::array<std::array<const char*, 6>, 50> kCrossword = {{
+constexpr std::array<std::array<const char*, 6>, 50> CROSSWORD = {{
     {{"8+4=12", "2+9=11", "8+2=10", "4+9=13", "1+1=2", "1+1=2"}},
     {{"4+2=6", "8+4=12", "4+8=12", "2+4=6", "6+1=7", "1+6=7"}},
     {{"6+3=9", "1+6=7", "6+1=7", "3+6=9", "9+7=16", "7+9=16"}},
@@ -62,7 +62,7 @@ constexpr std::array<std::array<const char*, 6>, 50> kCrossword = {{
     {{"7+4=11", "9+9=18", "7+9=16", "4+9=13", "1+1=2", "1+1=2"}},
 }};
 
-constexpr std::array<std::array<const char*, 8>, 50> kBigCrossword = {{
+constexpr std::array<std::array<const char*, 8>, 50> BIG_CROSSWORD = {{
     {{"2+7=5+4", "5+2=4+3", "3+7=8+2", "2+5=3+4", "7+2=7+2", "5+4=8+1", "4+3=2+5", "4+2=1+5"}},
     {{"7+7=6+8", "7+6=5+8", "4+3=1+6", "7+7=4+10", "7+6=3+10", "6+5=1+10", "8+8=6+10", "1+1=1+1"}},
     {{"9+3=2+10", "7+2=7+2", "6+4=8+2", "9+7=6+10", "3+2=4+1", "2+7=8+1", "1+2=2+1", "1+1=1+1"}},
@@ -129,11 +129,11 @@ PuzzleList ToList(const std::array<std::array<const char*, Length>, Count>& puzz
 }  // namespace
 
 PuzzleList CrosswordPuzzles::Crossword() {
-    return ToList(kCrossword);
+    return ToList(CROSSWORD);
 }
 
 PuzzleList CrosswordPuzzles::BigCrossword() {
-    return ToList(kBigCrossword);
+    return ToList(BIG_CROSSWORD);
 }
 
 }  // namespace sumcross

@@ -25,7 +25,7 @@ namespace {
 
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
-constexpr double kMinWindowFrameSeconds = 1.0 / 62.0;
+constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -137,9 +137,9 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-    if (now - lastFrameTime_ < kMinWindowFrameSeconds) {
+    if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
         std::this_thread::sleep_for(
-            std::chrono::duration<double>(kMinWindowFrameSeconds - (now - lastFrameTime_)));
+            std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();
     }
     const double elapsed = now - lastFrameTime_;

@@ -35,7 +35,7 @@ namespace testsupport {
 
 class PuzzleFixture : public ProgressFixture {
 protected:
-    static constexpr float kFrame = 1.0f / 60;
+    static constexpr float FRAME = 1.0f / 60;
 
     void SetUp() override {
         ProgressFixture::SetUp();
@@ -77,7 +77,7 @@ protected:
         Idle(3);  // the first physics steps move the new bodies to their tiles
     }
 
-    void Frame(platform::InputFrame input = {}) { engine.RunFrame(kFrame, input); }
+    void Frame(platform::InputFrame input = {}) { engine.RunFrame(FRAME, input); }
     void Idle(int frames) {
         for (int i = 0; i < frames; ++i) {
             Frame();

@@ -115,7 +115,7 @@ TEST_F(WinCheckerTest, TheEndOfTheWinComesTwoTenthsOfASecondAfterTheWin) {
         EXPECT_TRUE(events.empty());
         Frame();
     }
-    EXPECT_NEAR(platform::Time::GameTime() - wonAt, 0.2, 1.5 * kFrame);
+    EXPECT_NEAR(platform::Time::GameTime() - wonAt, 0.2, 1.5 * FRAME);
     EXPECT_FALSE(UserData::GetGameSave("+1").has_value());
     EXPECT_EQ((std::vector<std::string>{"GameCompleted:+1", "LevelCompleted:+1"}), events);
 }

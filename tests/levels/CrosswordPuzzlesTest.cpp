@@ -91,13 +91,13 @@ void CheckRules(const CrosswordCase& c, const LevelDef& level, const EquationStr
     }
 }
 
-const CrosswordCase kCases[] = {
+const CrosswordCase CASES[] = {
     {"+#", 3, 5, 3, 1, 18},
     {"+#+", 4, 7, 4, 0, 15},
 };
 
 TEST(CrosswordPuzzles, EveryPuzzleKeepsTheRulesAndAllAreDistinct) {
-    for (const CrosswordCase& c : kCases) {
+    for (const CrosswordCase& c : CASES) {
         const LevelDef* level = LevelsData::GetLevelById(c.id);
         ASSERT_NE(level, nullptr);
         const PuzzleList puzzles = level->PreGeneratedMathStrings();

@@ -28,7 +28,7 @@ class PuzzleMenusTest : public testsupport::PuzzleFixture {
 protected:
     void SetUp() override {
         PuzzleFixture::SetUp();
-        platform::Audio::Mixer().SetFloat(platform::AudioMixer::kMasterVolume, 0);
+        platform::Audio::Mixer().SetFloat(platform::AudioMixer::MASTER_VOLUME, 0);
     }
     static MenuManager* Menus() {
         return platform::SceneManager::ActiveScene().FindObjectOfType<MenuManager>();

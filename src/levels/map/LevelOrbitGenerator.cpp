@@ -23,8 +23,8 @@ namespace sumcross {
 
 namespace {
 
-constexpr glm::vec3 kForward{0, 0, 1};
-constexpr glm::vec3 kUp{0, 1, 0};
+constexpr glm::vec3 FORWARD{0, 0, 1};
+constexpr glm::vec3 UP{0, 1, 0};
 
 // Equation strings use '*' and '/'; the map shows the signs a player knows.
 std::string DisplayedSymbol(char c) {
@@ -71,8 +71,8 @@ void LevelOrbitGenerator::Generate() {
 
     const float tilt =
         static_cast<float>(platform::Random::Range(-MAX_TILT_DEGREES, MAX_TILT_DEGREES));
-    const glm::vec3 axis = AngleAxis(tilt, kForward) * kUp;
-    const glm::vec3 across = AngleAxis(90.0f, kForward) * axis;
+    const glm::vec3 axis = AngleAxis(tilt, FORWARD) * UP;
+    const glm::vec3 across = AngleAxis(90.0f, FORWARD) * axis;
 
     const EquationStrings strings = MathGenerator::GetMathStrings(*levelDef);
     const SymbolMap symbols = CreateSymbolsMap(*levelDef, strings);
@@ -103,8 +103,8 @@ void LevelOrbitGenerator::Generate() {
         const glm::quat r = q1 * q2;
         copy->SetLocalScale(nodeScale * (b * (1.0f - 0.01f * r.y)));
         const glm::vec3 centre = node.Position();
-        copy->SetPosition(centre + (r * kForward) * (RADIUS_FACTOR * s));
-        copy->LookAt(centre, kUp);
+        copy->SetPosition(centre + (r * FORWARD) * (RADIUS_FACTOR * s));
+        copy->LookAt(centre, UP);
         copy->SetParent(&node, true);
     }
     StartTask(FadeIn(std::move(texts)));

@@ -7,14 +7,14 @@
 namespace platform {
 
 float AudioMixer::DbToGain(float decibels) {
-    if (!(decibels > kSilentDb)) {
+    if (!(decibels > SILENT_DB)) {
         return 0.0f;  // NaN included
     }
     return std::pow(10.0f, decibels / 20.0f);
 }
 
 AudioMixer::AudioMixer() {
-    AddGroup(kMasterGroup, kMasterVolume);
+    AddGroup(MASTER_GROUP, MASTER_VOLUME);
 }
 
 void AudioMixer::AddGroup(std::string group, std::string parameter) {

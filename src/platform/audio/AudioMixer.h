@@ -12,9 +12,9 @@ namespace platform {
 
 class AudioMixer {
 public:
-    static constexpr float kSilentDb = -80.0f;
-    static constexpr const char* kMasterGroup = "Master";
-    static constexpr const char* kMasterVolume = "MasterVolume";
+    static constexpr float SILENT_DB = -80.0f;
+    static constexpr const char* MASTER_GROUP = "Master";
+    static constexpr const char* MASTER_VOLUME = "MasterVolume";
 
     /// Linear gain of a level in decibels: 10^(dB/20); -80 dB and below give exactly 0.
     static float DbToGain(float decibels);

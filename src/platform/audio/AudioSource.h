@@ -12,7 +12,7 @@ class AudioSource : public Component {
 public:
     std::string clip;     // a built-in clip name ("win", "pickUp", ...)
     float volume = 1.0f;  // 0..1, before the group's gain
-    std::string group = AudioMixer::kMasterGroup;
+    std::string group = AudioMixer::MASTER_GROUP;
 
     void Play();
     /// How many times Play was called (tests and the autoplay soak read it).

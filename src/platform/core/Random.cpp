@@ -25,8 +25,8 @@ int Random::Range(int first, int last) {
 
 float Random::Range(float first, float last) {
     // 53 random bits scaled onto [0, 1] with both ends reachable.
-    constexpr double kMaxBits = static_cast<double>((uint64_t{1} << 53) - 1);
-    const double unit = static_cast<double>(Engine()() >> 11) / kMaxBits;
+    constexpr double MAX_BITS = static_cast<double>((uint64_t{1} << 53) - 1);
+    const double unit = static_cast<double>(Engine()() >> 11) / MAX_BITS;
     const double value = first + (static_cast<double>(last) - first) * unit;
     const float low = first < last ? first : last;
     const float high = first < last ? last : first;

@@ -3,7 +3,7 @@
 namespace platform {
 
 std::u32string DecodeUtf8(std::string_view text) {
-    constexpr char32_t kReplacement = 0xFFFD;
+    constexpr char32_t REPLACEMENT = 0xFFFD;
     std::u32string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -23,7 +23,7 @@ std::u32string DecodeUtf8(std::string_view text) {
         } else if ((lead & 0xF8) == 0xF0) {
             length = 4, cp = lead & 0x07, minimum = 0x10000;
         } else {
-            out.push_back(kReplacement);
+            out.push_back(REPLACEMENT);
             ++i;
             continue;
         }
@@ -35,7 +35,7 @@ std::u32string DecodeUtf8(std::string_view text) {
         }
         const bool valid =
             taken == length && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        out.push_back(valid ? cp : kReplacement);
+        out.push_back(valid ? cp : REPLACEMENT);
         i += taken;
     }
     return out;

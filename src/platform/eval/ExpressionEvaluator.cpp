@@ -9,7 +9,7 @@ namespace {
 __extension__ typedef __int128 Wide;
 __extension__ typedef unsigned __int128 UWide;
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t LARGEST = std::numeric_limits<int64_t>::max();
 
 UWide Gcd(UWide a, UWide b) {
     while (b != 0) {
@@ -36,7 +36,7 @@ bool Normalise(Wide numerator, Wide denominator, Rational& out) {
         n /= g;
         d /= g;
     }
-    if (n > static_cast<UWide>(kMax) || d > static_cast<UWide>(kMax)) {
+    if (n > static_cast<UWide>(LARGEST) || d > static_cast<UWide>(LARGEST)) {
         return false;
     }
     out.numerator = negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);

@@ -98,7 +98,7 @@ bool HasProperHull(std::vector<glm::vec2> points) {
 }
 
 // The spring is never meant to hit an upper limit; Box2D needs a finite one.
-constexpr float kSpringMaxLength = 1.0e5f;
+constexpr float SPRING_MAX_LENGTH = 1.0e5f;
 
 }  // namespace
 
@@ -127,7 +127,7 @@ struct JointRec {
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     b2World world;
-    std::array<std::uint32_t, kLayerCount> layerMatrix;
+    std::array<std::uint32_t, LAYER_COUNT> layerMatrix;
     std::unordered_map<std::uint32_t, std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<std::uint32_t, std::unique_ptr<ColliderRec>> colliders;
     std::unordered_map<std::uint32_t, std::unique_ptr<JointRec>> joints;
@@ -213,7 +213,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         if (def.shape == ColliderShape::Box) {
             shape.SetAsBox(0.5f * def.size.x, 0.5f * def.size.y, ToB2(def.offset), def.angle);
         } else {
-            b2Vec2 points[kMaxPolygonPoints];
+            b2Vec2 points[MAX_POLYGON_POINTS];
             for (size_t i = 0; i < def.points.size(); ++i) {
                 points[i] = ToB2(def.points[i]);
             }
@@ -261,7 +261,7 @@ glm::vec2 PhysicsWorld::GetGravity() const {
 }
 
 static bool ValidLayer(int layer) {
-    return layer >= 0 && layer < kLayerCount;
+    return layer >= 0 && layer < LAYER_COUNT;
 }
 
 void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
@@ -473,7 +473,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDef& def) {
     }
     if (def.shape == ColliderShape::Polygon) {
         const size_t count = def.points.size();
-        if (count < 3 || count > kMaxPolygonPoints || !HasProperHull(def.points)) {
+        if (count < 3 || count > MAX_POLYGON_POINTS || !HasProperHull(def.points)) {
             LogError("Physics polygon collider needs 3 to 8 points spanning an area, got " +
                      std::to_string(count) + " points");
             return {};
@@ -583,7 +583,7 @@ JointId PhysicsWorld::CreateSpringJoint(const SpringJointDef& def) {
     jointDef.localAnchorB = ToB2(def.localAnchorB);
     jointDef.length = def.distance;
     jointDef.minLength = 0.0f;
-    jointDef.maxLength = kSpringMaxLength;
+    jointDef.maxLength = SPRING_MAX_LENGTH;
     jointDef.collideConnected = def.collideConnected;
     b2LinearStiffness(jointDef.stiffness, jointDef.damping, def.frequency, def.dampingRatio,
                       a->body, b->body);
@@ -668,7 +668,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec2 origin, glm::vec2 directio
         return std::nullopt;
     }
     // Box2D's tree cast needs a finite segment.
-    const float reach = std::min(maxDistance, kUnlimitedDistance);
+    const float reach = std::min(maxDistance, UNLIMITED_DISTANCE);
     struct Nearest : b2RayCastCallback {
         std::uint32_t mask;
         const ColliderRec* hit = nullptr;

@@ -92,8 +92,8 @@ struct BodyDef {
 
 enum class ColliderShape { Box, Polygon };
 
-inline constexpr int kMaxPolygonPoints = 8;
-inline constexpr int kLayerCount = 32;
+inline constexpr int MAX_POLYGON_POINTS = 8;
+inline constexpr int LAYER_COUNT = 32;
 
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
@@ -224,7 +224,7 @@ public:
 
     // Queries. They see enabled colliders only, triggers included.
     /// The nearest collider on `layerMask` along the ray, within maxDistance (use
-    /// kUnlimitedDistance for no limit). A collider that contains the origin is hit at distance
+    /// UNLIMITED_DISTANCE for no limit). A collider that contains the origin is hit at distance
     /// 0 (the most recently created one, if several). `direction` need not be unit length.
     std::optional<RayHit> RayCast(glm::vec2 origin, glm::vec2 direction, float maxDistance,
                                   std::uint32_t layerMask) const;
@@ -234,7 +234,7 @@ public:
     /// OverlapPointAll when depth matters); invalid id when none does.
     ColliderId OverlapPoint(glm::vec2 point, std::uint32_t layerMask) const;
 
-    static constexpr float kUnlimitedDistance = 1.0e6f;
+    static constexpr float UNLIMITED_DISTANCE = 1.0e6f;
 
 private:
     struct Impl;

@@ -13,7 +13,7 @@
 namespace platform {
 
 namespace {
-constexpr int kPadding = 2;  // transparent texels around every glyph (linear filtering)
+constexpr int PADDING = 2;  // transparent texels around every glyph (linear filtering)
 }
 
 Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& def) {
@@ -55,7 +55,7 @@ FontAtlas::FontAtlas(RenderDevice& device, TTF_Font* font, int pixelSize)
     const int side = pixelSize <= 72 ? 1024 : 2048;
     atlas_ = Image(side, side);
     texture_ = device_.CreateTexture(atlas_);
-    cursor_ = {kPadding, kPadding};
+    cursor_ = {PADDING, PADDING};
 }
 
 FontAtlas::~FontAtlas() {
@@ -130,11 +130,11 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codepoint) {
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
 
-    if (cursor_.x + bitmap.width() + kPadding > atlas_.width()) {
-        cursor_ = {kPadding, cursor_.y + shelfHeight_ + kPadding};
+    if (cursor_.x + bitmap.width() + PADDING > atlas_.width()) {
+        cursor_ = {PADDING, cursor_.y + shelfHeight_ + PADDING};
         shelfHeight_ = 0;
     }
-    if (cursor_.y + bitmap.height() + kPadding > atlas_.height()) {
+    if (cursor_.y + bitmap.height() + PADDING > atlas_.height()) {
         if (!fullLogged_) {
             LogWarning("Glyph atlas is full; further new glyphs are not drawn");
             fullLogged_ = true;
@@ -155,7 +155,7 @@ FontAtlas::Glyph FontAtlas::Rasterise(char32_t codepoint) {
     // SDL_ttf puts the pen at x = max(0, -minx) and the baseline at row = ascent.
     const int penX = std::max(0, -minx);
     glyph.offset = {static_cast<float>(x0 - penX), static_cast<float>(TTF_FontAscent(font_) - y0)};
-    cursor_.x += bitmap.width() + kPadding;
+    cursor_.x += bitmap.width() + PADDING;
     shelfHeight_ = std::max(shelfHeight_, bitmap.height());
     return glyph;
 }

@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 // Per-frame calls that fail tend to fail every frame; a few lines say enough.
-constexpr int kMaxDrawErrorLines = 8;
+constexpr int MAX_DRAW_ERROR_LINES = 8;
 
 SDL_Color ToSdl(Color c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
@@ -67,9 +67,9 @@ struct RenderDevice::Impl {
     int drawErrors = 0;
 
     void DrawError(const std::string& message) {
-        if (drawErrors < kMaxDrawErrorLines) {
+        if (drawErrors < MAX_DRAW_ERROR_LINES) {
             LogError(message);
-        } else if (drawErrors == kMaxDrawErrorLines) {
+        } else if (drawErrors == MAX_DRAW_ERROR_LINES) {
             LogError("Further render errors are not logged");
         }
         ++drawErrors;

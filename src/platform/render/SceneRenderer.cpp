@@ -22,7 +22,7 @@ namespace platform {
 namespace {
 
 // Texts that keep changing (a counter) would otherwise grow the cache without bound.
-constexpr size_t kMaxCachedLayouts = 4096;
+constexpr size_t MAX_CACHED_LAYOUTS = 4096;
 
 TextAlign ToAlign(TextAlignment alignment) {
     switch (alignment) {
@@ -305,7 +305,7 @@ const SceneRenderer::CachedLayout& SceneRenderer::LayoutFor(const std::string& t
     if (it != cache.end()) {
         return it->second;
     }
-    if (cache.size() >= kMaxCachedLayouts) {
+    if (cache.size() >= MAX_CACHED_LAYOUTS) {
         cache.clear();
     }
     // An em size that makes a line exactly one unit high.

@@ -27,21 +27,21 @@ struct Recipe {
 using C = Canvas;
 using glm::vec2;
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kShadow{0, 0, 0, 1};
-constexpr float kTileRadius = 0.18f;
-constexpr int kPadding = 2;  // transparent texels between atlas entries (linear filtering)
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color SHADOW{0, 0, 0, 1};
+constexpr float TILE_RADIUS = 0.18f;
+constexpr int PADDING = 2;  // transparent texels between atlas entries (linear filtering)
 
 void DrawTileBody(Canvas& c) {
     // A grey lip along the bottom under a white face reads as a raised tile.
     c.Fill(
         [](vec2 p) {
-            return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, kTileRadius);
+            return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, TILE_RADIUS);
         },
         {0.80f, 0.80f, 0.80f, 1});
     c.Fill(
         [](vec2 p) {
-            return C::RoundedBox(p, {0, 0.025f}, {0.5f, 0.475f}, kTileRadius - 0.01f);
+            return C::RoundedBox(p, {0, 0.025f}, {0.5f, 0.475f}, TILE_RADIUS - 0.01f);
         },
         {0.98f, 0.98f, 0.98f, 1});
 }
@@ -72,32 +72,32 @@ std::vector<Recipe> Recipes() {
     const vec2 squareMax{0.5f, 0.5f};
     const vec2 icon{-0.52f, -0.52f};
     const vec2 iconMax{0.52f, 0.52f};
-    auto fill = [](Canvas::Shape shape) { return [shape](Canvas& c) { c.Fill(shape, kWhite); }; };
+    auto fill = [](Canvas::Shape shape) { return [shape](Canvas& c) { c.Fill(shape, WHITE); }; };
     std::vector<Recipe> r;
     r.push_back({"tile", 96, {-0.62f, -0.74f}, {0.62f, 0.6f}, 0, [](Canvas& c) {
                      c.Fill(
                          [](vec2 p) {
-                             return C::RoundedBox(p, {0, -0.07f}, {0.5f, 0.5f}, kTileRadius);
+                             return C::RoundedBox(p, {0, -0.07f}, {0.5f, 0.5f}, TILE_RADIUS);
                          },
-                         kShadow.WithAlpha(0.35f), 0.1f);
+                         SHADOW.WithAlpha(0.35f), 0.1f);
                      DrawTileBody(c);
                  }});
     r.push_back(
         {"tileLifted", 96, {-0.78f, -0.98f}, {0.78f, 0.7f}, 0, [](Canvas& c) {
              c.Fill(
                  [](vec2 p) {
-                     return C::RoundedBox(p, {0, -0.16f}, {0.53f, 0.53f}, kTileRadius + 0.03f);
+                     return C::RoundedBox(p, {0, -0.16f}, {0.53f, 0.53f}, TILE_RADIUS + 0.03f);
                  },
-                 kShadow.WithAlpha(0.28f), 0.22f);
+                 SHADOW.WithAlpha(0.28f), 0.22f);
              DrawTileBody(c);
          }});
     r.push_back({"cell", 96, icon, iconMax, 0, [](Canvas& c) {
                      auto box = [](vec2 p) {
-                         return C::RoundedBox(p, {0, 0}, {0.475f, 0.475f}, kTileRadius - 0.01f);
+                         return C::RoundedBox(p, {0, 0}, {0.475f, 0.475f}, TILE_RADIUS - 0.01f);
                      };
-                     c.Fill(box, kWhite.WithAlpha(0.08f));
+                     c.Fill(box, WHITE.WithAlpha(0.08f));
                      c.Fill([box](vec2 p) { return C::Stroke(box(p), 0.025f); },
-                            kWhite.WithAlpha(0.35f));
+                            WHITE.WithAlpha(0.35f));
                  }});
     r.push_back({"sphere", 96, icon, iconMax, 0, [](Canvas& c) {
                      c.Paint(
@@ -126,8 +126,8 @@ std::vector<Recipe> Recipes() {
                  [](vec2 p) {
                      return C::RoundedBox(p, {0, -0.05f}, {0.5f, 0.5f}, 0.18f);
                  },
-                 kShadow.WithAlpha(0.3f), 0.14f);
-             c.Fill([](vec2 p) { return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, 0.18f); }, kWhite);
+                 SHADOW.WithAlpha(0.3f), 0.14f);
+             c.Fill([](vec2 p) { return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, 0.18f); }, WHITE);
          }});
     r.push_back({"button", 64, icon, iconMax, 0.32f, fill([](vec2 p) {
                      return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, 0.3f);
@@ -145,8 +145,8 @@ std::vector<Recipe> Recipes() {
                          [](vec2 p) {
                              return C::Circle(p, {0, -0.06f}, 0.5f);
                          },
-                         kShadow.WithAlpha(0.3f), 0.14f);
-                     c.Fill([](vec2 p) { return C::Circle(p, {0, 0}, 0.5f); }, kWhite);
+                         SHADOW.WithAlpha(0.3f), 0.14f);
+                     c.Fill([](vec2 p) { return C::Circle(p, {0, 0}, 0.5f); }, WHITE);
                  }});
     r.push_back({"padlock", 64, icon, iconMax, 0, [](Canvas& c) {
                      c.Fill(
@@ -156,7 +156,7 @@ std::vector<Recipe> Recipes() {
                              const float body = C::RoundedBox(p, {0, -0.2f}, {0.3f, 0.24f}, 0.07f);
                              return std::min(std::max(shackle, -0.05f - p.y), body);
                          },
-                         kWhite);
+                         WHITE);
                      c.Erase([](vec2 p) {
                          return std::min(C::Circle(p, {0, -0.15f}, 0.065f),
                                          C::Segment(p, {0, -0.15f}, {0, -0.3f}, 0.03f));
@@ -175,7 +175,7 @@ std::vector<Recipe> Recipes() {
                      const float base = C::RoundedBox(p, {0, -0.33f}, {0.1f, 0.05f}, 0.04f);
                      return std::min({glass, neck, base});
                  },
-                 kWhite);
+                 WHITE);
              // A stripe across the neck reads as the screw base at small sizes.
              c.Erase([](vec2 p) { return C::Segment(p, {-0.2f, -0.15f}, {0.2f, -0.15f}, 0.018f); });
          }});
@@ -240,8 +240,8 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
             canvas.ToImage(),
             {-0.5f - static_cast<float>(left) / body, -0.5f - static_cast<float>(bottom) / body},
             {0.5f + static_cast<float>(right) / body, 0.5f + static_cast<float>(top) / body}};
-        area += static_cast<long long>(w + kPadding) * (h + kPadding);
-        widest = std::max(widest, w + 2 * kPadding);
+        area += static_cast<long long>(w + PADDING) * (h + PADDING);
+        widest = std::max(widest, w + 2 * PADDING);
         drawn.push_back(std::move(entry));
     }
 
@@ -254,19 +254,19 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
     }
     std::sort(order.begin(), order.end(),
               [](const Drawn* a, const Drawn* b) { return a->image.height() > b->image.height(); });
-    int x = kPadding, row = kPadding, shelf = 0;
+    int x = PADDING, row = PADDING, shelf = 0;
     for (Drawn* e : order) {
-        if (x + e->image.width() + kPadding > atlasWidth) {
-            x = kPadding;
-            row += shelf + kPadding;
+        if (x + e->image.width() + PADDING > atlasWidth) {
+            x = PADDING;
+            row += shelf + PADDING;
             shelf = 0;
         }
         e->x = x;
         e->row = row;
-        x += e->image.width() + kPadding;
+        x += e->image.width() + PADDING;
         shelf = std::max(shelf, e->image.height());
     }
-    const int atlasHeight = NextPowerOfTwo(row + shelf + kPadding);
+    const int atlasHeight = NextPowerOfTwo(row + shelf + PADDING);
 
     auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
     registry->atlas_ = Image(atlasWidth, atlasHeight);

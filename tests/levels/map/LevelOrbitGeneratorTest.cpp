@@ -24,8 +24,8 @@ using platform::TextMesh;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kTemplateAlpha = 0.3f;  // visible, so the first fade write can be told apart
+constexpr float FRAME = 1.0f / 60;
+constexpr float TEMPLATE_ALPHA = 0.3f;  // visible, so the first fade write can be told apart
 
 // A level with fixed equations and one fixed puzzle, unknown to the catalogue (never locked).
 class FixedLevel : public LevelDef {
@@ -53,7 +53,7 @@ protected:
         platform::ObjectTemplates::Register("Test/Symbol", [](SceneObject& root) {
             SceneObject* text = root.GetScene().CreateObject("Text", &root);
             text->AddComponent<TextMesh>()->color =
-                platform::Color{0.1f, 0.2f, 0.3f, kTemplateAlpha};
+                platform::Color{0.1f, 0.2f, 0.3f, TEMPLATE_ALPHA};
             text->AddComponent<OrbitAround>()->rotationSpeed = 45;
         });
     }
@@ -82,7 +82,7 @@ protected:
         g->levelDef = &level;
         return g;
     }
-    void Frame() { engine.RunFrame(kFrame, {}); }
+    void Frame() { engine.RunFrame(FRAME, {}); }
 
     std::vector<SceneObject*> Copies() const {
         std::vector<SceneObject*> copies;
@@ -219,7 +219,7 @@ TEST_F(LevelOrbitGeneratorTest, SetsFadeInThenGiveWayAndAreDestroyedAfterFadingO
     float destroyedAt = -1;
     for (int frame = 1; frame < 60 * 7 && destroyedAt < 0; ++frame) {
         Frame();
-        const float t = frame * kFrame;
+        const float t = frame * FRAME;
         if (secondSetAt < 0 && Copies().size() > 5) {
             secondSetAt = t;
         }
@@ -233,7 +233,7 @@ TEST_F(LevelOrbitGeneratorTest, SetsFadeInThenGiveWayAndAreDestroyedAfterFadingO
             ++(secondSetAt < 0 ? writesIn : writesOut);
             if (writes.size() == 1) {
                 EXPECT_GT(t, 0.1f - 1e-4f) << "first write once the alpha is past 0.05";
-                EXPECT_LT(t, 0.1f + 2 * kFrame);
+                EXPECT_LT(t, 0.1f + 2 * FRAME);
             }
         }
         if (secondSetAt < 0) {
@@ -245,8 +245,8 @@ TEST_F(LevelOrbitGeneratorTest, SetsFadeInThenGiveWayAndAreDestroyedAfterFadingO
     EXPECT_LT(writesIn, 20);
     EXPECT_LT(writesOut, 20);
     EXPECT_GT(writesOut, 0);
-    EXPECT_NEAR(secondSetAt, 2.0f, 3 * kFrame) << "the next set comes once this one is shown";
-    EXPECT_NEAR(destroyedAt, secondSetAt + 3.0f, 3 * kFrame);
+    EXPECT_NEAR(secondSetAt, 2.0f, 3 * FRAME) << "the next set comes once this one is shown";
+    EXPECT_NEAR(destroyedAt, secondSetAt + 3.0f, 3 * FRAME);
     EXPECT_LE(writes.back(), 0.05f) << "faded out before it went";
     EXPECT_GE(*std::max_element(writes.begin(), writes.end()), 0.95f);
 }
@@ -270,7 +270,7 @@ TEST_F(LevelOrbitGeneratorTest, TheFirstSetComesAWholeNumberOfSecondsUpToTwoAfte
         ++frames;
     }
     ASSERT_FALSE(Copies().empty());
-    const float seconds = frames * kFrame;
-    EXPECT_NEAR(seconds, std::round(seconds), 2 * kFrame);
+    const float seconds = frames * FRAME;
+    EXPECT_NEAR(seconds, std::round(seconds), 2 * FRAME);
     EXPECT_LE(std::round(seconds), 2);
 }

@@ -35,7 +35,7 @@ using platform::Time;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float FRAME = 1.0f / 60;
 
 class LevelsMapTest : public testsupport::ProgressFixture {
 protected:
@@ -70,9 +70,9 @@ protected:
         Frame();
         start = Time::GameTime();
     }
-    void Frame(platform::InputFrame input = {}) { engine.RunFrame(kFrame, input); }
+    void Frame(platform::InputFrame input = {}) { engine.RunFrame(FRAME, input); }
     void RunFor(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
+        for (float t = 0; t < seconds; t += FRAME) {
             Frame();
         }
     }
@@ -352,7 +352,7 @@ TEST_F(LevelsMapTest, GlobesTurnAroundOpenNodesOnlyWithAtMostThreeSets) {
     OpenMap();
     EXPECT_TRUE(Node("+2")->Locked()) << "still shown locked during the replay";
     int mostSets = 0;
-    for (float t = 0; t < 9; t += kFrame) {
+    for (float t = 0; t < 9; t += FRAME) {
         Frame();
         const LevelOrbitGenerator* g = Node("+1")->Object().GetComponent<LevelOrbitGenerator>();
         mostSets = std::max(mostSets, g->RunningTaskCount());

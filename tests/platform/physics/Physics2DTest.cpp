@@ -28,14 +28,14 @@ public:
     std::vector<std::string> events;
 };
 
-constexpr int kTileLayer = 10;
-constexpr int kLinkLayer = 11;
+constexpr int TILE_LAYER = 10;
+constexpr int LINK_LAYER = 11;
 
 class Physics2DTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Physics2D::Reset();
-        Physics2D::SetLayersInteract(kTileLayer, kLinkLayer, false);
+        Physics2D::SetLayersInteract(TILE_LAYER, LINK_LAYER, false);
         engine.SetPhysics(&physics);
     }
     void TearDown() override { Physics2D::Reset(); }
@@ -48,7 +48,7 @@ protected:
         cell->SetPosition({at, 0.1f});
         cell->AddComponent<Rigidbody2D>()->bodyType = BodyType::Static;
         SceneObject* link = scene().CreateObject("Link", cell);
-        link->SetLayer(kLinkLayer);
+        link->SetLayer(LINK_LAYER);
         auto* box = link->AddComponent<BoxCollider2D>();
         box->size = {0.3f, 0.3f};
         box->SetTrigger(true);
@@ -61,7 +61,7 @@ protected:
         scene().BeginBuild();
         SceneObject* tile = scene().CreateObject(name);
         tile->SetPosition({at, 0});
-        tile->SetLayer(kTileLayer);
+        tile->SetLayer(TILE_LAYER);
         auto* rb = tile->AddComponent<Rigidbody2D>();
         rb->gravityScale = 0;
         rb->linearDamping = 4;
@@ -69,7 +69,7 @@ protected:
         tile->AddComponent<PolygonCollider2D>()->points = {
             {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
         SceneObject* link = scene().CreateObject("Link", tile);
-        link->SetLayer(kLinkLayer);
+        link->SetLayer(LINK_LAYER);
         link->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
         scene().EndBuild();
         return tile;
@@ -104,7 +104,7 @@ TEST_F(Physics2DTest, SwitchingALinkColliderOnOverATriggerReportsEnterToTheCell)
 }
 
 TEST_F(Physics2DTest, LayerTableKeepsPairsApart) {
-    Physics2D::SetLayersInteract(kLinkLayer, kLinkLayer, false);
+    Physics2D::SetLayersInteract(LINK_LAYER, LINK_LAYER, false);
     SceneObject* cell = MakeCell("cell", {0, 0});
     MakeTile("tile", {0, 0});
     Frames(3);
@@ -152,12 +152,12 @@ TEST_F(Physics2DTest, PickAndRayFindTheNearestColliderOnTheMaskedLayer) {
     tile->SetPosition({0, 0, -1});
     Frames(1);
     EXPECT_EQ(physics.PickObject(scene(), {0.4f, 0}), tile);
-    Collider2D* onTileLayer = Physics2D::OverlapPoint({0, 0}, 1u << kTileLayer);
+    Collider2D* onTileLayer = Physics2D::OverlapPoint({0, 0}, 1u << TILE_LAYER);
     ASSERT_NE(onTileLayer, nullptr);
     EXPECT_EQ(&onTileLayer->Object(), tile);
     EXPECT_EQ(Physics2D::OverlapPoint({3, 3}, Physics2D::AllLayers), nullptr);
     tile->SetActive(false);
-    EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0}, 1u << kTileLayer), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0}, 1u << TILE_LAYER), nullptr);
     (void)cell;
 }
 

@@ -23,12 +23,12 @@ using platform::SpringJointDef;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 // What the tiles should use with the game's spring frequency of 1.3 Hz: settles in about half a
 // second with no overshoot.
-constexpr float kSpringFrequency = 1.3f;
-constexpr float kSpringDampingRatio = 0.5f;
-constexpr float kTileLinearDamping = 4.0f;
+constexpr float SPRING_FREQUENCY = 1.3f;
+constexpr float SPRING_DAMPING_RATIO = 0.5f;
+constexpr float TILE_LINEAR_DAMPING = 4.0f;
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
@@ -54,14 +54,14 @@ protected:
     }
     std::vector<ContactEvent> StepAndTake(int steps = 1) {
         for (int i = 0; i < steps; ++i) {
-            world.Step(kStep);
+            world.Step(STEP);
         }
         return world.TakeContactEvents();
     }
     // Steps a still world until `body` has fallen asleep.
     void SleepUntilAsleep(BodyId body) {
         for (int i = 0; i < 100 && world.IsAwake(body); ++i) {
-            world.Step(kStep);
+            world.Step(STEP);
         }
         ASSERT_FALSE(world.IsAwake(body)) << "the setup needs a sleeping body";
         world.TakeContactEvents();
@@ -291,7 +291,7 @@ TEST_P(SpringPull, SettlesOnAStaticAnchorWithinHalfASecondWithoutOvershoot) {
     const glm::vec2 anchor{2.0f, 1.0f};
     BodyId cell = Static({0.0f, 0.0f});
     BodyId tile = world.CreateBody({.position = anchor + c.start,
-                                    .linearDamping = kTileLinearDamping,
+                                    .linearDamping = TILE_LINEAR_DAMPING,
                                     .fixedRotation = true,
                                     .mass = c.mass});
     Box(tile, false, true, 0, {0.8f, 0.8f});
@@ -301,15 +301,15 @@ TEST_P(SpringPull, SettlesOnAStaticAnchorWithinHalfASecondWithoutOvershoot) {
                                               .localAnchorA = anchor,
                                               .localAnchorB = tileLink,
                                               .distance = 0.0f,
-                                              .frequency = kSpringFrequency,
-                                              .dampingRatio = kSpringDampingRatio});
+                                              .frequency = SPRING_FREQUENCY,
+                                              .dampingRatio = SPRING_DAMPING_RATIO});
     ASSERT_TRUE(spring.IsValid());
     const float startLength = std::hypot(c.start.x + tileLink.x, c.start.y + tileLink.y);
     const glm::vec2 along{(c.start.x + tileLink.x) / startLength,
                           (c.start.y + tileLink.y) / startLength};
     float overshoot = 0.0f;
     for (int i = 0; i < 25; ++i) {
-        world.Step(kStep);
+        world.Step(STEP);
         glm::vec2 d = world.GetBodyPosition(tile) + tileLink - anchor;
         overshoot = std::max(overshoot, -(d.x * along.x + d.y * along.y));
     }
@@ -374,16 +374,16 @@ TEST_F(PhysicsWorldTest, SidewaysMotionNeedsBodyDampingToSettle) {
         world.SetLinearVelocity(tile, {0.0f, 1.0f});
         world.CreateSpringJoint({.bodyA = cell,
                                  .bodyB = tile,
-                                 .frequency = kSpringFrequency,
-                                 .dampingRatio = kSpringDampingRatio});
+                                 .frequency = SPRING_FREQUENCY,
+                                 .dampingRatio = SPRING_DAMPING_RATIO});
         for (int i = 0; i < 200; ++i) {
-            world.Step(kStep);
+            world.Step(STEP);
         }
         glm::vec2 p = world.GetBodyPosition(tile);
         return std::hypot(p.x, p.y);
     };
     EXPECT_GT(run(0.0f), 0.05f) << "orbits without body damping";
-    EXPECT_LT(run(kTileLinearDamping), 0.02f);
+    EXPECT_LT(run(TILE_LINEAR_DAMPING), 0.02f);
 }
 
 TEST_F(PhysicsWorldTest, SpringSilencesItsTwoBodiesUnlessCollideConnected) {
@@ -422,11 +422,11 @@ TEST_F(PhysicsWorldTest, ForceActsForOneStepAndAddsUp) {
     EXPECT_FLOAT_EQ(world.GetMass(tile), 2.0f);
     world.AddForce(tile, {10.0f, 0.0f});
     world.AddForce(tile, {0.0f, -4.0f});
-    world.Step(kStep);
+    world.Step(STEP);
     // v = F / m * dt
     EXPECT_NEAR(world.GetLinearVelocity(tile).x, 0.1f, 1e-5f);
     EXPECT_NEAR(world.GetLinearVelocity(tile).y, -0.04f, 1e-5f);
-    world.Step(kStep);
+    world.Step(STEP);
     EXPECT_NEAR(world.GetLinearVelocity(tile).x, 0.1f, 1e-5f) << "the force must be used up";
 }
 
@@ -435,7 +435,7 @@ TEST_F(PhysicsWorldTest, ForceWakesASleepingBody) {
     Box(tile, false);
     SleepUntilAsleep(tile);
     world.AddForce(tile, {50.0f, 0.0f});
-    world.Step(kStep);
+    world.Step(STEP);
     EXPECT_GT(world.GetBodyPosition(tile).x, 0.0f);
 }
 
@@ -480,7 +480,7 @@ TEST_F(PhysicsWorldTest, TeleportMovesWakesAndBeginsContacts) {
 // ---- Queries
 
 TEST_F(PhysicsWorldTest, PointQueryRespectsMaskAndEnabledAndSeesTriggers) {
-    constexpr std::uint32_t kLayer10 = 1024;
+    constexpr std::uint32_t LAYER_10 = 1024;
     BodyId tile = Dynamic({0.0f, 0.0f});
     ColliderId onTen = Box(tile, true, true, 10);
     BodyId other = Dynamic({0.2f, 0.0f});
@@ -488,16 +488,16 @@ TEST_F(PhysicsWorldTest, PointQueryRespectsMaskAndEnabledAndSeesTriggers) {
     BodyId third = Static({-0.2f, 0.0f});
     ColliderId offTen = Box(third, false, false, 10);
 
-    EXPECT_EQ(world.OverlapPoint({0.1f, 0.1f}, kLayer10), onTen);
+    EXPECT_EQ(world.OverlapPoint({0.1f, 0.1f}, LAYER_10), onTen);
     EXPECT_EQ(world.OverlapPointAll({0.1f, 0.1f}, ~0u), (std::vector<ColliderId>{onTen, onThree}));
     EXPECT_FALSE(world.OverlapPoint({0.1f, 0.1f}, 1u << 4).IsValid());
     EXPECT_FALSE(world.OverlapPoint({3.0f, 0.0f}, ~0u).IsValid());
 
     world.SetColliderEnabled(offTen, true);
-    EXPECT_EQ(world.OverlapPointAll({0.1f, 0.1f}, kLayer10),
+    EXPECT_EQ(world.OverlapPointAll({0.1f, 0.1f}, LAYER_10),
               (std::vector<ColliderId>{onTen, offTen}));
     world.SetColliderEnabled(onTen, false);
-    EXPECT_EQ(world.OverlapPoint({0.1f, 0.1f}, kLayer10), offTen);
+    EXPECT_EQ(world.OverlapPoint({0.1f, 0.1f}, LAYER_10), offTen);
 }
 
 TEST_F(PhysicsWorldTest, PolygonColliderIsQueriedByItsShape) {
@@ -515,21 +515,21 @@ TEST_F(PhysicsWorldTest, RayCastHitsNearestOnMask) {
     BodyId far = Static({6.0f, 0.0f});
     ColliderId farBox = Box(far, false, true, 10);
 
-    auto hit = world.RayCast({0.0f, 0.0f}, {2.0f, 0.0f}, PhysicsWorld::kUnlimitedDistance, ~0u);
+    auto hit = world.RayCast({0.0f, 0.0f}, {2.0f, 0.0f}, PhysicsWorld::UNLIMITED_DISTANCE, ~0u);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider, nearBox);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
     EXPECT_NEAR(hit->point.x, 2.5f, 1e-3f);
     EXPECT_NEAR(hit->normal.x, -1.0f, 1e-3f);
 
-    hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, PhysicsWorld::kUnlimitedDistance, 1024);
+    hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, PhysicsWorld::UNLIMITED_DISTANCE, 1024);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider, farBox);
     EXPECT_FALSE(world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, 4.0f, 1024).has_value());
     EXPECT_FALSE(world.RayCast({0.0f, 0.0f}, {-1.0f, 0.0f}, 1.0e9f, ~0u).has_value());
 
     world.SetColliderEnabled(nearBox, false);
-    hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, PhysicsWorld::kUnlimitedDistance, ~0u);
+    hit = world.RayCast({0.0f, 0.0f}, {1.0f, 0.0f}, PhysicsWorld::UNLIMITED_DISTANCE, ~0u);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider, farBox);
 

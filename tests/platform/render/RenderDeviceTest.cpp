@@ -18,8 +18,8 @@ using platform::Pixel;
 using platform::QuadDraw;
 using platform::RenderDevice;
 
-constexpr int kWidth = 120;
-constexpr int kHeight = 200;
+constexpr int WIDTH = 120;
+constexpr int HEIGHT = 200;
 
 // Reads a pixel with y measured up from the bottom, as the draw calls take it.
 Pixel AtScreen(const Image& image, int x, int y) {
@@ -35,7 +35,7 @@ void ExpectNear(Pixel actual, Pixel expected, int tolerance, const char* where) 
 class HeadlessFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto created = RenderDevice::CreateHeadless(kWidth, kHeight, 2.0f);
+        auto created = RenderDevice::CreateHeadless(WIDTH, HEIGHT, 2.0f);
         ASSERT_TRUE(created) << created.error();
         device = created.Take();
         Image white(8, 8);
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(HeadlessFrame, ReportsSizeAndDensityWithoutDisplay) {
     EXPECT_TRUE(device->headless());
-    EXPECT_EQ(device->PixelWidth(), kWidth);
-    EXPECT_EQ(device->PixelHeight(), kHeight);
+    EXPECT_EQ(device->PixelWidth(), WIDTH);
+    EXPECT_EQ(device->PixelHeight(), HEIGHT);
     EXPECT_FLOAT_EQ(device->PixelDensity(), 2.0f);
     EXPECT_EQ(device->RendererName(), "software");
 }
@@ -73,8 +73,8 @@ TEST_F(HeadlessFrame, TintedQuadShowsAtItsPixelsMeasuredFromTheBottom) {
     // Half-transparent blue over the left half of the frame's top.
     device->DrawQuad(QuadDraw::Rect(texture, {0, 150}, {60, 200}, {0, 0, 1, 0.5f}));
     const Image frame = Frame();
-    ASSERT_EQ(frame.width(), kWidth);
-    ASSERT_EQ(frame.height(), kHeight);
+    ASSERT_EQ(frame.width(), WIDTH);
+    ASSERT_EQ(frame.height(), HEIGHT);
     ExpectNear(AtScreen(frame, 25, 20), {255, 128, 0, 255}, 2, "inside the orange quad");
     ExpectNear(AtScreen(frame, 25, 45), {0, 0, 0, 255}, 0, "above the orange quad");
     ExpectNear(AtScreen(frame, 30, 175), {0, 0, 128, 255}, 2, "blended blue");
@@ -138,8 +138,8 @@ TEST_F(HeadlessFrame, GradientRunsFromTopToBottom) {
     device->ClearGradient(top, bottom);
     const Image frame = Frame();
     ExpectNear(frame.At(5, 0), {0, 51, 102, 255}, 3, "top row");
-    ExpectNear(frame.At(5, kHeight - 1), {102, 204, 204, 255}, 3, "bottom row");
-    ExpectNear(frame.At(100, kHeight / 2), {51, 128, 153, 255}, 4, "middle row");
+    ExpectNear(frame.At(5, HEIGHT - 1), {102, 204, 204, 255}, 3, "bottom row");
+    ExpectNear(frame.At(100, HEIGHT / 2), {51, 128, 153, 255}, 4, "middle row");
 }
 
 TEST_F(HeadlessFrame, UnknownTextureIsSkippedNotDrawn) {
@@ -158,8 +158,8 @@ TEST_F(HeadlessFrame, ScreenshotIsAReadablePngOfTheFrameSize) {
     ASSERT_TRUE(device->SavePng(path));
     auto loaded = Image::Load(path);
     ASSERT_TRUE(loaded) << loaded.error();
-    EXPECT_EQ(loaded->width(), kWidth);
-    EXPECT_EQ(loaded->height(), kHeight);
+    EXPECT_EQ(loaded->width(), WIDTH);
+    EXPECT_EQ(loaded->height(), HEIGHT);
     ExpectNear(AtScreen(*loaded, 5, 5), {255, 0, 0, 255}, 0, "red corner survives the file");
     std::filesystem::remove_all(dir);
 }

@@ -27,13 +27,12 @@ using namespace platform;
 namespace {
 
 // 30 pixels per world unit with the default camera (orthographic size 5, 300 px high).
-constexpr int kWidth = 200;
-constexpr int kHeight = 300;
-constexpr float kPixelsPerUnit = 30;
+constexpr int WIDTH = 200;
+constexpr int HEIGHT = 300;
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color RED{1, 0, 0, 1};
+constexpr Color BLUE{0, 0, 1, 1};
+constexpr Color GREEN{0, 1, 0, 1};
 
 bool Near(Pixel p, Color c, int tolerance = 40) {
     return std::abs(p.r - Color::ToByte(c.r)) <= tolerance &&
@@ -49,8 +48,8 @@ std::string Describe(Pixel p) {
 class SceneRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Set(kWidth, kHeight, 1);
-        device = RenderDevice::CreateHeadless(kWidth, kHeight).Take();
+        Screen::Set(WIDTH, HEIGHT, 1);
+        device = RenderDevice::CreateHeadless(WIDTH, HEIGHT).Take();
         ASSERT_NE(device, nullptr);
         sprites = SpriteRegistry::Create(*device, 1).Take();
         ASSERT_NE(sprites, nullptr);
@@ -87,7 +86,7 @@ protected:
     }
     /// Screen pixel of a world point, y up (rows of the image go down).
     static Pixel At(const Image& image, glm::vec2 screen) {
-        return image.At(static_cast<int>(screen.x), kHeight - 1 - static_cast<int>(screen.y));
+        return image.At(static_cast<int>(screen.x), HEIGHT - 1 - static_cast<int>(screen.y));
     }
     Pixel AtWorld(const Image& image, glm::vec2 world) {
         const glm::vec3 s = camera->WorldToScreenPoint({world, 0});
@@ -96,7 +95,7 @@ protected:
     /// Pixels of row `y` (screen, y up) that match `color`.
     static int CountInRow(const Image& image, int y, Color color) {
         int n = 0;
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < WIDTH; ++x) {
             n += Near(At(image, {x, y}), color) ? 1 : 0;
         }
         return n;
@@ -127,15 +126,15 @@ TEST_P(SpritePlacement, TintShowsAtTheCameraProjectionOfTheObject) {
     const PlacementCase& c = GetParam();
     camera->Object().SetLocalPosition(c.cameraPosition);
     camera->orthographicSize = c.orthographicSize;
-    Square("Tile", c.spritePosition, kRed);
+    Square("Tile", c.spritePosition, RED);
 
     const Image image = Frame();
-    const float halfPixels = 0.5f * kHeight / (2 * c.orthographicSize);
-    EXPECT_TRUE(Near(At(image, c.expectedScreen), kRed)) << Describe(At(image, c.expectedScreen));
+    const float halfPixels = 0.5f * HEIGHT / (2 * c.orthographicSize);
+    EXPECT_TRUE(Near(At(image, c.expectedScreen), RED)) << Describe(At(image, c.expectedScreen));
     // Just outside the sprite on both sides: the background.
     for (float dx : {-halfPixels - 3, halfPixels + 3}) {
         const Pixel p = At(image, c.expectedScreen + glm::vec2{dx, 0});
-        EXPECT_FALSE(Near(p, kRed)) << "dx " << dx << ": " << Describe(p);
+        EXPECT_FALSE(Near(p, RED)) << "dx " << dx << ": " << Describe(p);
     }
 }
 
@@ -152,10 +151,10 @@ TEST_F(SceneRendererTest, NearerOfTwoOverlappingSpritesWinsWhateverTheirOrder) {
         float firstZ, secondZ;
         Color expected;
     };
-    for (const Case c : {Case{0, 1, kRed}, Case{1, 0, kBlue}, Case{-1, 0, kRed}}) {
+    for (const Case c : {Case{0, 1, RED}, Case{1, 0, BLUE}, Case{-1, 0, RED}}) {
         SceneObject* pair = scene().CreateObject("Pair");
-        Square("First", {0, 0, c.firstZ}, kRed, {1, 1}, pair);
-        Square("Second", {0, 0, c.secondZ}, kBlue, {1, 1}, pair);
+        Square("First", {0, 0, c.firstZ}, RED, {1, 1}, pair);
+        Square("Second", {0, 0, c.secondZ}, BLUE, {1, 1}, pair);
         const Pixel p = AtWorld(Frame(), {0, 0});
         EXPECT_TRUE(Near(p, c.expected)) << c.firstZ << " vs " << c.secondZ << ": " << Describe(p);
         scene().DestroyImmediate(pair);
@@ -164,48 +163,48 @@ TEST_F(SceneRendererTest, NearerOfTwoOverlappingSpritesWinsWhateverTheirOrder) {
 
 TEST_F(SceneRendererTest, EqualDepthFollowsSiblingOrderAndChildrenDrawOverTheirParent) {
     SceneObject* board = scene().CreateObject("Board");
-    SpriteRenderer* first = Square("First", {0, 0, 0}, kRed, {1, 1}, board);
-    SpriteRenderer* second = Square("Second", {0, 0, 0}, kBlue, {1, 1}, board);
-    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), kBlue));
+    SpriteRenderer* first = Square("First", {0, 0, 0}, RED, {1, 1}, board);
+    SpriteRenderer* second = Square("Second", {0, 0, 0}, BLUE, {1, 1}, board);
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), BLUE));
 
     second->Object().SetSiblingIndex(0);
-    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), kRed));
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED));
 
     // A child of the earlier sibling still draws after its parent.
-    Square("Child", {0, 0, 0}, kGreen, {0.5f, 0.5f}, &first->Object());
-    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), kGreen));
+    Square("Child", {0, 0, 0}, GREEN, {0.5f, 0.5f}, &first->Object());
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), GREEN));
 }
 
 TEST_F(SceneRendererTest, SortingOrderDecidesAtEqualDepthBeforeTreeOrder) {
-    SpriteRenderer* back = Square("Later", {0, 0, 0}, kRed);
-    Square("Earlier", {0, 0, 0}, kBlue);
+    SpriteRenderer* back = Square("Later", {0, 0, 0}, RED);
+    Square("Earlier", {0, 0, 0}, BLUE);
     back->sortingOrder = 1;
-    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), kRed));
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED));
     // Depth still comes first.
     back->Object().SetLocalPosition({0, 0, 0.5f});
-    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), kBlue));
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), BLUE));
 }
 
 TEST_F(SceneRendererTest, InactiveObjectsAndDisabledRenderersDrawNothing) {
     SceneObject* parent = scene().CreateObject("Parent");
-    Square("Hidden", {0, 0, 0}, kRed, {1, 1}, parent);
-    SpriteRenderer* off = Square("Off", {2, 0, 0}, kBlue);
+    Square("Hidden", {0, 0, 0}, RED, {1, 1}, parent);
+    SpriteRenderer* off = Square("Off", {2, 0, 0}, BLUE);
     parent->SetActive(false);
     off->SetEnabled(false);
     const Image image = Frame();
-    EXPECT_FALSE(Near(AtWorld(image, {0, 0}), kRed));
-    EXPECT_FALSE(Near(AtWorld(image, {2, 0}), kBlue));
+    EXPECT_FALSE(Near(AtWorld(image, {0, 0}), RED));
+    EXPECT_FALSE(Near(AtWorld(image, {2, 0}), BLUE));
     EXPECT_EQ(renderer->stats().worldItems, 0);
 }
 
 TEST_F(SceneRendererTest, UiImageDrawsOverAWorldSpriteEvenNearerThanEverything) {
-    Square("Tile", {0, 0, -5}, kRed, {3, 3});
+    Square("Tile", {0, 0, -5}, RED, {3, 3});
     SceneObject* widget = scene().CreateObject("Dim");
     widget->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {20, 20});
-    widget->AddComponent<UiImage>()->color = kGreen;  // no sprite: a plain rectangle
+    widget->AddComponent<UiImage>()->color = GREEN;  // no sprite: a plain rectangle
     const Image image = Frame();
-    EXPECT_TRUE(Near(At(image, {100, 150}), kGreen)) << Describe(At(image, {100, 150}));
-    EXPECT_TRUE(Near(At(image, {100, 150 + 20}), kRed));
+    EXPECT_TRUE(Near(At(image, {100, 150}), GREEN)) << Describe(At(image, {100, 150}));
+    EXPECT_TRUE(Near(At(image, {100, 150 + 20}), RED));
 }
 
 TEST_F(SceneRendererTest, UiImageWithABorderedSpriteIsNineSlicedToItsRect) {
@@ -213,18 +212,18 @@ TEST_F(SceneRendererTest, UiImageWithABorderedSpriteIsNineSlicedToItsRect) {
     widget->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {160, 40});
     auto* image = widget->AddComponent<UiImage>();
     image->sprite = "button";
-    image->color = kBlue;
+    image->color = BLUE;
     const Image frame = Frame();
     // Corners keep the sprite's own size, so a wide button stays filled close to its ends (a
     // stretched picture would round them off far inside), and the slices meet without seams.
     for (int y : {140, 149, 150, 151, 160}) {
         for (int x = 24; x <= 176; ++x) {
-            ASSERT_TRUE(Near(At(frame, {x, y}), kBlue, 60))
+            ASSERT_TRUE(Near(At(frame, {x, y}), BLUE, 60))
                 << x << ", " << y << ": " << Describe(At(frame, {x, y}));
         }
     }
-    EXPECT_FALSE(Near(At(frame, {100, 150 + 25}), kBlue, 60));
-    EXPECT_FALSE(Near(At(frame, {100 + 85, 150}), kBlue, 60));
+    EXPECT_FALSE(Near(At(frame, {100, 150 + 25}), BLUE, 60));
+    EXPECT_FALSE(Near(At(frame, {100 + 85, 150}), BLUE, 60));
 }
 
 TEST_F(SceneRendererTest, QuadTurnedAboutTheVerticalAxisForeshortens) {
@@ -232,14 +231,14 @@ TEST_F(SceneRendererTest, QuadTurnedAboutTheVerticalAxisForeshortens) {
         float degrees;
         float expectedWidth;  // pixels
     };
-    SpriteRenderer* sprite = Square("Card", {0, 0, 0}, kRed, {2, 2});
+    SpriteRenderer* sprite = Square("Card", {0, 0, 0}, RED, {2, 2});
     for (const Case c : {Case{0, 60}, Case{60, 30}, Case{180, 60}}) {
         sprite->Object().SetLocalRotation(
             glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 1, 0)));
         const Image image = Frame();
-        EXPECT_NEAR(CountInRow(image, 150, kRed), c.expectedWidth, 3) << c.degrees << " degrees";
+        EXPECT_NEAR(CountInRow(image, 150, RED), c.expectedWidth, 3) << c.degrees << " degrees";
         // Height is untouched by a turn about the vertical axis.
-        EXPECT_TRUE(Near(AtWorld(image, {0, 0.9f}), kRed)) << c.degrees << " degrees";
+        EXPECT_TRUE(Near(AtWorld(image, {0, 0.9f}), RED)) << c.degrees << " degrees";
     }
 }
 
@@ -249,11 +248,11 @@ TEST_F(SceneRendererTest, ParentScaleAndRotationReachTheSprite) {
     parent->SetLocalScale({2, 2, 1});
     parent->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     // Local (1, 0) turned by 90° and doubled: world (1, 2); the unit sprite is 2 units large.
-    Square("Child", {1, 0, 0}, kRed, {1, 1}, parent);
+    Square("Child", {1, 0, 0}, RED, {1, 1}, parent);
     const Image image = Frame();
-    EXPECT_TRUE(Near(AtWorld(image, {1, 2}), kRed));
-    EXPECT_TRUE(Near(AtWorld(image, {1.9f, 2.9f}), kRed));
-    EXPECT_FALSE(Near(AtWorld(image, {1, 3.2f}), kRed));
+    EXPECT_TRUE(Near(AtWorld(image, {1, 2}), RED));
+    EXPECT_TRUE(Near(AtWorld(image, {1.9f, 2.9f}), RED));
+    EXPECT_FALSE(Near(AtWorld(image, {1, 3.2f}), RED));
 }
 
 TEST_F(SceneRendererTest, TextMeshDrawsGlyphsInItsBoxAndRasterisesNothingLater) {
@@ -261,7 +260,7 @@ TEST_F(SceneRendererTest, TextMeshDrawsGlyphsInItsBoxAndRasterisesNothingLater) 
     o->SetLocalPosition({-1, 1, 0});
     auto* text = o->AddComponent<TextMesh>();
     text->text = "8Ж";  // "Ж" is not in the warm-up set: rasterised on first use only
-    text->color = kRed;
+    text->color = RED;
     text->characterSize = 2;  // 60 px per line
 
     const int before = font->rasterisations();
@@ -271,9 +270,9 @@ TEST_F(SceneRendererTest, TextMeshDrawsGlyphsInItsBoxAndRasterisesNothingLater) 
     // Centred on (-1, 1): screen (70, 180); a line is 60 px high, two glyphs about 80 px wide.
     int inside = 0;
     int outside = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (!Near(At(image, {x, y}), kRed, 60)) {
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            if (!Near(At(image, {x, y}), RED, 60)) {
                 continue;
             }
             const bool inBox = x >= 70 - 50 && x <= 70 + 50 && y >= 180 - 30 && y <= 180 + 30;
@@ -283,13 +282,13 @@ TEST_F(SceneRendererTest, TextMeshDrawsGlyphsInItsBoxAndRasterisesNothingLater) 
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
 
-    text->color = kBlue;
+    text->color = BLUE;
     o->SetLocalPosition({1, -1, 0});
     for (int i = 0; i < 3; ++i) {
         image = Frame();
     }
     EXPECT_EQ(font->rasterisations(), afterFirst);
-    EXPECT_GT(CountInRow(image, 120, kBlue) + CountInRow(image, 125, kBlue), 5);
+    EXPECT_GT(CountInRow(image, 120, BLUE) + CountInRow(image, 125, BLUE), 5);
 }
 
 TEST_F(SceneRendererTest, TextTurnedAwayShowsItsBackMirrored) {
@@ -297,13 +296,13 @@ TEST_F(SceneRendererTest, TextTurnedAwayShowsItsBackMirrored) {
     auto* text = o->AddComponent<TextMesh>();
     text->text = "L";
     text->alignment = TextAlignment::Left;  // the glyph lies right of the object
-    text->color = kRed;
+    text->color = RED;
     text->characterSize = 2;
     auto redOnSide = [&](const Image& image, bool right) {
         int n = 0;
         for (int y = 120; y < 180; ++y) {
-            for (int x = right ? 102 : 0; x < (right ? kWidth : 98); ++x) {
-                n += Near(At(image, {x, y}), kRed, 60) ? 1 : 0;
+            for (int x = right ? 102 : 0; x < (right ? WIDTH : 98); ++x) {
+                n += Near(At(image, {x, y}), RED, 60) ? 1 : 0;
             }
         }
         return n;
@@ -325,24 +324,24 @@ TEST_F(SceneRendererTest, LineRendererDrawsItsWorldPointsWithWidthAndMaterial) {
     line->SetPositions({{-2, 1, 0}, {2, 1, 0}});
     line->startWidth = line->endWidth = 0.5f;  // 15 px
     line->startColor = line->endColor = Color{1, 1, 1, 1};
-    line->material.color = kRed;
+    line->material.color = RED;
     const Image image = Frame();
-    EXPECT_TRUE(Near(AtWorld(image, {0, 1}), kRed)) << Describe(AtWorld(image, {0, 1}));
-    EXPECT_TRUE(Near(AtWorld(image, {0, 1.2f}), kRed));
-    EXPECT_FALSE(Near(AtWorld(image, {0, 1.4f}), kRed));
-    EXPECT_FALSE(Near(AtWorld(image, {2.4f, 1}), kRed));
+    EXPECT_TRUE(Near(AtWorld(image, {0, 1}), RED)) << Describe(AtWorld(image, {0, 1}));
+    EXPECT_TRUE(Near(AtWorld(image, {0, 1.2f}), RED));
+    EXPECT_FALSE(Near(AtWorld(image, {0, 1.4f}), RED));
+    EXPECT_FALSE(Near(AtWorld(image, {2.4f, 1}), RED));
 }
 
 TEST_F(SceneRendererTest, MissingSpriteDrawsNothingAndWarnsOncePerName) {
     testsupport::LogCapture log;
-    Square("A", {0, 0, 0}, kRed)->sprite = "noSuchSprite";
-    Square("B", {1, 0, 0}, kRed)->sprite = "noSuchSprite";
-    Square("C", {-1, 0, 0}, kRed)->sprite = "otherMissing";
+    Square("A", {0, 0, 0}, RED)->sprite = "noSuchSprite";
+    Square("B", {1, 0, 0}, RED)->sprite = "noSuchSprite";
+    Square("C", {-1, 0, 0}, RED)->sprite = "otherMissing";
     Image image;
     for (int i = 0; i < 3; ++i) {
         image = Frame();
     }
-    EXPECT_EQ(CountInRow(image, 150, kRed), 0);
+    EXPECT_EQ(CountInRow(image, 150, RED), 0);
     int warnings = 0;
     for (const auto& line : log.lines) {
         warnings += line.level == LogLevel::Warning ? 1 : 0;
@@ -354,9 +353,9 @@ TEST_F(SceneRendererTest, MissingSpriteDrawsNothingAndWarnsOncePerName) {
 
 TEST_F(SceneRendererTest, NoCameraDrawsOnlyTheBackgroundAndTheUi) {
     SceneManager::Reset();
-    Square("Tile", {0, 0, 0}, kRed, {4, 4});
+    Square("Tile", {0, 0, 0}, RED, {4, 4});
     const Image image = Frame();
-    EXPECT_FALSE(Near(At(image, {100, 150}), kRed));
+    EXPECT_FALSE(Near(At(image, {100, 150}), RED));
     // The default background: darker at the top than at the bottom.
-    EXPECT_LT(At(image, {100, kHeight - 2}).g, At(image, {100, 1}).g);
+    EXPECT_LT(At(image, {100, HEIGHT - 2}).g, At(image, {100, 1}).g);
 }

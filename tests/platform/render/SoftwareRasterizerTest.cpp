@@ -23,7 +23,7 @@ Corners RectCorners(glm::vec2 min, glm::vec2 max) {
     return {glm::vec2{min.x, max.y}, glm::vec2{max.x, max.y}, glm::vec2{max.x, min.y},
             glm::vec2{min.x, min.y}};
 }
-const Corners kUvs{glm::vec2{0, 1}, glm::vec2{1, 1}, glm::vec2{1, 0}, glm::vec2{0, 0}};
+const Corners UVS{glm::vec2{0, 1}, glm::vec2{1, 1}, glm::vec2{1, 0}, glm::vec2{0, 0}};
 
 Image Solid(int w, int h, Pixel p) {
     Image image(w, h);
@@ -37,12 +37,12 @@ Image Solid(int w, int h, Pixel p) {
 
 class Raster : public ::testing::Test {
 protected:
-    static constexpr Pixel kBackground{0, 100, 200, 255};
+    static constexpr Pixel BACKGROUND{0, 100, 200, 255};
     Image target{40, 30};
     SoftwareRasterizer raster{target};
     Image white = Solid(4, 4, {255, 255, 255, 255});
 
-    void SetUp() override { raster.Clear(kBackground); }
+    void SetUp() override { raster.Clear(BACKGROUND); }
 
     int CountNot(Pixel p) const {
         int n = 0;
@@ -57,12 +57,12 @@ protected:
 
 TEST_F(Raster, TintMultipliesTheTexel) {
     const Image grey = Solid(4, 4, {200, 100, 50, 255});
-    raster.DrawQuad(&grey, RectCorners({2, 2}, {12, 12}), kUvs, {255, 128, 0, 255});
+    raster.DrawQuad(&grey, RectCorners({2, 2}, {12, 12}), UVS, {255, 128, 0, 255});
     // 200 * 255 / 255, 100 * 128 / 255 rounded, 50 * 0.
     EXPECT_EQ(target.At(6, 6), (Pixel{200, 50, 0, 255}));
-    raster.DrawQuad(nullptr, RectCorners({20, 2}, {30, 12}), kUvs, {10, 20, 30, 255});
+    raster.DrawQuad(nullptr, RectCorners({20, 2}, {30, 12}), UVS, {10, 20, 30, 255});
     EXPECT_EQ(target.At(25, 6), (Pixel{10, 20, 30, 255}));
-    EXPECT_EQ(target.At(15, 6), kBackground);
+    EXPECT_EQ(target.At(15, 6), BACKGROUND);
 }
 
 // Straight-alpha over a known background, by each drawing path.
@@ -72,7 +72,7 @@ TEST_F(Raster, AlphaBlendIsExactAtTheEndsAndRoundedBetween) {
         Pixel expected;
     };
     const Case cases[] = {
-        {0, kBackground},
+        {0, BACKGROUND},
         // (255 * 128 + 0 * 127) / 255, (50 * 128 + 100 * 127) / 255, (0 + 200 * 127) / 255
         {128, {128, 75, 100, 255}},
         {255, {255, 50, 0, 255}},
@@ -81,13 +81,13 @@ TEST_F(Raster, AlphaBlendIsExactAtTheEndsAndRoundedBetween) {
                           glm::vec2{10, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE("alpha " + std::to_string(c.alpha));
-        raster.Clear(kBackground);
+        raster.Clear(BACKGROUND);
         const Pixel colour{255, 50, 0, c.alpha};
-        raster.DrawQuad(nullptr, RectCorners({0, 0}, {8, 8}), kUvs, colour);
+        raster.DrawQuad(nullptr, RectCorners({0, 0}, {8, 8}), UVS, colour);
         EXPECT_EQ(target.At(4, 4), c.expected) << "untextured rect";
-        raster.DrawQuad(&white, RectCorners({30, 20}, {40, 30}), kUvs, colour);
+        raster.DrawQuad(&white, RectCorners({30, 20}, {40, 30}), UVS, colour);
         EXPECT_EQ(target.At(35, 25), c.expected) << "textured rect";
-        raster.DrawQuad(&white, rotated, kUvs, colour);
+        raster.DrawQuad(&white, rotated, UVS, colour);
         EXPECT_EQ(target.At(22, 14), c.expected) << "textured parallelogram";
         EXPECT_EQ(
             SoftwareRasterizer::Over(0x00FF3200u | (std::uint32_t{c.alpha} << 24), 0xFF0064C8u),
@@ -103,7 +103,7 @@ TEST_F(Raster, ParallelogramCoversPixelCentresInsideItOnly) {
     // every one clearly outside is left alone.
     const Corners c{glm::vec2{8.3f, 20.1f}, glm::vec2{25.6f, 30.2f}, glm::vec2{31.7f, 19.8f},
                     glm::vec2{14.4f, 9.7f}};
-    raster.DrawQuad(nullptr, c, kUvs, {255, 255, 255, 255});
+    raster.DrawQuad(nullptr, c, UVS, {255, 255, 255, 255});
     int inside = 0;
     for (int row = 0; row < target.height(); ++row) {
         for (int x = 0; x < target.width(); ++x) {
@@ -123,7 +123,7 @@ TEST_F(Raster, ParallelogramCoversPixelCentresInsideItOnly) {
                 continue;  // on the edge: snapping decides
             }
             inside += in ? 1 : 0;
-            const Pixel expected = in ? Pixel{255, 255, 255, 255} : kBackground;
+            const Pixel expected = in ? Pixel{255, 255, 255, 255} : BACKGROUND;
             EXPECT_EQ(target.At(x, row), expected) << "pixel " << x << ", " << row;
         }
     }
@@ -138,11 +138,11 @@ TEST_F(Raster, SharedEdgesAreDrawnOnce) {
     raster.DrawQuad(nullptr,
                     {glm::vec2{3.5f, 3.2f}, glm::vec2{20.25f, 6.1f}, glm::vec2{17.75f, 25.8f},
                      glm::vec2{1.0f, 22.9f}},
-                    kUvs, half);
+                    UVS, half);
     raster.DrawQuad(nullptr,
                     {glm::vec2{20.25f, 6.1f}, glm::vec2{37.0f, 9.0f}, glm::vec2{34.5f, 28.7f},
                      glm::vec2{17.75f, 25.8f}},
-                    kUvs, half);
+                    UVS, half);
     for (int row = 0; row < target.height(); ++row) {
         for (int x = 0; x < target.width(); ++x) {
             const std::uint8_t r = target.At(x, row).r;
@@ -154,34 +154,34 @@ TEST_F(Raster, SharedEdgesAreDrawnOnce) {
 TEST_F(Raster, GeometryIsClippedToTheSurface) {
     const Pixel red{255, 0, 0, 255};
     // Beyond every edge: fills everything, writes nothing outside (ASan watches).
-    raster.DrawQuad(&white, RectCorners({-50, -70}, {90, 100}), kUvs, red);
+    raster.DrawQuad(&white, RectCorners({-50, -70}, {90, 100}), UVS, red);
     EXPECT_EQ(CountNot(red), 0);
-    raster.Clear(kBackground);
+    raster.Clear(BACKGROUND);
     raster.DrawQuad(
         nullptr, {glm::vec2{-30, 40}, glm::vec2{60, 35}, glm::vec2{70, -20}, glm::vec2{-20, -15}},
-        kUvs, red);
+        UVS, red);
     EXPECT_EQ(CountNot(red), 0);
     // Off the surface, degenerate or not finite: nothing drawn.
-    raster.Clear(kBackground);
-    raster.DrawQuad(nullptr, RectCorners({-20, 5}, {0, 10}), kUvs, red);
-    raster.DrawQuad(nullptr, RectCorners({40, 5}, {60, 10}), kUvs, red);
-    raster.DrawQuad(nullptr, RectCorners({5, 30}, {10, 50}), kUvs, red);
-    raster.DrawQuad(nullptr, RectCorners({5, 5}, {5, 25}), kUvs, red);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(nullptr, RectCorners({-20, 5}, {0, 10}), UVS, red);
+    raster.DrawQuad(nullptr, RectCorners({40, 5}, {60, 10}), UVS, red);
+    raster.DrawQuad(nullptr, RectCorners({5, 30}, {10, 50}), UVS, red);
+    raster.DrawQuad(nullptr, RectCorners({5, 5}, {5, 25}), UVS, red);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     raster.DrawQuad(nullptr,
-                    {glm::vec2{nan, 1}, glm::vec2{30, 1}, glm::vec2{30, 20}, glm::vec2{1, 20}},
-                    kUvs, red);
-    raster.DrawQuad(nullptr, RectCorners({1, 1}, {1e30f, 20}), kUvs, red);
-    EXPECT_EQ(CountNot(kBackground), 0);
+                    {glm::vec2{nan, 1}, glm::vec2{30, 1}, glm::vec2{30, 20}, glm::vec2{1, 20}}, UVS,
+                    red);
+    raster.DrawQuad(nullptr, RectCorners({1, 1}, {1e30f, 20}), UVS, red);
+    EXPECT_EQ(CountNot(BACKGROUND), 0);
 }
 
 TEST_F(Raster, RectEdgesFollowPixelCentres) {
     // Covered: pixels whose centre lies in [min, max) on both axes.
-    raster.DrawQuad(nullptr, RectCorners({2.5f, 3.0f}, {6.4f, 5.6f}), kUvs, {0, 0, 0, 255});
+    raster.DrawQuad(nullptr, RectCorners({2.5f, 3.0f}, {6.4f, 5.6f}), UVS, {0, 0, 0, 255});
     for (int row = 0; row < 10; ++row) {
         for (int x = 0; x < 10; ++x) {
             const bool in = x >= 2 && x <= 5 && row >= 3 && row <= 5;
-            EXPECT_EQ(target.At(x, row) == kBackground, !in) << "pixel " << x << ", " << row;
+            EXPECT_EQ(target.At(x, row) == BACKGROUND, !in) << "pixel " << x << ", " << row;
         }
     }
 }
@@ -204,19 +204,17 @@ TEST_F(Raster, TextureQuadrantsLandWhereTheirUvsSay) {
     };
     const Corners rect = RectCorners({0, 0}, {40, 30});
     const Case cases[] = {
-        {"rect", rect, kUvs},
+        {"rect", rect, UVS},
         // Corners rotated by one place with their uvs: a sheared-free quad the rect path must
         // not misread, and a skewed one that takes the triangle path.
-        {"rotated order",
-         {rect[1], rect[2], rect[3], rect[0]},
-         {kUvs[1], kUvs[2], kUvs[3], kUvs[0]}},
+        {"rotated order", {rect[1], rect[2], rect[3], rect[0]}, {UVS[1], UVS[2], UVS[3], UVS[0]}},
         {"skewed",
          {glm::vec2{0, 30}, glm::vec2{40, 30}, glm::vec2{40.001f, 0}, glm::vec2{0.001f, 0}},
-         kUvs},
+         UVS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        raster.Clear(kBackground);
+        raster.Clear(BACKGROUND);
         raster.DrawQuad(&checker, c.corners, c.uvs, {255, 255, 255, 255});
         EXPECT_EQ(target.At(4, 3), red);
         EXPECT_EQ(target.At(35, 3), green);
@@ -247,8 +245,8 @@ TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
     auto fresh = [&](glm::vec2 min, glm::vec2 max) {
         Image image(target.width(), target.height());
         SoftwareRasterizer other(image);
-        other.Clear(kBackground);
-        other.DrawQuad(&ramp, RectCorners(min, max), kUvs, tint);
+        other.Clear(BACKGROUND);
+        other.DrawQuad(&ramp, RectCorners(min, max), UVS, tint);
         return image;
     };
     auto same = [](const Image& a, const Image& b) {
@@ -262,28 +260,28 @@ TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
         return true;
     };
     // Clipped on the left first, then whole at the same size and sub-pixel phase.
-    raster.DrawQuad(&ramp, RectCorners({-6.25f, 3.5f}, {7.25f, 17.0f}), kUvs, tint);
-    raster.Clear(kBackground);
-    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), kUvs, tint);
+    raster.DrawQuad(&ramp, RectCorners({-6.25f, 3.5f}, {7.25f, 17.0f}), UVS, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), UVS, tint);
     EXPECT_TRUE(same(target, fresh({12.75f, 8.5f}, {26.25f, 22.0f})));
     // Moved by whole pixels and clipped on the left and the bottom, it shows the same pixels.
     const Image whole = target;
-    raster.Clear(kBackground);
-    raster.DrawQuad(&ramp, RectCorners({-6.25f, 20.5f}, {7.25f, 34.0f}), kUvs, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({-6.25f, 20.5f}, {7.25f, 34.0f}), UVS, tint);
     for (int row = 20; row < target.height(); ++row) {
         for (int x = 0; x < 7; ++x) {
             EXPECT_EQ(target.At(x, row), whole.At(x + 19, row - 12)) << x << ", " << row;
         }
     }
     // Same size at another phase.
-    raster.Clear(kBackground);
-    raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), kUvs, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), UVS, tint);
     EXPECT_TRUE(same(target, fresh({12.5f, 8.5f}, {26.0f, 22.0f})));
     // New texels, announced: the next draw shows them.
     ramp = Solid(8, 8, {0, 0, 0, 255});
     raster.Forget(ramp);
-    raster.Clear(kBackground);
-    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), kUvs, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({12.75f, 8.5f}, {26.25f, 22.0f}), UVS, tint);
     EXPECT_EQ(target.At(18, 14), (Pixel{0, 0, 0, 255}));
 }
 
@@ -296,7 +294,7 @@ TEST_F(Raster, TriangleColoursFollowTheirVertices) {
     EXPECT_GT(nearRed.r, 240);
     EXPECT_LT(nearRed.b, 15);
     EXPECT_GT(nearBlue.b, 220);
-    EXPECT_EQ(target.At(39, 29), kBackground);
+    EXPECT_EQ(target.At(39, 29), BACKGROUND);
 }
 
 TEST_F(Raster, GradientRunsFromTheTopRowToTheBottomRow) {

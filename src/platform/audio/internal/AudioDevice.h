@@ -51,7 +51,7 @@ public:
     /// Plays a clip on a free channel at `volume` (0..1) through `group`'s gain. Returns the
     /// channel, or -1 when silent, no channel is free or the clip cannot play.
     int Play(const AudioClip& clip, float volume = 1.0f,
-             std::string_view group = AudioMixer::kMasterGroup);
+             std::string_view group = AudioMixer::MASTER_GROUP);
     void StopAll();
 
     AudioMixer& mixer() { return mixer_; }

@@ -11,10 +11,10 @@ namespace platform {
 
 namespace {
 
-constexpr int kSubpixel = 16;  // positions snap to 1/16 pixel
-constexpr int kHalfPixel = kSubpixel / 2;
-constexpr float kMaxCoordinate = 16777216.0f;  // keeps edge products inside 64 bits
-constexpr double kFixedOne = 65536.0;          // texel coordinates in 16.16
+constexpr int SUBPIXEL = 16;  // positions snap to 1/16 pixel
+constexpr int HALF_PIXEL = SUBPIXEL / 2;
+constexpr float MAX_COORDINATE = 16777216.0f;  // keeps edge products inside 64 bits
+constexpr double FIXED_ONE = 65536.0;          // texel coordinates in 16.16
 
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
@@ -68,24 +68,24 @@ inline i64 CeilDiv(i64 n, i64 d) {  // d > 0
 }
 
 bool Snappable(glm::vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoordinate &&
-           std::fabs(p.y) < kMaxCoordinate;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < MAX_COORDINATE &&
+           std::fabs(p.y) < MAX_COORDINATE;
 }
 
 i64 Snap(float v) {
-    return static_cast<i64>(std::lround(static_cast<double>(v) * kSubpixel));
+    return static_cast<i64>(std::lround(static_cast<double>(v) * SUBPIXEL));
 }
 
 /// First pixel whose centre lies at or after the snapped edge `s`.
 int FirstCovered(i64 s) {
-    return static_cast<int>(CeilDiv(s - kHalfPixel, kSubpixel));
+    return static_cast<int>(CeilDiv(s - HALF_PIXEL, SUBPIXEL));
 }
 
 i64 ToFixed(double v) {
     if (std::isnan(v)) {
         return 0;
     }
-    return static_cast<i64>(std::floor(std::clamp(v, -1e12, 1e12) * kFixedOne));
+    return static_cast<i64>(std::floor(std::clamp(v, -1e12, 1e12) * FIXED_ONE));
 }
 
 /// a + (b - a) * w / 256 for each channel, w in 0..256.
@@ -128,8 +128,8 @@ const SoftwareRasterizer::TintTable& SoftwareRasterizer::TableFor(Pixel tint) {
         }
     }
     TintTable& table = tintTables_[static_cast<size_t>(nextTintTable_)];
-    nextTintTable_ = (nextTintTable_ + 1) % kTintTables;
-    tintTablesUsed_ = std::min(tintTablesUsed_ + 1, kTintTables);
+    nextTintTable_ = (nextTintTable_ + 1) % TINT_TABLES;
+    tintTablesUsed_ = std::min(tintTablesUsed_ + 1, TINT_TABLES);
     table.tint = tint;
     for (u32 v = 0; v < 256; ++v) {
         table.a[v] = static_cast<std::uint8_t>(Div255(v * tint.a));
@@ -252,10 +252,10 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     // Texel space at pixel centres, bilinear with texel centres at +0.5.
     const int tw = texture->width();
     const int th = texture->height();
-    const double left = static_cast<double>(sx0) / kSubpixel;
-    const double top = static_cast<double>(sy0) / kSubpixel;
-    const double dsdx = (uAtMax - uAtMin) * tw / (static_cast<double>(sx1 - sx0) / kSubpixel);
-    const double dtdy = (vAtMax - vAtMin) * th / (static_cast<double>(sy1 - sy0) / kSubpixel);
+    const double left = static_cast<double>(sx0) / SUBPIXEL;
+    const double top = static_cast<double>(sy0) / SUBPIXEL;
+    const double dsdx = (uAtMax - uAtMin) * tw / (static_cast<double>(sx1 - sx0) / SUBPIXEL);
+    const double dtdy = (vAtMax - vAtMin) * th / (static_cast<double>(sy1 - sy0) / SUBPIXEL);
     // Filtering stays inside the texels the quad shows, so atlas neighbours do not bleed in.
     auto texelRange = [](float from, float to, int size) {
         const double lo = std::min(from, to) * static_cast<double>(size);
@@ -264,7 +264,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         const int last = std::clamp(static_cast<int>(std::ceil(hi - 1e-3)) - 1, first, size - 1);
         return std::pair{first, last};
     };
-    // Plain variables, not structured bindings: clang 14 (the browser build) cannot capture those.
+    // Plain variables, not structured bindings: clang 14 cannot capture bindings in a lambda.
     const std::pair<int, int> sRange = texelRange(uAtMin, uAtMax, tw);
     const std::pair<int, int> tRange = texelRange(vAtMin, vAtMax, th);
     const int sLo = sRange.first, sHi = sRange.second;
@@ -295,7 +295,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
 
     const int fullX = FirstCovered(sx0), fullRow = FirstCovered(sy0);
     const i64 fullW = FirstCovered(sx1) - fullX, fullH = FirstCovered(sy1) - fullRow;
-    if (fullW * fullH > kMaxStampPixels) {
+    if (fullW * fullH > MAX_STAMP_PIXELS) {
         rowScratch_.resize(static_cast<size_t>(count));
         resample(x0, count, r0, r1, rowScratch_.data(), 0,
                  [&](int row, const u32* samples) { BlendRow(Row(row) + x0, samples, count); });
@@ -316,7 +316,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     auto found = stamps_.find(key);
     if (found == stamps_.end()) {
         const size_t area = static_cast<size_t>(fullW * fullH);
-        if (stampPixels_ + area > kStampBudgetPixels) {
+        if (stampPixels_ + area > STAMP_BUDGET_PIXELS) {
             stamps_.clear();
             stampPixels_ = 0;
         }
@@ -381,9 +381,8 @@ void SoftwareRasterizer::Forget(const Image& texture) {
 }
 
 size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
-    // 64-bit FNV-1a everywhere; size_t is 32 bits in the browser build.
-    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
-    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto mix = [](size_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+    size_t h = 0xCBF29CE484222325ull;
     h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
     for (float f : {k.u0, k.u1, k.v0, k.v1}) {
         std::uint32_t bits;
@@ -393,7 +392,7 @@ size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
     h = mix(h, static_cast<std::uint64_t>(k.width));
     h = mix(h, static_cast<std::uint64_t>(k.height));
     h = mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
-    return static_cast<size_t>(mix(h, k.tint));
+    return mix(h, k.tint);
 }
 
 void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b,
@@ -435,25 +434,25 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
     // Edge i runs from vertex i to vertex i + 1; inside is E >= 0, and E == 0 only on top and
     // left edges, so triangles sharing an edge never both draw a pixel.
     i64 stepX[3], stepY[3], rowStart[3], bias[3];
-    const i64 sampleX = static_cast<i64>(px0) * kSubpixel + kHalfPixel;
-    const i64 sampleY = static_cast<i64>(r0) * kSubpixel + kHalfPixel;
+    const i64 sampleX = static_cast<i64>(px0) * SUBPIXEL + HALF_PIXEL;
+    const i64 sampleY = static_cast<i64>(r0) * SUBPIXEL + HALF_PIXEL;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
         const i64 dx = X[j] - X[i];
         const i64 dy = Y[j] - Y[i];
-        stepX[i] = -dy * kSubpixel;
-        stepY[i] = dx * kSubpixel;
+        stepX[i] = -dy * SUBPIXEL;
+        stepY[i] = dx * SUBPIXEL;
         rowStart[i] = dx * (sampleY - Y[i]) - dy * (sampleX - X[i]);
         bias[i] = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
     }
 
     // Attribute planes over the snapped positions, in pixels.
-    const double x0 = static_cast<double>(X[0]) / kSubpixel,
-                 y0 = static_cast<double>(Y[0]) / kSubpixel;
-    const double ex1 = static_cast<double>(X[1] - X[0]) / kSubpixel;
-    const double ey1 = static_cast<double>(Y[1] - Y[0]) / kSubpixel;
-    const double ex2 = static_cast<double>(X[2] - X[0]) / kSubpixel;
-    const double ey2 = static_cast<double>(Y[2] - Y[0]) / kSubpixel;
+    const double x0 = static_cast<double>(X[0]) / SUBPIXEL,
+                 y0 = static_cast<double>(Y[0]) / SUBPIXEL;
+    const double ex1 = static_cast<double>(X[1] - X[0]) / SUBPIXEL;
+    const double ey1 = static_cast<double>(Y[1] - Y[0]) / SUBPIXEL;
+    const double ex2 = static_cast<double>(X[2] - X[0]) / SUBPIXEL;
+    const double ey2 = static_cast<double>(Y[2] - Y[0]) / SUBPIXEL;
     const double det = ex1 * ey2 - ex2 * ey1;
     struct Plane {
         double at0, dx, dy;
@@ -483,25 +482,25 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
     const i64 stepU = ToFixed(pu.dx), stepV = ToFixed(pv.dx);
 
     for (int row = r0; row < r1; ++row) {
-        i64 kMin = 0, kMax = px1 - px0 - 1;
-        for (int i = 0; i < 3 && kMin <= kMax; ++i) {
+        i64 firstK = 0, lastK = px1 - px0 - 1;
+        for (int i = 0; i < 3 && firstK <= lastK; ++i) {
             const i64 e = rowStart[i] - bias[i];
             if (stepX[i] > 0) {
-                kMin = std::max(kMin, CeilDiv(-e, stepX[i]));
+                firstK = std::max(firstK, CeilDiv(-e, stepX[i]));
             } else if (stepX[i] < 0) {
-                kMax = std::min(kMax, FloorDiv(e, -stepX[i]));
+                lastK = std::min(lastK, FloorDiv(e, -stepX[i]));
             } else if (e < 0) {
-                kMax = -1;
+                lastK = -1;
             }
         }
         for (int i = 0; i < 3; ++i) {
             rowStart[i] += stepY[i];
         }
-        if (kMin > kMax) {
+        if (firstK > lastK) {
             continue;
         }
-        const int first = px0 + static_cast<int>(kMin);
-        const int count = static_cast<int>(kMax - kMin) + 1;
+        const int first = px0 + static_cast<int>(firstK);
+        const int count = static_cast<int>(lastK - firstK) + 1;
         const double cx = first + 0.5, cy = row + 0.5;
         u32* out = Row(row) + first;
 
@@ -510,8 +509,8 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
             std::int32_t ch[4], dch[4];
             for (int k = 0; k < 4; ++k) {
                 ch[k] = static_cast<std::int32_t>(
-                    std::lround(std::clamp(pc[k].At(cx, cy, x0, y0), 0.0, 255.0) * kFixedOne));
-                dch[k] = static_cast<std::int32_t>(std::lround(pc[k].dx * kFixedOne));
+                    std::lround(std::clamp(pc[k].At(cx, cy, x0, y0), 0.0, 255.0) * FIXED_ONE));
+                dch[k] = static_cast<std::int32_t>(std::lround(pc[k].dx * FIXED_ONE));
             }
             i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
             for (int i = 0; i < count; ++i) {

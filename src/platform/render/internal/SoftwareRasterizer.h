@@ -100,8 +100,8 @@ private:
     struct StampKeyHash {
         size_t operator()(const StampKey& key) const;
     };
-    static constexpr std::int64_t kMaxStampPixels = 256 * 256;
-    static constexpr size_t kStampBudgetPixels = 1 << 22;  // 16 MB; all dropped when full
+    static constexpr std::int64_t MAX_STAMP_PIXELS = 256 * 256;
+    static constexpr size_t STAMP_BUDGET_PIXELS = 1 << 22;  // 16 MB; all dropped when full
 
     static void SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t wy,
                           const Tap* taps, int count, const TintTable& tint, std::uint32_t* out);
@@ -118,8 +118,8 @@ private:
     int height_ = 0;
     int pitch_ = 0;
     std::vector<Tap> columns_;  // scratch for DrawRect, kept to avoid allocating per quad
-    static constexpr int kTintTables = 4;
-    std::array<TintTable, kTintTables> tintTables_{};
+    static constexpr int TINT_TABLES = 4;
+    std::array<TintTable, TINT_TABLES> tintTables_{};
     int tintTablesUsed_ = 0;
     int nextTintTable_ = 0;
     std::vector<std::uint32_t> rowScratch_;
