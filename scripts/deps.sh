@@ -8,9 +8,19 @@ SUMCROSS_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )
 
+# The browser build (scripts/web) also needs these: the compiler, Debian's source tools for the
+# C libraries, Tcl for SQLite's amalgamation, Chromium for the browser tests.
+SUMCROSS_WEB_PACKAGES=(
+    emscripten dpkg-dev tcl chromium cmake ninja-build
+    nlohmann-json3-dev libglm-dev fonts-dejavu-core
+)
+
+# Installs the given packages (default: SUMCROSS_PACKAGES) that are missing.
 sumcross_install_deps() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${SUMCROSS_PACKAGES[@]}")
     local missing=()
-    for pkg in "${SUMCROSS_PACKAGES[@]}"; do
+    for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$pkg")
     done

@@ -44,8 +44,9 @@ void Frame(void* arg) {
     session->frameMs.push_back(spent);
     if (!session->firstFrameShown) {
         session->firstFrameShown = true;
+        // For the page and the benchmark: when the first frame was drawn.
         EM_ASM({
-            if (typeof performance != = 'undefined')
+            if (globalThis.performance)
                 performance.mark('sumcross-first-frame');
         });
     }
