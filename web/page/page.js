@@ -27,9 +27,11 @@
   };
   window.sumcross = state;
 
-  function showNote(text, isError) {
+  // kind: 'info' (beside the running game, lets touches through), 'output' (a command's
+  // lines) or 'error' (the game stopped).
+  function showNote(text, kind) {
     note.textContent = text;
-    note.className = isError ? 'error' : '';
+    note.className = kind;
   }
 
   let syncing = false;
@@ -83,7 +85,7 @@
     state.storage = 'memory';
     console.warn('sumcross: ' + reason + '; progress is kept in memory for this visit');
     showNote('Progress cannot be saved in this browser (' + reason + '). ' +
-             'You can play, but nothing is kept after this visit.', false);
+             'You can play, but nothing is kept after this visit.', 'info');
   }
 
   function mountDataDirectory() {
@@ -167,15 +169,15 @@
     onExit: function (code) {
       state.exitCode = code;
       if (code !== 0) {
-        showNote(state.errors.join('\n') || 'Sumcross stopped (status ' + code + ').', true);
+        showNote(state.errors.join('\n') || 'Sumcross stopped (status ' + code + ').', 'error');
       } else if (runsCommand) {
-        showNote(state.output.join('\n'), false);
+        showNote(state.output.join('\n'), 'output');
       } else {
-        showNote('Sumcross has closed. Reload the page to play again.', false);
+        showNote('Sumcross has closed. Reload the page to play again.', 'output');
       }
     },
     onAbort: function (what) {
-      showNote('Sumcross stopped with an error: ' + what + '\n' + state.errors.join('\n'), true);
+      showNote('Sumcross stopped with an error: ' + what + '\n' + state.errors.join('\n'), 'error');
     },
     // Called by the game after every durable write (a win, a level change, a stored board).
     sumcrossSyncStorage: syncStorage,

@@ -232,3 +232,17 @@ test('the service worker serves the whole game with the server stopped', { timeo
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.orientation, 'portrait');
 });
+
+test('with IndexedDB blocked the game plays from memory and says so', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  // A blocked store that never answers, as some private modes do.
+  await page.addInitScript(() => {
+    indexedDB.open = () => ({});
+  });
+  await page.goto(base);
+  const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', 'PlayButton');
+  assert.equal(await page.evaluate(() => window.sumcross.storage), 'memory');
+  assert.match(await page.textContent('#note'), /cannot be saved/);
+  await page.touchscreen.tap(map.widgets.PlayButton.x, map.widgets.PlayButton.y);
+  await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle');
+});
