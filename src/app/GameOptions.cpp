@@ -1,7 +1,10 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "app/CommandLine.h"
 
 namespace sumcross {
 
@@ -16,12 +19,30 @@ const char* const GAME_OPTIONS_HELP =
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
-    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
+    "the same\n      board. Without it the seed comes from the system and is logged.\n"
+    "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
+    "lines.\n"
+    "  --replay FILE\n      Play such a file as the input (with the same --seed: the same "
+    "game).\n"
+    "  --dump-scene FILE\n      After the last frame, write the scene as JSON: objects, widgets, "
+    "the game\n      state, tiles and cells with their screen rectangles.\n";
 
 namespace {
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) {
@@ -63,14 +84,17 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         };
         // The value of a value option: after '=' or the next argument.
         auto value = [&]() -> std::optional<std::string> {
+            std::string text;
             if (inlineValue) {
-                return std::string(*inlineValue);
+                text = std::string(*inlineValue);
+            } else if (i + 1 < args.size()) {
+                text = args[++i];
             }
-            if (i + 1 >= args.size()) {
-                result.error = std::string(name) + " needs a value";
+            if (text.empty()) {  // missing and empty alike, as for every command
+                result.error = NeedsValueMessage(name);
                 return std::nullopt;
             }
-            return args[++i];
+            return text;
         };
 
         if (name == "--help") {
@@ -78,6 +102,11 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return result;
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
                 return result;
@@ -110,10 +139,16 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             if (!text) {
                 return result;
             }
-            if (text->empty()) {
-                return fail("--screenshot needs a file name");
-            }
             o.screenshot = *text;
+        } else if (name == "--dump-scene") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail("--dump-scene needs a file name");
+            }
+            o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
@@ -134,9 +169,6 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
             const auto text = value();
             if (!text) {
                 return result;
-            }
-            if (text->empty()) {
-                return fail("--data-dir needs a directory");
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {
@@ -165,6 +197,25 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.adsGameId = *text;
+        } else if (name == "--seed") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const auto seed = ParseSeed(*text);
+            if (!seed) {
+                return fail("--seed needs a whole number from 0 to 2^64-1, not \"" + *text + "\"");
+            }
+            o.seed = *seed;
+        } else if (name == "--record" || name == "--replay") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail(std::string(name) + " needs a file name");
+            }
+            (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }

@@ -5,6 +5,7 @@
 // "--frames=3"). A later option overrides an earlier one. Parsing only reads the text: whether a
 // level id exists or a directory is writable is checked at start-up.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ using AdsMode = platform::TestModeAds::Mode;
 
 struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit
+    bool version = false;    ///< --version: print the version and exit
     bool headless = false;   ///< --headless: no window, no sound device
     int frames = 0;          ///< --frames N: stop after N frames (N >= 1); 0 runs until quit
     std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none
@@ -33,6 +35,11 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    /// --seed N: seeds the random source; without it the seed comes from the system (logged).
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines
+    std::optional<std::filesystem::path> replay;  ///< --replay FILE: play such a file as input
+    std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
 /// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <variant>
 
+#include "app/CommandLine.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -21,17 +22,19 @@ constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
 }  // namespace
 
 int RunPrefsCommand(const CommandArgs& args) {
-    const int argc = static_cast<int>(args.size());
+    static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}};
+    const ParsedCommandLine parsed = ParseCommandLine(args, OPTIONS);
+    std::string problem = parsed.error;
+    if (problem.empty() && !parsed.Positionals().empty()) {
+        problem = UnexpectedArgumentMessage(parsed.Positionals().front());
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "sumcross prefs: %s\n%s\n", problem.c_str(), USAGE);
+        return EXIT_USAGE;
+    }
     std::optional<std::filesystem::path> dataDir;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = args[static_cast<size_t>(i)];
-        if (arg == "--data-dir" && i + 1 < argc) {
-            dataDir = args[static_cast<size_t>(++i)];
-        } else {
-            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n",
-                         args[static_cast<size_t>(i)].c_str(), USAGE);
-            return 2;
-        }
+    if (const std::optional<std::string> dir = parsed.Last("--data-dir")) {
+        dataDir = *dir;
     }
     const platform::DataDirectoryResult dir = platform::DataDirectory::Locate(dataDir);
     if (!dir.Ok()) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "app/GameOptions.h"
 #include "app/RunGame.h"
@@ -36,7 +37,9 @@ void PrintHelp() {
         std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
                     command.arguments, command.summary);
     }
-    std::puts("  --help, -h\n      Show this help.\n\nOptions of the game:");
+    std::puts(
+        "  --help, -h\n      Show this help.\n  --version\n      Print the version.\n\n"
+        "Options of the game:");
     std::fputs(sumcross::GAME_OPTIONS_HELP, stdout);
 }
 
@@ -48,6 +51,11 @@ int StartGame(const sumcross::CommandArgs& args) {
     }
     if (parsed.options.help) {
         PrintHelp();
+        return 0;
+    }
+    if (parsed.options.version) {
+        const std::string_view version = sumcross::VersionText();
+        std::printf("sumcross %.*s\n", static_cast<int>(version.size()), version.data());
         return 0;
     }
     return sumcross::RunGame(parsed.options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -10,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/internal/InputPump.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/FontAtlas.h"
@@ -26,6 +29,15 @@ namespace {
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
+
+// Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
+// loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
+// else, as nothing else is safe in one. Process-wide because signals are.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
 
 double SteadySeconds() {
     using namespace std::chrono;
@@ -49,8 +61,11 @@ Result<Host> Host::Create(const HostDef& def) {
         }
         host->device_ = device.Take();
     } else {
-        auto window = Window::Create(
-            {.title = def.title, .width = def.size.x, .height = def.size.y, .resizable = true});
+        auto window = Window::Create({.title = def.title,
+                                      .appId = def.appId,
+                                      .width = def.size.x,
+                                      .height = def.size.y,
+                                      .resizable = true});
         if (!window) {
             return Result<Host>::Error(window.error());
         }
@@ -82,11 +97,19 @@ Result<Host> Host::Create(const HostDef& def) {
     host->engine_->SetPhysics(host->physics_.get());
     host->engine_->SetPointerCapture(host->ui_.get());
     host->engine_->SetRenderer(host->renderer_.get());
+    // After SDL has started: its own handlers only queue a quit event, which a headless host
+    // never reads and a busy frame reads late.
+    stopSignal = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
     return host;
 }
 
 Host::~Host() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     SceneManager::Reset();
+    recorder_.reset();
     if (Audio::Device() == audio_.get()) {
         Audio::Attach(nullptr);
     }
@@ -125,7 +148,15 @@ InputFrame Host::PollInput() {
         frame.pointerHeld = pump_->pointerDown();
     }
     frame.pointerPosition = pointer_;
-    return filter_ ? filter_(frame) : frame;
+    return frame;
+}
+
+void Host::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
+    replay_ = std::move(replay);
 }
 
 float Host::NextFrameSeconds() {
@@ -137,22 +168,40 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
+#ifndef __EMSCRIPTEN__
+    // A browser paces its animation frames itself; sleeping there would only block the page.
     if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();
     }
+#endif
     const double elapsed = now - lastFrameTime_;
     lastFrameTime_ = now;
     return static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(MaxFrameSeconds)));
 }
 
 bool Host::RunFrame() {
-    const InputFrame input = PollInput();
-    engine_->RunFrame(NextFrameSeconds(), input);
-    ++frames_;
-    return !(input.quitRequested || Application::QuitRequested() ||
-             (def_.frames > 0 && frames_ >= def_.frames));
+    const int frame = frames_ + 1;
+    InputFrame input = PollInput();
+    float seconds = NextFrameSeconds();  // also paces a window during a replay
+    if (replay_ != nullptr) {
+        const bool quit = input.quitRequested;
+        input = replay_->Frame(frame);
+        input.quitRequested = quit;
+        seconds = replay_->FrameSeconds(frame).value_or(seconds);
+    }
+    if (filter_) {
+        input = filter_(input);
+    }
+    if (recorder_ != nullptr) {
+        recorder_->Record(frame, seconds, input);
+    }
+    engine_->RunFrame(seconds, input);
+    frames_ = frame;
+    const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
+                                           : replay_ != nullptr && frames_ >= replay_->LastFrame();
+    return !(input.quitRequested || Application::QuitRequested() || stopSignal != 0 || lastFrame);
 }
 
 bool Host::Step() {
@@ -164,7 +213,20 @@ bool Host::Step() {
             LogInfo("Screenshot written to " + def_.screenshotPath);
         }
     }
+    if (!more && !def_.dumpScenePath.empty()) {
+        const Status dumped =
+            WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
+        if (dumped) {
+            LogInfo("Scene written to " + def_.dumpScenePath);
+        } else {
+            LogError(dumped.message());
+            stepStatus_ = stepStatus_ ? dumped : stepStatus_;
+        }
+    }
     device_->Present();
+    if (!more && stopSignal != 0) {
+        LogInfo("Stopped by signal " + std::to_string(stopSignal));
+    }
     return more;
 }
 

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(o.ads);
                      EXPECT_FALSE(o.adsGameId);
                      EXPECT_FALSE(o.help);
+                     EXPECT_FALSE(o.seed);
                  }},
         GoodCase{"EverythingSeparateValues",
                  {"--headless", "--frames", "3", "--screenshot", "out.png", "--size", "300x400",
@@ -87,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"LevelIdThatLooksLikeAnOptionValue",
                  {"--level", "-1"},
                  [](const GameOptions& o) { EXPECT_EQ(o.level, "-1"); }},
+        GoodCase{"SeedsAtBothEndsOfTheRange",
+                 {"--seed", "0", "--seed=18446744073709551615"},
+                 [](const GameOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
         GoodCase{"LaterOverridesEarlier",
                  {"--frames", "2", "--frames", "5"},
                  [](const GameOptions& o) { EXPECT_EQ(o.frames, 5); }},
@@ -113,22 +117,28 @@ TEST_P(BadOptions, AreRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptions,
-    ::testing::Values(BadCase{"UnknownOption", {"--fullscreen"}, "--fullscreen"},
-                      BadCase{"Positional", {"--headless", "extra"}, "extra"},
-                      BadCase{"MissingValue", {"--frames"}, "--frames needs a value"},
-                      BadCase{"ZeroFrames", {"--frames", "0"}, "\"0\""},
-                      BadCase{"NegativeFrames", {"--frames=-3"}, "\"-3\""},
-                      BadCase{"FramesNotANumber", {"--frames", "3x"}, "\"3x\""},
-                      BadCase{"FramesOverflow", {"--frames", "99999999999"}, "99999999999"},
-                      BadCase{"SizeWithoutX", {"--size", "540"}, "\"540\""},
-                      BadCase{"SizeZero", {"--size", "0x960"}, "\"0x960\""},
-                      BadCase{"SizeTooLarge", {"--size", "100000x960"}, "100000x960"},
-                      BadCase{"SizeHalf", {"--size", "540x"}, "\"540x\""},
-                      BadCase{"AdsUnknown", {"--ads", "maybe"}, "ready, never or fail"},
-                      BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
-                      BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
-                      BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
-                      BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"}),
+    ::testing::Values(
+        BadCase{"UnknownOption", {"--fullscreen"}, "--fullscreen"},
+        BadCase{"Positional", {"--headless", "extra"}, "extra"},
+        BadCase{"MissingValue", {"--frames"}, "--frames needs a value"},
+        BadCase{"ZeroFrames", {"--frames", "0"}, "\"0\""},
+        BadCase{"NegativeFrames", {"--frames=-3"}, "\"-3\""},
+        BadCase{"FramesNotANumber", {"--frames", "3x"}, "\"3x\""},
+        BadCase{"FramesOverflow", {"--frames", "99999999999"}, "99999999999"},
+        BadCase{"SizeWithoutX", {"--size", "540"}, "\"540\""},
+        BadCase{"SizeZero", {"--size", "0x960"}, "\"0x960\""},
+        BadCase{"SizeTooLarge", {"--size", "100000x960"}, "100000x960"},
+        BadCase{"SizeHalf", {"--size", "540x"}, "\"540x\""},
+        BadCase{"AdsUnknown", {"--ads", "maybe"}, "ready, never or fail"},
+        BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
+        BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
+        BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
+        BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a value"},
+        BadCase{"EmptyLevel", {"--level="}, "--level needs a value"},
+        BadCase{"EmptyAdsGameId", {"--ads-game-id", ""}, "--ads-game-id needs a value"},
+        BadCase{"NegativeSeed", {"--seed", "-1"}, "\"-1\""},
+        BadCase{"SeedOverflow", {"--seed=18446744073709551616"}, "18446744073709551616"},
+        BadCase{"SeedNotANumber", {"--seed", "0x10"}, "\"0x10\""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -32,9 +34,7 @@ DataDirectoryResult DataDirectory::Locate(const std::optional<fs::path>& overrid
 }
 
 std::string DataDirectory::Prepare(const fs::path& dir) {
-    std::string quoted = "\"";
-    quoted += dir.native();
-    quoted += '"';
+    const std::string quoted = QuoteForLog(dir.native());
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         if (!fs::create_directories(dir, ec) && ec) {

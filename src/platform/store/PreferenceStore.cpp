@@ -52,13 +52,9 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Keys and paths come from the file: a log line quotes at most a bounded part of them.
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
+    return QuoteForLog(text);
 }
 std::string QuotedPath(const fs::path& path) {
     return Quoted(path.native());
