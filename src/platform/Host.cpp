@@ -26,9 +26,11 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
+#endif
 
 // Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
 // loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
