@@ -144,6 +144,19 @@
     }
   }
 
+  // Browsers let sound start only inside a user gesture, and a touch counts as one only when
+  // it ends: SDL's own resume runs once, on the touch's start, and so fails on phones. Every
+  // touch's end, click and key tries again until the sound runs.
+  function startSoundOnTouch() {
+    const resume = function () {
+      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.state === 'suspended') audio.resume();
+    };
+    for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+      window.addEventListener(type, resume, { capture: true, passive: true });
+    }
+  }
+
   function ignoreBrowserGestures() {
     for (const type of ['contextmenu', 'selectstart', 'dragstart']) {
       canvas.addEventListener(type, function (event) { event.preventDefault(); });
@@ -189,6 +202,7 @@
   });
   if (!runsCommand) {
     keepBackForTheGame();
+    startSoundOnTouch();
     ignoreBrowserGestures();
     canvas.focus();
   }

@@ -49,11 +49,19 @@ async function openPhone(t) {
   return { page, context, server, base, log };
 }
 
+// Evaluates in the page without counting as a user gesture (Playwright's own evaluate does
+// count, and a gesture would let sound start before any touch).
+async function quietly(page, expression) {
+  page.sumcrossCdp ??= await page.context().newCDPSession(page);
+  const { result, exceptionDetails } = await page.sumcrossCdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
+
 async function screen(page, widgets = '') {
-  return page.evaluate((names) => {
-    const text = Module.ccall('sumcross_describe_screen', 'string', ['string'], [names]);
-    return JSON.parse(text);
-  }, widgets);
+  const text = await quietly(page,
+    `typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('sumcross_describe_screen', 'string', ['string'], [${JSON.stringify(widgets)}]) : 'null'`);
+  return JSON.parse(text);
 }
 
 // Polls the game's screen until `accept` holds; fails with the last screen seen.
@@ -61,9 +69,8 @@ async function waitForScreen(page, accept, what, widgets = '') {
   const deadline = Date.now() + WAIT_MS;
   let last = null;
   while (Date.now() < deadline) {
-    last = await page
-      .evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun)
-      .then((ready) => (ready ? screen(page, widgets) : null));
+    // A navigation may replace the page's context between two polls: just ask again.
+    last = await screen(page, widgets).catch(() => null);
     if (last && accept(last)) return last;
     await page.waitForTimeout(100);
   }
@@ -154,16 +161,25 @@ test('the level map draws on a phone screen, at the device pixel ratio', { timeo
   assert.deepEqual(canvas, [780, 1688]);
 });
 
-test('the back gesture asks to quit on the map, and a tap on Play opens a puzzle', { timeout: TEST_MS }, async (t) => {
+test('sound starts on the first touch, the back gesture asks to quit, a tap on Play opens a puzzle', { timeout: TEST_MS }, async (t) => {
   const { page, base } = await openPhone(t);
   await page.goto(base);
   const WIDGETS = 'PlayButton,QuitButton,StayButton';
   const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', WIDGETS);
   assert.equal(map.widgets.QuitButton, undefined);
 
+  // Sound is held until the first touch (as on a phone), and runs from its end on.
+  const audioState = () => quietly(page, "Module.SDL2?.audioContext?.state ?? 'none'");
+  assert.equal(await audioState(), 'suspended');
+  await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
+  const deadline = Date.now() + WAIT_MS;
+  while ((await audioState()) !== 'running') {
+    assert.ok(Date.now() < deadline, 'sound never started: ' + (await audioState()));
+    await page.waitForTimeout(100);
+  }
+
   // The browser's back step reaches the game as its back key, and the page stays.
   const address = page.url();
-  await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
   await page.goBack({ timeout: WAIT_MS });
   const asking = await waitForScreen(page, (s) => s.widgets.StayButton, 'the quit question', WIDGETS);
   assert.equal(page.url(), address);
