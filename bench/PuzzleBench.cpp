@@ -1,7 +1,9 @@
-// The puzzle scene's costs: LoadMath for every level of the catalogue (target under 2 ms), and
-// the CPU time of a whole frame (input, physics, updates with the win check, tasks) while the
-// autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms),
-// without drawing and with drawing by the software renderer at 540x960 headless.
+// The puzzle scene's costs: LoadMath (the board builder alone, with the store in memory: not
+// level entry, which LevelEntryBench measures), and whole frames (input, physics, updates with
+// the win check, tasks, and drawing by our rasteriser at 540x960 headless) while the autoplayer
+// solves "+#+" and "+++1". Frames report wall time, thread CPU and process CPU, over the frames
+// that drew and over all; target for a drawn "+#+" frame: median at most 1 ms, 99th percentile
+// at most 2 ms (scripts/bench checks it).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -104,27 +106,24 @@ void BM_AutoplayFrame(benchmark::State& state) {
     sumcross::LevelManager::LoadLevel(level);
     engine.RunFrame(1.0f / 60, {});
 
-    std::vector<double> frames;
+    FrameSamples samples;
     constexpr int FRAMES = 6000;
-    frames.reserve(FRAMES);
     for (auto _ : state) {
         for (int i = 0; i < FRAMES; ++i) {
             if (host) {
-                const double start = ThreadCpuSeconds();
+                const int drawnBefore = host->DrawnFrameCount();
+                const FrameSamples::Mark start = FrameSamples::Now();
                 host->RunFrame();
-                frames.push_back(ThreadCpuSeconds() - start);
+                samples.Add(start, host->DrawnFrameCount() > drawnBefore);
                 continue;
             }
             const platform::InputFrame input = autoplay.Next({});
-            const double start = ThreadCpuSeconds();
+            const FrameSamples::Mark start = FrameSamples::Now();
             engine.RunFrame(1.0f / 60, input);
-            frames.push_back(ThreadCpuSeconds() - start);
+            samples.Add(start, false);
         }
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
-    state.counters["max_ms"] = frames.back() * 1e3;
+    samples.Report(state);
     state.counters["boards_won"] = autoplay.PlayAgainPresses();
     state.SetLabel(std::string(id) + (draw ? " drawn" : ""));
     host.reset();

@@ -32,8 +32,11 @@ std::optional<std::string> ParsedCommandLine::Last(std::string_view name) const 
     return value;
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   std::span<const OptionSpec> options) {
+platform::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                                     std::span<const OptionSpec> options) {
+    auto fail = [](std::string message) {
+        return platform::Result<ParsedCommandLine>::Error(std::move(message));
+    };
     ParsedCommandLine parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -46,14 +49,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
         const auto spec = std::find_if(options.begin(), options.end(),
                                        [&](const OptionSpec& o) { return o.name == name; });
         if (spec == options.end()) {
-            parsed.error = "unknown option \"" + std::string(name) + "\"";
-            return parsed;
+            return fail("unknown option \"" + std::string(name) + "\"");
         }
         CommandLineArgument option{true, std::string(name), {}};
         if (!spec->takesValue) {
             if (equals != std::string_view::npos) {
-                parsed.error = std::string(name) + " takes no value";
-                return parsed;
+                return fail(std::string(name) + " takes no value");
             }
         } else if (equals != std::string_view::npos) {
             option.value = std::string(arg.substr(equals + 1));
@@ -61,8 +62,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             option.value = args[++i];
         }
         if (spec->takesValue && option.value.empty()) {
-            parsed.error = NeedsValueMessage(name);
-            return parsed;
+            return fail(NeedsValueMessage(name));
         }
         parsed.arguments.push_back(std::move(option));
     }

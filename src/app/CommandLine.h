@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace sumcross {
 
 /// An option a command understands.
@@ -25,19 +27,18 @@ struct CommandLineArgument {
     std::string value;  ///< the option's value, or the positional argument itself
 };
 
-/// The arguments in order, or a one-line message saying what is wrong.
+/// The arguments in order.
 struct ParsedCommandLine {
     std::vector<CommandLineArgument> arguments;
-    std::string error;
-    bool Ok() const { return error.empty(); }
     /// The positional arguments, in order.
     std::vector<std::string> Positionals() const;
     /// The value of the last occurrence of option `name`, if any.
     std::optional<std::string> Last(std::string_view name) const;
 };
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   std::span<const OptionSpec> options);
+/// The arguments, or a one-line message saying what is wrong.
+platform::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                                     std::span<const OptionSpec> options);
 
 /// The message for a value option given no value or an empty one: "--count needs a value".
 std::string NeedsValueMessage(std::string_view option);

@@ -20,6 +20,8 @@ const char* const GAME_OPTIONS_HELP =
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
+    "or (auto) the GPU unless it is a software one.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
     "the same\n      board. Without it the seed comes from the system and is logged.\n"
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
@@ -53,12 +55,11 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 
 }  // namespace
 
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
-    GameOptionsResult result;
-    GameOptions& o = result.options;
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    std::string error;  // set by the helpers below before they report a failure
     auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
+        return platform::Result<GameOptions>::Error(std::move(message));
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -77,7 +78,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         }
         auto flag = [&]() {
             if (inlineValue) {
-                result.error = std::string(name) + " takes no value";
+                error = std::string(name) + " takes no value";
                 return false;
             }
             return true;
@@ -91,7 +92,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 text = args[++i];
             }
             if (text.empty()) {  // missing and empty alike, as for every command
-                result.error = NeedsValueMessage(name);
+                error = NeedsValueMessage(name);
                 return std::nullopt;
             }
             return text;
@@ -99,22 +100,22 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
 
         if (name == "--help") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.help = true;
         } else if (name == "--version") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.headless = true;
         } else if (name == "--no-analytics") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.analytics = false;
         } else if (name == "--autoplay") {
@@ -127,7 +128,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--frames") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto n = ParseInt(*text);
             if (!n || *n < 1) {
@@ -137,22 +138,19 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--screenshot") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.screenshot = *text;
         } else if (name == "--dump-scene") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail("--dump-scene needs a file name");
+                return fail(error);
             }
             o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const size_t x = text->find('x');
             const auto w = x == std::string::npos ? std::nullopt
@@ -168,19 +166,29 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.level = *text;
+        } else if (name == "--renderer") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            const auto choice = platform::ParseRendererChoice(*text);
+            if (!choice) {
+                return fail("--renderer must be auto, gpu or software, not \"" + *text + "\"");
+            }
+            o.renderer = *choice;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (*text == "ready") {
                 o.ads = AdsMode::Ready;
@@ -194,13 +202,13 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--ads-game-id") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.adsGameId = *text;
         } else if (name == "--seed") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto seed = ParseSeed(*text);
             if (!seed) {
@@ -210,17 +218,14 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--record" || name == "--replay") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail(std::string(name) + " needs a file name");
+                return fail(error);
             }
             (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }
     }
-    return result;
+    return o;
 }
 
 }  // namespace sumcross

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Status.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -35,6 +37,8 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    /// --renderer auto|gpu|software: what a window draws with.
+    platform::RendererChoice renderer = platform::RendererChoice::Auto;
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines
@@ -42,15 +46,9 @@ struct GameOptions {
     std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
-/// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).
-struct GameOptionsResult {
-    GameOptions options;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
-
-/// Parses the arguments after the program name.
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args);
+/// Parses the arguments after the program name: the options, or a one-line message saying what
+/// is wrong.
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args);
 
 /// The options' part of `sumcross --help`, one option per line pair.
 extern const char* const GAME_OPTIONS_HELP;

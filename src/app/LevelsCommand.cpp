@@ -12,10 +12,10 @@
 namespace sumcross {
 
 int RunLevelsCommand(const CommandArgs& args) {
-    const ParsedCommandLine parsed = ParseCommandLine(args, {});
-    std::string error = parsed.error;
-    if (error.empty() && !parsed.Positionals().empty()) {
-        error = UnexpectedArgumentMessage(parsed.Positionals().front());
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, {});
+    std::string error = parsed.error();
+    if (parsed && !parsed->Positionals().empty()) {
+        error = UnexpectedArgumentMessage(parsed->Positionals().front());
     }
     if (!error.empty()) {
         std::fprintf(stderr, "sumcross levels: %s (see sumcross --help)\n", error.c_str());

@@ -23,33 +23,32 @@ constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
 
 int RunPrefsCommand(const CommandArgs& args) {
     static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}};
-    const ParsedCommandLine parsed = ParseCommandLine(args, OPTIONS);
-    std::string problem = parsed.error;
-    if (problem.empty() && !parsed.Positionals().empty()) {
-        problem = UnexpectedArgumentMessage(parsed.Positionals().front());
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
+    std::string problem = parsed.error();
+    if (parsed && !parsed->Positionals().empty()) {
+        problem = UnexpectedArgumentMessage(parsed->Positionals().front());
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "sumcross prefs: %s\n%s\n", problem.c_str(), USAGE);
         return EXIT_USAGE;
     }
     std::optional<std::filesystem::path> dataDir;
-    if (const std::optional<std::string> dir = parsed.Last("--data-dir")) {
+    if (const std::optional<std::string> dir = parsed->Last("--data-dir")) {
         dataDir = *dir;
     }
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Locate(dataDir);
-    if (!dir.Ok()) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error.c_str());
+    const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
+    if (!dir) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error().c_str());
         return 1;
     }
-    const std::filesystem::path file = dir.path / platform::PreferenceStore::FILE_NAME;
+    const std::filesystem::path file = *dir / platform::PreferenceStore::FILE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return 0;  // nothing stored yet
     }
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(file);
     if (!store) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", error.c_str());
+        std::fprintf(stderr, "sumcross prefs: %s\n", store.error().c_str());
         return 1;
     }
     for (const platform::PreferenceEntry& entry : store->Entries()) {

@@ -33,11 +33,11 @@ int RunPuzzlesCommand(const CommandArgs& args) {
         return EXIT_USAGE;
     };
     static constexpr OptionSpec OPTIONS[] = {{"--count", true}};
-    const ParsedCommandLine parsed = ParseCommandLine(args, OPTIONS);
-    if (!parsed.Ok()) {
-        return usage(parsed.error);
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
+    if (!parsed) {
+        return usage(parsed.error());
     }
-    const std::vector<std::string> positionals = parsed.Positionals();
+    const std::vector<std::string> positionals = parsed->Positionals();
     if (positionals.empty()) {
         return usage("missing level id");
     }
@@ -45,7 +45,7 @@ int RunPuzzlesCommand(const CommandArgs& args) {
         return usage(UnexpectedArgumentMessage(positionals[1]));
     }
     int32_t count = 1;
-    if (const std::optional<std::string> text = parsed.Last("--count")) {
+    if (const std::optional<std::string> text = parsed->Last("--count")) {
         if (!ParseCount(*text, count)) {
             return usage("bad count \"" + *text + "\" (expected a whole number from 0 to " +
                          std::to_string(INT32_MAX) + ")");

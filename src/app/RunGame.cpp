@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "autoplay/HintAutoplay.h"
 #include "board/BoardDump.h"
 #include "content/Content.h"
+#include "content/MapScene.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -30,12 +32,6 @@
 #endif
 
 namespace sumcross {
-
-namespace {
-
-constexpr const char* FIRST_SCENE = "LevelsMap";
-
-}  // namespace
 
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
@@ -69,12 +65,13 @@ int RunGame(const GameOptions& options) {
         recorder = opened.Take();
     }
 
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
-    if (dir.Ok()) {
-        platform::PlayerPrefs::Open(dir.path);
+    const platform::Result<std::filesystem::path> dir =
+        platform::DataDirectory::Resolve(options.dataDir);
+    if (dir) {
+        platform::PlayerPrefs::Open(*dir);
     } else {
         // Progress is not worth refusing to play over: keep it for this run only.
-        platform::LogError(dir.error + "; progress is kept in memory for this run");
+        platform::LogError(dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
 #ifdef __EMSCRIPTEN__
@@ -82,8 +79,8 @@ int RunGame(const GameOptions& options) {
 #endif
     if (!options.analytics) {
         platform::Analytics::Disable();
-    } else if (dir.Ok()) {
-        platform::Analytics::Open(dir.path);
+    } else if (dir) {
+        platform::Analytics::Open(*dir);
     }
     auto closeStores = [] {
         platform::Analytics::Close();
@@ -105,7 +102,8 @@ int RunGame(const GameOptions& options) {
                                         .frames = options.frames,
                                         .screenshotPath = options.screenshot,
                                         .dumpScenePath = options.dumpScene,
-                                        .appId = std::string(AppId())});
+                                        .appId = std::string(AppId()),
+                                        .renderer = options.renderer});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
@@ -136,7 +134,7 @@ int RunGame(const GameOptions& options) {
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
     } else {
-        platform::SceneManager::LoadScene(FIRST_SCENE);
+        platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: the frames run after main has returned to it.
@@ -144,10 +142,12 @@ int RunGame(const GameOptions& options) {
     return 0;
 #else
     const platform::Status run = host->Run();
-    // The scene goes with the host, while the stores are still open for its last words.
-    host.Take().reset();
+    // The scene goes first, while the stores are still open for its last words.
+    host->EndRun();
     closeStores();
-    return run ? 0 : 1;
+    // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
+    std::fflush(nullptr);
+    std::_Exit(run ? 0 : 1);
 #endif
 }
 

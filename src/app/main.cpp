@@ -44,21 +44,21 @@ void PrintHelp() {
 }
 
 int StartGame(const sumcross::CommandArgs& args) {
-    const sumcross::GameOptionsResult parsed = sumcross::ParseGameOptions(args);
-    if (!parsed.Ok()) {
-        std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error.c_str());
+    const platform::Result<sumcross::GameOptions> parsed = sumcross::ParseGameOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error().c_str());
         return sumcross::EXIT_USAGE;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         PrintHelp();
         return 0;
     }
-    if (parsed.options.version) {
+    if (parsed->version) {
         const std::string_view version = sumcross::VersionText();
         std::printf("sumcross %.*s\n", static_cast<int>(version.size()), version.data());
         return 0;
     }
-    return sumcross::RunGame(parsed.options);
+    return sumcross::RunGame(*parsed);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void WinChecker::Update() {
         return;
     }
     UiUtils::DisableHint();
-    if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find("WinSound")) {
+    if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find(WIN_SOUND)) {
         if (auto* source = sound->GetComponent<platform::AudioSource>()) {
             source->Play();
         }

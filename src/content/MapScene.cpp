@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "content/CanvasFit.h"
+#include "content/GlobeSymbolFacing.h"
+#include "content/LockedNodeFeedback.h"
+#include "content/MapToast.h"
+#include "content/PlayButtonCaption.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -30,11 +35,16 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross::content {
 
 namespace {
+
+// The names the map's code looks for.
+constexpr const char* LOCKED_FLAG = LevelSelector::LOCKED_PARAM;
+constexpr const char* COMPLETED_FLAG = LevelSelector::COMPLETED_PARAM;
 
 using platform::AnimatorController;
 using platform::AnimTrack;
@@ -60,7 +70,7 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
         controller =
             std::make_shared<const AnimatorController>(
                 AnimatorController{
-                    .parameters = {{"locked"}, {"completed"}},
+                    .parameters = {{LOCKED_FLAG}, {COMPLETED_FLAG}},
                     .states =
                         {
                             {.name = "Open",
@@ -88,13 +98,13 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
                         {
                             {.from = AnimTransition::AnyState,
                              .to = "Locked",
-                             .conditions = {{"locked", true}}},
+                             .conditions = {{LOCKED_FLAG, true}}},
                             {.from = AnimTransition::AnyState,
                              .to = "Completed",
-                             .conditions = {{"locked", false}, {"completed", true}}},
+                             .conditions = {{LOCKED_FLAG, false}, {COMPLETED_FLAG, true}}},
                             {.from = AnimTransition::AnyState,
                              .to = "Open",
-                             .conditions = {{"locked", false}, {"completed", false}}},
+                             .conditions = {{LOCKED_FLAG, false}, {COMPLETED_FLAG, false}}},
                         },
                     .snapOnEnable = true,
                 });
@@ -113,8 +123,19 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
     return controller;
 }
 
+/// Upright symbols whose ink fades into the background towards the far side of the globe.
+void AddGlobeFacing(SceneObject& text) {
+    auto* facing = text.AddComponent<GlobeSymbolFacing>();
+    facing->nearInk = INK;
+    constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
+    facing->farInk =
+        Color{INK.r + (BACKGROUND.r - INK.r) * FAR, INK.g + (BACKGROUND.g - INK.g) * FAR,
+              INK.b + (BACKGROUND.b - INK.b) * FAR, 1};
+    facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
+}
+
 void BuildSymbol(SceneObject& root) {
-    SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
+    SceneObject* textObject = root.GetScene().CreateObject(LevelOrbitGenerator::TEXT_CHILD, &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
     // Large enough to read on a phone at arm's length once scaled by the node and the globe.
     text->characterSize = 0.2f;
@@ -122,6 +143,7 @@ void BuildSymbol(SceneObject& root) {
     text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
+    AddGlobeFacing(*textObject);
 }
 
 void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
@@ -138,7 +160,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     node->SetLocalPosition({placement.position, 0});
     node->SetLocalScale(glm::vec3(MapLook::NODE_SCALE));
 
-    SceneObject* sphere = scene.CreateObject("Sphere", node);
+    SceneObject* sphere = scene.CreateObject(LevelSelector::SPHERE_CHILD, node);
     // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
     // circle around it rather than over it.
     AddSprite(*sphere, "sphere", OPEN, {0.72f, 0.72f}, 0);
@@ -161,6 +183,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* button = scene.CreateObject("Button", node);
     button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
     button->AddComponent<SelectorEventHandler>();
+    button->AddComponent<LockedNodeFeedback>();
 
     node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
     node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
@@ -235,6 +258,19 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     screen->Object().SetActive(false);
 }
 
+/// The map's one-line messages, just above the bottom bar.
+void BuildToast(Scene& scene, SceneObject* canvas) {
+    platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
+    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {300, 52});
+    toast->pivot = {0.5f, 0};
+    auto* pill = toast->Object().AddComponent<platform::UiImage>();
+    pill->sprite = "button";
+    pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
+    pill->raycastTarget = false;
+    Label(scene, "Text", &toast->Object(), "", 24, Color::White());
+    toast->Object().AddComponent<MapToast>();
+}
+
 void BuildMap(Scene& scene) {
     const float aspect = static_cast<float>(platform::Screen::Width()) /
                          static_cast<float>(platform::Screen::Height());
@@ -248,6 +284,10 @@ void BuildMap(Scene& scene) {
     // Node centres keep a globe's radius and 5 % of the screen clear of each edge.
     settings.width = viewWidth - 2 * (globeRadius + 0.05f * viewWidth);
     settings.rowSpacing = MapLook::ROW_SPACING;
+    // Globes of neighbours keep apart (radius plus half a large symbol each), and lines keep
+    // clear of the spheres of the nodes they do not join.
+    settings.minNodeDistance = 2 * (globeRadius + MapLook::SYMBOL_HALF_HEIGHT);
+    settings.lineClearance = MapLook::LINE_CLEARANCE;
     const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
     float lowest = 0;
     for (const MapNodePlacement& p : placements) {
@@ -274,6 +314,7 @@ void BuildMap(Scene& scene) {
 
     platform::UiElement* canvas = Widget(scene, "Canvas", nullptr);
     canvas->Stretch();
+    canvas->Object().AddComponent<CanvasFit>();
     platform::UiElement* top = Widget(scene, "TopBar", &canvas->Object());
     top->anchorMin = {0, 1};
     top->anchorMax = {1, 1};
@@ -288,9 +329,11 @@ void BuildMap(Scene& scene) {
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
     bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
-    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", PRIMARY, "Play",
-           Color::White())
-        ->AddClickHandler([] { LevelManager::LoadCurrent(); });
+    platform::UiButton* play = Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76},
+                                      "button", PRIMARY, "Play", Color::White());
+    play->AddClickHandler([] { PlayButtonCaption::PlayIt(); });
+    play->Object().AddComponent<PlayButtonCaption>();
+    BuildToast(scene, &canvas->Object());
 
     BuildQuitMenu(scene, &canvas->Object());
 }
@@ -299,7 +342,7 @@ void BuildMap(Scene& scene) {
 
 void RegisterMapScene() {
     platform::ObjectTemplates::Register(SYMBOL_TEMPLATE, BuildSymbol);
-    platform::SceneManager::RegisterScene("LevelsMap", BuildMap);
+    platform::SceneManager::RegisterScene(MAP_SCENE, BuildMap);
 }
 
 }  // namespace sumcross::content

@@ -4,10 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "board/CameraRefit.h"
+#include "board/MathLoader.h"
 #include "board/SceneLoader.h"
+#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
+#include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
+#include "content/CanvasFit.h"
 #include "content/HintContent.h"
+#include "content/WinCelebration.h"
+#include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -27,6 +34,7 @@
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/SoundToggle.h"
+#include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
@@ -42,9 +50,14 @@ using platform::SceneObject;
 constexpr float EDGE = 32;
 constexpr float TOP_BUTTON = 64;
 constexpr float HINT_BUTTON_SIZE = 84;
+constexpr float LEVEL_LABEL_WIDTH = 120;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
+constexpr float WIN_SLIDE_SECONDS = 0.3f;
+constexpr float WIN_CARD_HEIGHT = 300;
+// Short enough that the buttons are on the screen, and take presses, from the first frame.
+constexpr float WIN_SLIDE_POINTS = 80;
 
 constexpr Color HUD_TEXT{1, 1, 1, 1};
 constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
@@ -160,15 +173,41 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     return {menu, card};
 }
 
+/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
+/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
+void BuildHudBand(Scene& scene, SceneObject* canvas) {
+    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
+    band->anchorMin = {0, 1};
+    band->anchorMax = {1, 1};
+    band->pivot = {0.5f, 1};
+    band->size = {0, EDGE + TOP_BUTTON + 8};
+    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+}
+
+/// The progress bar spans the gap between the level label and pause, however narrow the
+/// screen, so the three never overlap.
+SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
+    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
+    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 0.5f};
+    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    bar->size = {-(LEFT + RIGHT), 20};
+    return &bar->Object();
+}
+
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
+    BuildHudBand(scene, canvas);
+    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
+                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
 
-    SceneObject* bar =
-        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
+    SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -185,7 +224,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, "HintButton", canvas, {1, 0}, {-EDGE, EDGE + 16},
+        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
                {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
@@ -195,6 +234,60 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                    }
                });
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+}
+
+std::shared_ptr<const platform::AnimatorController> WinMenuController() {
+    // The card slides up from below the screen and settles, while the light dim fades in.
+    static const auto controller =
+        std::make_shared<const platform::AnimatorController>(platform::AnimatorController{
+            .states = {{.name = "Show",
+                        .clip = {.duration = WIN_SLIDE_SECONDS,
+                                 .ease = platform::Ease::OutCubic,
+                                 .tracks = {platform::AnimTrack::GroupAlpha("", 1).From(0.0f),
+                                            platform::AnimTrack::Offset("Card", {0, 0, 0})
+                                                .From(glm::vec3(0, -WIN_SLIDE_POINTS, 0)),
+                                            platform::AnimTrack::Scale("Card", 1).From(0.92f)}}}},
+            .defaultState = "Show",
+        });
+    return controller;
+}
+
+/// The win card sits low and the dim is light, so the green board stays in view above it.
+void LeaveTheBoardInView(const Menu& win) {
+    if (auto* card = win.card->GetComponent<platform::UiElement>()) {
+        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+    }
+    SceneObject* screen = win.menu->modalScreen.Get();
+    if (SceneObject* dim = screen->FindChild("Dim")) {
+        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+    }
+    screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
+}
+
+/// "Next" (when the level has an open next level), "Play again", "Map"; WinMenuNext places them
+/// each time the menu opens.
+void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menus) {
+    platform::UiButton* next = TextButton(scene, "NextButton", win.card, 64, true, "Next",
+                                          [] { WinMenuNext::PlayNext(); });
+    next->Object().GetComponent<platform::UiElement>()->size.x = MENU_BUTTON_WIDTH + 40;
+    platform::UiButton* again =
+        TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->PlayAgain();
+            }
+        });
+    platform::UiButton* map =
+        TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->ExitLevel();
+            }
+        });
+    auto* arrange = win.menu->modalScreen->AddComponent<WinMenuNext>();
+    arrange->next = &next->Object();
+    arrange->playAgain = &again->Object();
+    arrange->map = &map->Object();
+    arrange->primary = PRIMARY;
+    arrange->onPrimary = ON_PRIMARY;
 }
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
@@ -224,12 +317,7 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
     sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
-    // The mute lives in the mixer for the whole run: a new scene shows it as it is.
-    float decibels = 0;
-    const bool muted = sound->audioMixer->GetFloat(sound->audioVolumeParam, decibels) &&
-                       decibels <= SoundToggle::MUTED_DB;
-    toggle->SetIsOnWithoutNotify(muted);
-    soundOn->SetActive(!muted);
+    sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {
         if (SoundToggle* s = soundRef.Get()) {
@@ -237,18 +325,10 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         }
     });
 
-    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", 340);
+    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", WIN_CARD_HEIGHT);
     win.menu->cancellable = false;  // the board is finished: only the buttons lead on
-    TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->PlayAgain();
-        }
-    });
-    TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->ExitLevel();
-        }
-    });
+    BuildWinButtons(scene, win, menus);
+    LeaveTheBoardInView(win);
 
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
@@ -267,6 +347,9 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     });
 
     manager->PauseMenu = &pause.menu->Object();
+    if (auto* back = manager->Object().GetComponent<BackOpensPause>()) {
+        back->pauseMenu = pause.menu;
+    }
     manager->WinMenu = &win.menu->Object();
 }
 
@@ -276,19 +359,24 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
 
-    SceneObject* engine = scene.CreateObject("GameEngine");
+    SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
+    engine->AddComponent<TileKeepOut>();
+    engine->AddComponent<CameraRefit>();
+    engine->AddComponent<WinCelebration>();
     auto* menus = engine->AddComponent<MenuManager>();
+    engine->AddComponent<BackOpensPause>();
 
-    scene.CreateObject("MathCanvas");
+    scene.CreateObject(MathLoader::MATH_CANVAS);
 
-    auto* jingle = scene.CreateObject("WinSound")->AddComponent<platform::AudioSource>();
+    auto* jingle = scene.CreateObject(WinChecker::WIN_SOUND)->AddComponent<platform::AudioSource>();
     jingle->clip = "win";
     jingle->volume = 0.8f;
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
+    canvas->AddComponent<CanvasFit>();
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);

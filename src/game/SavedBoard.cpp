@@ -178,11 +178,11 @@ size_t SavedBoard::MaxSaveLength(const LevelDef& level) {
     return length;
 }
 
-std::optional<std::string> SavedBoard::Problem(const LevelDef& level,
-                                               const std::vector<std::string>& strings) {
+platform::Status SavedBoard::Check(const LevelDef& level, const std::vector<std::string>& strings) {
     if (strings.size() != level.equations.size()) {
-        return "it holds " + std::to_string(strings.size()) + " equations, the level has " +
-               std::to_string(level.equations.size());
+        return platform::Status::Error("it holds " + std::to_string(strings.size()) +
+                                       " equations, the level has " +
+                                       std::to_string(level.equations.size()));
     }
     std::unordered_map<GridCell, char> cells;
     for (size_t i = 0; i < strings.size(); ++i) {
@@ -190,25 +190,27 @@ std::optional<std::string> SavedBoard::Problem(const LevelDef& level,
         const EquationDef& equation = level.equations[i];
         const size_t longest = MaxEquationLength(equation);
         if (s.size() > longest) {
-            return "equation " + std::to_string(i + 1) + " is " + std::to_string(s.size()) +
-                   " characters long, more than the level's " + std::to_string(longest);
+            return platform::Status::Error(
+                "equation " + std::to_string(i + 1) + " is " + std::to_string(s.size()) +
+                " characters long, more than the level's " + std::to_string(longest));
         }
         if (!equation.mathDefs.empty() &&
             std::none_of(equation.mathDefs.begin(), equation.mathDefs.end(),
                          [&](const auto& def) { return HasShapeOf(*def, s); })) {
-            return platform::QuoteForLog(s) + " does not fit the level's equations";
+            return platform::Status::Error(platform::QuoteForLog(s) +
+                                           " does not fit the level's equations");
         }
         if (!platform::ExpressionEvaluator::Evaluate(s).IsTrue()) {
-            return platform::QuoteForLog(s) + " is not a true equation";
+            return platform::Status::Error(platform::QuoteForLog(s) + " is not a true equation");
         }
         for (size_t j = 0; j < s.size(); ++j) {
             const auto [it, added] = cells.emplace(equation.CellOf(static_cast<int32_t>(j)), s[j]);
             if (!added && it->second != s[j]) {
-                return "its equations disagree where they cross";
+                return platform::Status::Error("its equations disagree where they cross");
             }
         }
     }
-    return std::nullopt;
+    return platform::Status::Ok();
 }
 
 std::optional<std::vector<std::string>> SavedBoard::Load(const LevelDef& level) {
@@ -227,16 +229,15 @@ std::optional<std::vector<std::string>> SavedBoard::Load(const LevelDef& level) 
                       " bytes long, more than any board of the level (" + std::to_string(longest) +
                       ")");
     }
-    std::string error;
-    std::optional<GameSave> save = GameSave::FromJson(text, &error);
+    const platform::Result<GameSave> save = GameSave::FromJson(text);
     if (!save) {
-        return refuse("it cannot be read (" + error + ")");
+        return refuse("it cannot be read (" + save.error() + ")");
     }
     if (!save->equationStrings) {
         return std::nullopt;  // a save without an array means a new board, as for no save
     }
-    if (std::optional<std::string> problem = Problem(level, *save->equationStrings)) {
-        return refuse(*problem);
+    if (const platform::Status playable = Check(level, *save->equationStrings); !playable) {
+        return refuse(playable.message());
     }
     return save->equationStrings;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace sumcross {
 
 class EquationDef;
@@ -19,13 +21,12 @@ public:
     /// new board. A stored text longer than MaxSaveLength(level) is refused before it is parsed.
     static std::optional<std::vector<std::string>> Load(const LevelDef& level);
 
-    /// Why `strings` cannot be played on `level`, or none when they can: one string per
+    /// Whether `strings` can be played on `level`, else why not: one string per
     /// equation, each of the shape of one of its equation's templates (operators in place,
     /// numbers of the digits their ranges allow, no leading zeros), a true equation by the
     /// expression evaluator, and agreeing in every cell where two equations cross. Linear in
     /// the total length; a string longer than its templates allow is refused unread.
-    static std::optional<std::string> Problem(const LevelDef& level,
-                                              const std::vector<std::string>& strings);
+    static platform::Status Check(const LevelDef& level, const std::vector<std::string>& strings);
 
     /// Longest equation string that one of `equation`'s templates can produce (for an equation
     /// without templates, which only hand-made layouts have, MathGenerator::MAX_EQUATION_LENGTH

@@ -55,12 +55,12 @@ std::optional<GameSave> UserData::GetGameSave(std::string_view levelId) {
     if (text.empty()) {
         return std::nullopt;
     }
-    std::string error;
-    if (std::optional<GameSave> save = GameSave::FromJson(text, &error)) {
-        return save;
+    const platform::Result<GameSave> save = GameSave::FromJson(text);
+    if (save) {
+        return *save;
     }
     platform::LogWarning("Stored board of level " + platform::QuoteForLog(levelId) +
-                         " cannot be read (" + error + ")");
+                         " cannot be read (" + save.error() + ")");
     return GameSave{};
 }
 

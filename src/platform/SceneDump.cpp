@@ -7,10 +7,10 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/WindowPoints.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiLabel.h"
 
 namespace platform {
 
@@ -18,13 +18,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json RectOf(const SceneObject& object) {
-    const std::optional<UiRect> rect = ScreenRectOf(object);
-    if (!rect) {
-        return nullptr;
-    }
-    const std::array<double, 4> points = PixelRectToWindowPoints(rect->min, rect->max);
-    return Json::array({points[0], points[1], points[2], points[3]});
+Json RectOf(const platform::SceneObject& object) {
+    const auto rect = platform::WindowRectOf(object);
+    return rect ? Json(*rect) : Json(nullptr);
 }
 
 // The alpha a widget is drawn with: its own times its widget ancestors'.
@@ -46,10 +42,14 @@ void AddTree(const SceneObject& object, Json& objects, Json& widgets) {
                            {"screenRect", RectOf(object)}});
     if (object.GetComponent<UiElement>() != nullptr) {
         const UiControl* control = object.GetComponent<UiControl>();
-        widgets.push_back(Json{{"name", object.Name()},
-                               {"visible", active && DrawnAlpha(object) > 0.0f},
-                               {"interactable", control != nullptr && control->Interactable()},
-                               {"screenRect", RectOf(object)}});
+        Json widget{{"name", object.Name()},
+                    {"visible", active && DrawnAlpha(object) > 0.0f},
+                    {"interactable", control != nullptr && control->Interactable()},
+                    {"screenRect", RectOf(object)}};
+        if (const UiLabel* label = object.GetComponent<UiLabel>()) {
+            widget["text"] = label->text;
+        }
+        widgets.push_back(std::move(widget));
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
         AddTree(*object.Child(i), objects, widgets);

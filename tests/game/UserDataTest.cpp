@@ -121,12 +121,14 @@ TEST_F(UserDataTest, EveryBoardTheLevelsMakeIsAccepted) {
     // resumed level would get a new board at every entry.
     for (const auto& level : LevelsData::GetAllLevels()) {
         PuzzleList boards = level->GetPreGeneratedMathStrings();
-        for (int i = 0; i < 40 && boards.size() < 200; ++i) {
+        // Levels with fixed lists never generate in play (and generating a crossword is slow).
+        const bool fixedList = !boards.empty();
+        for (int i = 0; i < 40 && !fixedList; ++i) {
             boards.push_back(MathGenerator::GenerateMathStrings(*level));
         }
         for (const EquationStrings& board : boards) {
-            const auto problem = SavedBoard::Problem(*level, board);
-            EXPECT_FALSE(problem.has_value()) << level->levelId << ": " << problem.value_or("");
+            const platform::Status playable = SavedBoard::Check(*level, board);
+            EXPECT_TRUE(playable) << level->levelId << ": " << playable.message();
             for (size_t i = 0; i < board.size(); ++i) {
                 EXPECT_LE(board[i].size(), SavedBoard::MaxEquationLength(level->equations[i]))
                     << level->levelId;
@@ -151,9 +153,9 @@ TEST_F(UserDataTest, AHugeStoredBoardIsRefusedUnreadWithAShortWarning) {
 
     // One long equation in a short enough text is refused by its length, not evaluated.
     const std::vector<std::string> one{std::string(3, '1') + "+1=112"};
-    const auto problem = SavedBoard::Problem(*LevelsData::GetLevelById("+1"), one);
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("characters long"), std::string::npos) << *problem;
+    const platform::Status playable = SavedBoard::Check(*LevelsData::GetLevelById("+1"), one);
+    ASSERT_FALSE(playable);
+    EXPECT_NE(playable.message().find("characters long"), std::string::npos) << playable.message();
 }
 
 TEST_F(UserDataTest, AnUnreadableSaveIsReportedAsReplacedAndIsReplaced) {

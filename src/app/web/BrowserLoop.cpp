@@ -36,7 +36,7 @@ Session* running = nullptr;
 void Frame(void* arg) {
     auto* session = static_cast<Session*>(arg);
     const double start = emscripten_get_now();
-    const bool more = session->host->Step();
+    const bool more = session->host->RunFrame();
     const double spent = emscripten_get_now() - start;
     if (session->frameMs.size() == kKeptFrames) {
         session->frameMs.erase(session->frameMs.begin());
@@ -54,8 +54,10 @@ void Frame(void* arg) {
         return;
     }
     emscripten_cancel_main_loop();
-    const bool ok = session->host->StepStatus().ok();
+    const bool ok = session->host->RunStatus().ok();
     running = nullptr;
+    // The scene goes first, while the stores are still open for its last words.
+    session->host->EndRun();
     session->host.reset();
     session->onStop();
     delete session;

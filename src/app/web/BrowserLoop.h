@@ -17,7 +17,7 @@ namespace sumcross::web {
 /// open preference store commits.
 void SyncStorageAfterWrites();
 
-/// Takes the host over and runs one Host::Step() per animation frame until the game quits;
+/// Takes the host over and runs one Host::RunFrame() per animation frame until the game quits;
 /// then destroys the host, calls `onStop` (closing the stores) and ends the program with the
 /// host's status. Returns at once: the frames run after the caller has returned to the browser.
 void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> onStop);

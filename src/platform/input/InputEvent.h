@@ -12,6 +12,7 @@ enum class InputEventType {
     Back,         ///< Escape or the Android back key
     Resize,       ///< the drawable area changed size; `size` holds it
     Quit,         ///< the window was closed or the OS asked the app to end
+    Exposed,      ///< the window lost its picture (uncovered, restored): draw it anew
 };
 
 struct InputEvent {

@@ -1,10 +1,12 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <span>
+#include <utility>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
@@ -73,12 +75,63 @@ void SceneRenderer::Render(Scene& scene) {
             bottom = background->bottom;
         }
     }
-    device_.ClearGradient(top, bottom);
+    frame_.Clear();
+    frame_.top = top;
+    frame_.bottom = bottom;
+    frame_.pixelSize = device_.PixelSize();
     if (camera != nullptr) {
         DrawWorld(*camera);
     }
     DrawUi(scene);
-    FlushQuads();
+    stats_.quads = static_cast<int>(frame_.quads.size());
+    // Textures are compared by what was uploaded last, so glyphs added to the atlas count.
+    frame_.textureChanges = device_.TextureChanges();
+
+    if (skipUnchanged_ && haveDrawn_ && !forceDraw_ && frame_ == drawn_) {
+        lastFrameChanged_ = false;
+        return;
+    }
+    forceDraw_ = false;
+    lastFrameChanged_ = true;
+    Replay();
+    std::swap(frame_, drawn_);
+    haveDrawn_ = true;
+}
+
+void SceneRenderer::FrameCommands::Clear() {
+    quads.clear();
+    lines.clear();
+    points.clear();
+}
+
+bool SceneRenderer::FrameCommands::operator==(const FrameCommands& o) const {
+    // Bitwise: a position that moved by any amount is a change.
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return top == o.top && bottom == o.bottom && pixelSize == o.pixelSize &&
+           textureChanges == o.textureChanges && same(quads, o.quads) && same(points, o.points) &&
+           same(lines, o.lines);
+}
+
+void SceneRenderer::Replay() {
+    device_.ClearGradient(frame_.top, frame_.bottom);
+    size_t drawnQuads = 0;
+    auto quadsUpTo = [&](size_t end) {
+        if (end > drawnQuads) {
+            device_.DrawQuads(
+                std::span<const QuadDraw>(frame_.quads.data() + drawnQuads, end - drawnQuads));
+            drawnQuads = end;
+        }
+    };
+    for (const LineDraw& line : frame_.lines) {
+        quadsUpTo(line.quadsBefore);
+        device_.DrawPolyline(
+            std::span<const glm::vec2>(frame_.points.data() + line.firstPoint, line.pointCount),
+            line.startWidth, line.endWidth, line.startColor, line.endColor);
+    }
+    quadsUpTo(frame_.quads.size());
 }
 
 void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
@@ -179,7 +232,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 for (int i = 0; i < 4; ++i) {
                     quad.corners[i] = place(corners[i]);
                 }
-                quads_.push_back(quad);
+                frame_.quads.push_back(quad);
                 ++stats_.worldItems;
                 break;
             }
@@ -198,7 +251,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                     quad.corners = {place(lo), place({hi.x, lo.y}), place(hi), place({lo.x, hi.y})};
                     quad.uvs = {glm::vec2{g.uvMin.x, g.uvMax.y}, g.uvMax,
                                 glm::vec2{g.uvMax.x, g.uvMin.y}, g.uvMin};
-                    quads_.push_back(quad);
+                    frame_.quads.push_back(quad);
                 }
                 ++stats_.worldItems;
                 break;
@@ -208,15 +261,15 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 if (line.PositionCount() < 2) {
                     break;
                 }
-                linePoints_.clear();
+                const size_t first = frame_.points.size();
                 for (const glm::vec3& p : line.Positions()) {
-                    linePoints_.push_back(toScreen(glm::vec2(p)));
+                    frame_.points.push_back(toScreen(glm::vec2(p)));
                 }
-                // Lines are not quads: what came before must reach the device first.
-                FlushQuads();
-                device_.DrawPolyline(
-                    linePoints_, line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
-                    line.startColor * line.material.color, line.endColor * line.material.color);
+                // Lines are not quads: they are drawn after the quads gathered before them.
+                frame_.lines.push_back(
+                    {frame_.quads.size(), first, frame_.points.size() - first,
+                     line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
+                     line.startColor * line.material.color, line.endColor * line.material.color});
                 ++stats_.worldItems;
                 break;
             }
@@ -235,20 +288,20 @@ void SceneRenderer::DrawUi(const Scene& scene) {
     for (const UiDrawItem& item : uiItems_) {
         if (item.kind == UiDrawItem::Kind::Image) {
             if (item.sprite.empty()) {
-                quads_.push_back(
+                frame_.quads.push_back(
                     QuadDraw::Rect(TextureId{}, item.rect.min, item.rect.max, item.color));
             } else {
                 const SpriteEntry& entry = SpriteFor(item.sprite);
                 if (entry.sprite == nullptr) {
                     continue;
                 }
-                const size_t first = quads_.size();
+                const size_t first = frame_.quads.size();
                 AppendNineSlice(*entry.sprite, item.rect.min, item.rect.max,
-                                entry.sprite->border * entry.bodyPixels, item.color, quads_);
+                                entry.sprite->border * entry.bodyPixels, item.color, frame_.quads);
                 // Slices on whole pixels meet exactly: the software renderer copies axis-aligned
                 // quads as integer rects, which leaves a seam between fractional neighbours.
-                for (size_t i = first; i < quads_.size(); ++i) {
-                    for (glm::vec2& corner : quads_[i].corners) {
+                for (size_t i = first; i < frame_.quads.size(); ++i) {
+                    for (glm::vec2& corner : frame_.quads[i].corners) {
                         corner = glm::round(corner);
                     }
                 }
@@ -263,22 +316,13 @@ void SceneRenderer::DrawUi(const Scene& scene) {
                                                              : item.rect.Center().x;
             const glm::vec2 pivot{pivotX, item.rect.Center().y};
             for (const GlyphQuad& g : LayoutFor(item.text, align)) {
-                quads_.push_back(QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
-                                                pivot + g.max * item.fontSize, item.color, g.uvMin,
-                                                g.uvMax));
+                frame_.quads.push_back(
+                    QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
+                                   pivot + g.max * item.fontSize, item.color, g.uvMin, g.uvMax));
             }
         }
         ++stats_.uiItems;
     }
-}
-
-void SceneRenderer::FlushQuads() {
-    if (quads_.empty()) {
-        return;
-    }
-    device_.DrawQuads(std::span<const QuadDraw>(quads_));
-    stats_.quads += static_cast<int>(quads_.size());
-    quads_.clear();
 }
 
 const SceneRenderer::SpriteEntry& SceneRenderer::SpriteFor(const std::string& name) {

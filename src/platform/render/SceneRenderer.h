@@ -20,6 +20,10 @@
 //
 // Text is never rasterised per frame: layouts are cached by text, and the atlas rasterises a
 // glyph once. A sprite name the registry lacks draws nothing and is warned about once.
+//
+// A frame is first gathered as a list of device commands. With SetSkipUnchanged, a list equal
+// to the one drawn before it (same size, same textures) is not drawn again: the device keeps the
+// last picture and the frame counts as unchanged (see LastFrameChanged).
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -65,6 +69,15 @@ public:
 
     const SceneRenderStats& stats() const { return stats_; }
 
+    /// From now on, frames equal to the last drawn one are not drawn (off by default: tests and
+    /// benchmarks that draw into the device themselves need every frame drawn).
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    /// The next frame is drawn even if nothing changed (the window lost its picture, or a
+    /// screenshot needs a fresh back buffer).
+    void ForceNextDraw() { forceDraw_ = true; }
+    /// Whether the last Render drew (false: it showed what was already on screen).
+    bool LastFrameChanged() const { return lastFrameChanged_; }
+
 private:
     enum class ItemKind : std::uint8_t { Sprite, Text, Line, Camera, Other };
     /// The x-y part of an object's world transform: local plane point p goes to
@@ -93,7 +106,8 @@ private:
     ItemKind KindOf(const Component& component);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
-    void FlushQuads();
+    /// Draws the gathered frame into the device.
+    void Replay();
     const SpriteEntry& SpriteFor(const std::string& name);
     const CachedLayout& LayoutFor(const std::string& text, TextAlign align);
 
@@ -106,8 +120,30 @@ private:
     std::vector<WorldItem> items_;
     std::vector<PlaneTransform> transforms_;
     std::vector<const Camera*> cameras_;
-    std::vector<QuadDraw> quads_;
-    std::vector<glm::vec2> linePoints_;
+    /// A polyline of the gathered frame, drawn after the first `quadsBefore` quads.
+    struct LineDraw {
+        size_t quadsBefore;
+        size_t firstPoint, pointCount;
+        float startWidth, endWidth;
+        Color startColor, endColor;
+    };
+    /// Everything one frame sends to the device, in order.
+    struct FrameCommands {
+        Color top, bottom;
+        glm::ivec2 pixelSize{0, 0};
+        std::uint64_t textureChanges = 0;
+        std::vector<QuadDraw> quads;
+        std::vector<LineDraw> lines;
+        std::vector<glm::vec2> points;
+        void Clear();
+        bool operator==(const FrameCommands& other) const;
+    };
+    FrameCommands frame_;  // being gathered
+    FrameCommands drawn_;  // the last one drawn
+    bool haveDrawn_ = false;
+    bool skipUnchanged_ = false;
+    bool forceDraw_ = false;
+    bool lastFrameChanged_ = true;
     OverlaySource overlay_ = nullptr;
     std::vector<UiDrawItem> uiItems_;
     // What each concrete component type is to the renderer, learnt on first sight: a pointer

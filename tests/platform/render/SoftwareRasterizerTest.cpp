@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "platform/render/Image.h"
@@ -302,6 +304,47 @@ TEST_F(Raster, GradientRunsFromTheTopRowToTheBottomRow) {
     EXPECT_EQ(target.At(7, 0), (Pixel{0, 51, 255, 255}));
     EXPECT_EQ(target.At(30, 29), (Pixel{255, 153, 0, 255}));
     EXPECT_EQ(target.At(0, 15).r, target.At(39, 15).r);
+}
+
+}  // namespace
+
+namespace {
+
+// The row blend works on groups of pixels (SIMD where the target has it) with a scalar tail;
+// every pixel must come out as Over() says, whatever mix of clear, opaque and translucent
+// texels a group holds.
+TEST(RasterBlend, EveryPixelIsOverOfItsTexel) {
+    const std::uint32_t seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::printf("RasterBlend seed %u\n", seed);
+    std::mt19937 rng(seed);
+    constexpr int W = 37, H = 9;  // not a multiple of the group size
+    Image texture(W, H), background(W, H);
+    for (int row = 0; row < H; ++row) {
+        for (int x = 0; x < W; ++x) {
+            const std::uint32_t kind = rng() % 4;  // clear, opaque, or anything
+            const auto alpha = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng());
+            texture.Set(x, row,
+                        {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                         static_cast<std::uint8_t>(rng()), alpha});
+            background.Set(x, row,
+                           {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                            static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())});
+        }
+    }
+    Image target = background;
+    SoftwareRasterizer raster(target);
+    raster.DrawQuad(&texture, RectCorners({0, 0}, {W, H}), UVS, {255, 255, 255, 255});
+    int wrong = 0;
+    for (int i = 0; i < W * H; ++i) {
+        const std::uint32_t expected =
+            SoftwareRasterizer::Over(texture.data()[i], background.data()[i]);
+        if (target.data()[i] != expected && ++wrong <= 5) {
+            ADD_FAILURE() << "pixel " << i % W << "," << i / W << ": " << std::hex
+                          << target.data()[i] << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
