@@ -334,9 +334,9 @@ TEST_F(PreferenceStoreTest, AfterWriteFollowsEveryCommittedWriteAndNoFailedOne) 
     EXPECT_EQ(seen.size(), 4u);
     store.reset();
 
-    std::string error;
-    auto reader = PreferenceStore::OpenReadOnly(File(), error);
-    ASSERT_NE(reader, nullptr) << error;
+    auto opened = PreferenceStore::OpenReadOnly(File());
+    ASSERT_TRUE(opened) << opened.error();
+    const std::unique_ptr<PreferenceStore> reader = opened.Take();
     int calls = 0;
     reader->SetAfterWrite([&] { ++calls; });
     EXPECT_FALSE(reader->SetInt("level.+1.wins", 3));
