@@ -204,9 +204,10 @@ test('a touch drag places a tile into a cell', { timeout: TEST_MS }, async (t) =
   assert.equal(after.tiles.filter((x) => x.linked).length, 1, JSON.stringify(after.tiles));
 });
 
-test('an autoplayed win survives a reload, and ?command=prefs lists it', { timeout: TEST_MS }, async (t) => {
+test('an autoplayed win survives a reload, ?command=prefs lists it, a bad option is shown', { timeout: TEST_MS }, async (t) => {
   const { page, base, log } = await openPhone(t);
-  await page.goto(base + '?level=%2B1&autoplay');
+  // The query string of the options' own example: --level=+1 --autoplay --seed=3 --ads=never.
+  await page.goto(base + '?level=%2B1&autoplay&seed=3&ads=never');
   await page.waitForFunction(() => window.sumcross.storage !== 'pending', null, { timeout: WAIT_MS });
   assert.equal(await page.evaluate(() => window.sumcross.storage), 'indexeddb');
   const deadline = Date.now() + WAIT_MS;
