@@ -28,13 +28,16 @@ namespace platform {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 // Frames in a row that changed nothing before a window waits for input instead of drawing on:
 // one quiet frame can be the gap between two steps of an animation.
 constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
+#ifdef __EMSCRIPTEN__
+constexpr bool CAN_WAIT_FOR_EVENTS = false;  // the page calls each frame; none may block it
+#else
+constexpr bool CAN_WAIT_FOR_EVENTS = true;
 #endif
 
 // Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
@@ -196,18 +199,18 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-#ifndef __EMSCRIPTEN__
-    // (A browser paces its animation frames itself; waiting there would only block the page.)
-    if (idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr) {
+    // A replay's input comes from its file, not as events: it is paced frame by frame.
+    if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
+        replay_ == nullptr) {
         // Nothing moves: sleep until input or the next timed event.
         pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
         now = SteadySeconds();
-    } else if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    } else if (CAN_WAIT_FOR_EVENTS && now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+        // (The browser paces its animation frames itself: a sleep there only blocks the page.)
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();
     }
-#endif
     const double elapsed = now - lastFrameTime_;
     lastFrameTime_ = now;
     return static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(MaxFrameSeconds)));
