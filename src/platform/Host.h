@@ -140,8 +140,8 @@ private:
     explicit Host(const HostDef& def);
     InputFrame PollInput();
     float NextFrameSeconds();
-    /// How long an idle window may sleep: at most MaxFrameSeconds, less when a delayed call is
-    /// due sooner.
+    /// How long an idle window may sleep: half a second when nothing is scheduled, else at most
+    /// MaxFrameSeconds and not past the next delayed call.
     double IdleWaitSeconds() const;
     /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
     /// drawn), the scene dump, the reason for stopping.
