@@ -45,8 +45,8 @@ public:
     static Mark Now() { return {WallSeconds(), ThreadCpuSeconds(), ProcessCpuSeconds()}; }
     void Add(const Mark& start, bool drawn) {
         const Mark end = Now();
-        all_.push_back({end.wall - start.wall, end.thread - start.thread,
-                        end.process - start.process});
+        all_.push_back(
+            {end.wall - start.wall, end.thread - start.thread, end.process - start.process});
         if (drawn) {
             drawn_.push_back(all_.back());
         }

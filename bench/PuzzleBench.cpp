@@ -32,6 +32,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiSystem.h"
 
@@ -84,7 +85,9 @@ BENCHMARK(BM_LoadMath)->DenseRange(0, 35)->Unit(benchmark::kMicrosecond);
 // Whole frames of the puzzle scene at 60 frames per second, the autoplayer at the pointer.
 void BM_AutoplayFrame(benchmark::State& state) {
     const char* id = state.range(0) == 0 ? "+#+" : "+++1";
+    // 1: drawn, only where frames change; 2: drawn whole every frame, to compare.
     const bool draw = state.range(1) != 0;
+    const bool damageRedraw = state.range(1) == 1;
     const LevelDef& level = *LevelsData::GetLevelById(id);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("sumcross-bench-frames-" + std::to_string(getpid()));
@@ -102,6 +105,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
         host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
                    .Take();
         host->SetInputFilter([&](const platform::InputFrame&) { return autoplay.Next({}); });
+        host->renderer().SetDamageRedraw(damageRedraw);
     }
     sumcross::LevelManager::LoadLevel(level);
     engine.RunFrame(1.0f / 60, {});
@@ -125,7 +129,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     }
     samples.Report(state);
     state.counters["boards_won"] = autoplay.PlayAgainPresses();
-    state.SetLabel(std::string(id) + (draw ? " drawn" : ""));
+    state.SetLabel(std::string(id) + (!draw ? "" : damageRedraw ? " drawn" : " drawn whole"));
     host.reset();
     platform::PlayerPrefs::Close();
     platform::SceneManager::Reset();
@@ -137,6 +141,7 @@ BENCHMARK(BM_AutoplayFrame)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

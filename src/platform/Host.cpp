@@ -34,6 +34,11 @@ constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 // Frames in a row that changed nothing before a window waits for input instead of drawing on:
 // one quiet frame can be the gap between two steps of an animation.
 constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
+#ifdef __EMSCRIPTEN__
+constexpr bool CAN_WAIT_FOR_EVENTS = false;  // the page calls each frame; none may block it
+#else
+constexpr bool CAN_WAIT_FOR_EVENTS = true;
+#endif
 
 // Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
 // loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
@@ -194,7 +199,9 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-    if (idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr) {
+    // A replay's input comes from its file, not as events: it is paced frame by frame.
+    if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
+        replay_ == nullptr) {
         // Nothing moves: sleep until input or the next timed event.
         pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
         now = SteadySeconds();

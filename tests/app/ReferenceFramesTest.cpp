@@ -16,6 +16,7 @@
 
 #include "../game/ProgressFixture.h"
 #include "../platform/EngineTestSupport.h"
+#include "autoplay/Autoplay.h"
 #include "content/Content.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
@@ -26,6 +27,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRegistry.h"
 
 namespace {
@@ -157,6 +159,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{"puzzle_first", [] { StartLevel("+1"); }, 90},
                       FrameCase{"puzzle_three_rows", [] { StartLevel("+++1"); }, 90}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While the game plays itself, most frames change only where tiles move and are drawn again
+// only there: the frame buffer must then hold exactly the picture a whole redraw gives.
+TEST_F(ReferenceFrames, FramesDrawnOnlyWhereTheyChangedEqualWholeFrames) {
+    host_ = MakeHost();
+    ASSERT_NE(host_, nullptr);
+    sumcross::Autoplay autoplay;
+    host_->SetInputFilter([&](const platform::InputFrame&) { return autoplay.Next({}); });
+    StartLevel("+#+");
+    const std::int64_t whole = 540 * 960;
+    int partial = 0;
+    for (int i = 0; i < 400; ++i) {
+        host_->RunFrame();
+        if (host_->renderer().LastFrameChanged() && host_->renderer().LastDrawnPixels() < whole) {
+            ++partial;
+        }
+        if (i % 100 != 99) {
+            continue;
+        }
+        auto pieced = host_->device().ReadPixels();
+        ASSERT_TRUE(pieced) << pieced.error();
+        host_->renderer().ForceNextDraw();
+        host_->renderer().Render(platform::SceneManager::ActiveScene());
+        auto redrawn = host_->device().ReadPixels();
+        ASSERT_TRUE(redrawn) << redrawn.error();
+        int wrong = 0;
+        for (int p = 0; p < redrawn->width() * redrawn->height(); ++p) {
+            wrong += pieced->data()[p] != redrawn->data()[p] ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << i + 1;
+    }
+    EXPECT_GT(partial, 100) << "frames drawn only in part";
+}
 
 /// Primitives the game's scenes draw less of: translucent fills over translucent fills, rotated
 /// and mirrored textured quads, polylines with varying width and colour.

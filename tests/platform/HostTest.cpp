@@ -60,6 +60,14 @@ protected:
         return host.Take();
     }
 
+    // A 100-point button in the middle of the screen that counts its clicks in `clicks`.
+    static void AddCentreButton(int& clicks) {
+        SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
+        button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        button->AddComponent<UiImage>();
+        button->AddComponent<UiButton>()->AddClickHandler([&clicks] { ++clicks; });
+    }
+
     testsupport::EngineReset reset;
     testsupport::TempDir dir;
 };
@@ -115,11 +123,8 @@ TEST_F(HostTest, StopsAfterTheFrameThatQuits) {
 TEST_F(HostTest, FilteredInputReachesTheEngineOncePerFrame) {
     auto host = Make(3);
     ASSERT_NE(host, nullptr);
-    SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
-    button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
-    button->AddComponent<UiImage>();
     int clicks = 0;
-    button->AddComponent<UiButton>()->AddClickHandler([&] { ++clicks; });
+    AddCentreButton(clicks);
 
     std::vector<InputFrame> script(3);
     script[0].pointerWentDown = script[0].pointerHeld = true;
@@ -148,11 +153,8 @@ TEST_F(HostTest, AReplayDrivesTheEngineWithItsFrameTimesAndEndsTheRun) {
     ASSERT_TRUE(replay) << replay.error();
     auto host = Make(0);  // no frame limit: the replay's last frame ends the run
     ASSERT_NE(host, nullptr);
-    SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
-    button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
-    button->AddComponent<UiImage>();
     int clicks = 0;
-    button->AddComponent<UiButton>()->AddClickHandler([&] { ++clicks; });
+    AddCentreButton(clicks);
     host->SetReplay(replay.Take());
     // The recorder sees the replayed input; the filter comes between them.
     const std::filesystem::path copy = dir.path() / "copy.jsonl";

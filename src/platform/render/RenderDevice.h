@@ -63,6 +63,16 @@ struct FrameStats {
     int polylines = 0;
 };
 
+/// A rectangle of the frame in whole pixels, y up like the draws: min inclusive, max exclusive.
+struct PixelBox {
+    glm::ivec2 min{0, 0};
+    glm::ivec2 max{0, 0};
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+    std::int64_t area() const {
+        return empty() ? 0 : std::int64_t{max.x - min.x} * (max.y - min.y);
+    }
+};
+
 /// Which back end a window draws with. Auto takes the GPU unless it turns out to be a software
 /// one (no GPU device, or Mesa's llvmpipe/softpipe/swrast behind OpenGL).
 enum class RendererChoice { Auto, Gpu, Software };
@@ -126,6 +136,15 @@ public:
     Status SavePng(const std::string& path);
     /// Shows the frame (headless: only flushes).
     virtual void Present() = 0;
+    /// True when the frame buffer still holds the last frame when the next one begins, so that
+    /// a frame may draw only its damaged parts again (our rasteriser; not a GPU, whose back
+    /// buffer is undefined after a present).
+    virtual bool KeepsFrame() const { return false; }
+    /// From now on clears and draws change only pixels inside `box` (nothing: the whole frame),
+    /// each exactly as a whole frame would; Present then shows only the parts cleared under a
+    /// clip. Only where KeepsFrame().
+    virtual void SetClip(std::optional<PixelBox> box) { (void)box; }
+
     /// The frame shown last is still right: show nothing new (a window keeps its picture;
     /// after an expose the next frame is drawn anyway). Cheaper than drawing and presenting.
     virtual void PresentUnchanged() {}

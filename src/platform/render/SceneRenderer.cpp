@@ -26,6 +26,8 @@ namespace {
 
 // Texts that keep changing (a counter) would otherwise grow the cache without bound.
 constexpr size_t MAX_CACHED_LAYOUTS = 4096;
+// More changed places than this and the frame is drawn whole.
+constexpr size_t MAX_DAMAGE_BOXES = 8;
 
 TextAlign ToAlign(TextAlignment alignment) {
     switch (alignment) {
@@ -92,11 +94,88 @@ void SceneRenderer::Render(Scene& scene) {
         lastFrameChanged_ = false;
         return;
     }
-    forceDraw_ = false;
     lastFrameChanged_ = true;
-    Replay();
+    const std::int64_t wholeFrame = std::int64_t{frame_.pixelSize.x} * frame_.pixelSize.y;
+    if (skipUnchanged_ && damageRedraw_ && haveDrawn_ && !forceDraw_ && device_.KeepsFrame() &&
+        FindDamage(damage_)) {
+        lastDrawnPixels_ = 0;
+        for (const PixelBox& box : damage_) {
+            device_.SetClip(box);
+            Replay();
+            lastDrawnPixels_ += box.area();
+        }
+        device_.SetClip(std::nullopt);
+    } else {
+        Replay();
+        lastDrawnPixels_ = wholeFrame;
+    }
+    forceDraw_ = false;
     std::swap(frame_, drawn_);
     haveDrawn_ = true;
+}
+
+bool SceneRenderer::FindDamage(std::vector<PixelBox>& boxes) const {
+    const FrameCommands& now = frame_;
+    const FrameCommands& before = drawn_;
+    if (!(now.top == before.top) || !(now.bottom == before.bottom) ||
+        now.pixelSize != before.pixelSize || now.textureChanges != before.textureChanges ||
+        now.quads.size() != before.quads.size() || now.lines.size() != before.lines.size() ||
+        now.points.size() != before.points.size() ||
+        (!now.lines.empty() && std::memcmp(now.lines.data(), before.lines.data(),
+                                           now.lines.size() * sizeof(LineDraw)) != 0) ||
+        (!now.points.empty() && std::memcmp(now.points.data(), before.points.data(),
+                                            now.points.size() * sizeof(glm::vec2)) != 0)) {
+        return false;
+    }
+    boxes.clear();
+    // Two pixels around a quad's bounds: edges snap to pixel centres and samples reach the
+    // texel beside.
+    auto boundsOf = [](const QuadDraw& q) {
+        glm::vec2 lo = q.corners[0], hi = q.corners[0];
+        for (const glm::vec2& c : q.corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        return PixelBox{glm::ivec2(glm::floor(lo)) - 2, glm::ivec2(glm::ceil(hi)) + 2};
+    };
+    auto add = [&](PixelBox box) {
+        box.min = glm::max(box.min, glm::ivec2(0));
+        box.max = glm::min(box.max, now.pixelSize);
+        if (box.empty()) {
+            return;
+        }
+        // Boxes that touch become one, so a dragged tile is one box, not two.
+        for (size_t i = 0; i < boxes.size();) {
+            const PixelBox& b = boxes[i];
+            if (b.min.x <= box.max.x && box.min.x <= b.max.x && b.min.y <= box.max.y &&
+                box.min.y <= b.max.y) {
+                box.min = glm::min(box.min, b.min);
+                box.max = glm::max(box.max, b.max);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        boxes.push_back(box);
+    };
+    for (size_t i = 0; i < now.quads.size(); ++i) {
+        if (std::memcmp(&now.quads[i], &before.quads[i], sizeof(QuadDraw)) != 0) {
+            add(boundsOf(before.quads[i]));
+            add(boundsOf(now.quads[i]));
+            if (boxes.size() > MAX_DAMAGE_BOXES) {
+                return false;
+            }
+        }
+    }
+    std::int64_t area = 0;
+    for (const PixelBox& b : boxes) {
+        area += b.area();
+    }
+    // Each box draws every quad again (clipped): past about half the frame, one whole frame is
+    // cheaper.
+    return !boxes.empty() &&
+           area * 2 < std::int64_t{now.pixelSize.x} * std::int64_t{now.pixelSize.y};
 }
 
 void SceneRenderer::FrameCommands::Clear() {

@@ -23,7 +23,9 @@
 //
 // A frame is first gathered as a list of device commands. With SetSkipUnchanged, a list equal
 // to the one drawn before it (same size, same textures) is not drawn again: the device keeps the
-// last picture and the frame counts as unchanged (see LastFrameChanged).
+// last picture and the frame counts as unchanged (see LastFrameChanged). Where the device keeps
+// its frame, a list that differs from the last only in some quads (same count, same order) is
+// drawn again only inside the rectangles those quads covered before and cover now.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -77,6 +79,11 @@ public:
     void ForceNextDraw() { forceDraw_ = true; }
     /// Whether the last Render drew (false: it showed what was already on screen).
     bool LastFrameChanged() const { return lastFrameChanged_; }
+    /// Whether changed frames may be drawn only where they changed (on by default; where the
+    /// device does not keep its frame, they never are).
+    void SetDamageRedraw(bool on) { damageRedraw_ = on; }
+    /// The part of the frame the last Render drew again, in pixels (all of it for a whole frame).
+    std::int64_t LastDrawnPixels() const { return lastDrawnPixels_; }
 
 private:
     std::string minusText_;  // the text of a mesh drawn with real minus signs, this frame
@@ -109,6 +116,9 @@ private:
     void DrawUi(const Scene& scene);
     /// Draws the gathered frame into the device.
     void Replay();
+    /// The rectangles where the gathered frame differs from the drawn one, merged; false when it
+    /// had better be drawn whole (another structure, or most of the frame changed).
+    bool FindDamage(std::vector<PixelBox>& boxes) const;
     const SpriteEntry& SpriteFor(const std::string& name);
     const CachedLayout& LayoutFor(const std::string& text, TextAlign align);
 
@@ -145,6 +155,9 @@ private:
     bool skipUnchanged_ = false;
     bool forceDraw_ = false;
     bool lastFrameChanged_ = true;
+    bool damageRedraw_ = true;
+    std::int64_t lastDrawnPixels_ = 0;
+    std::vector<PixelBox> damage_;
     OverlaySource overlay_ = nullptr;
     std::vector<UiDrawItem> uiItems_;
     // What each concrete component type is to the renderer, learnt on first sight: a pointer

@@ -1,6 +1,8 @@
 // The two RenderDevice factories, and the choice of back end for a window.
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_opengl.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>

@@ -149,6 +149,18 @@ void SoftwareRasterizer::SetTarget(std::uint32_t* pixels, int width, int height,
         width_ = 0;
         height_ = 0;
     }
+    ClearClip();
+}
+
+void SoftwareRasterizer::SetClip(int x0, int row0, int x1, int row1) {
+    clipX0_ = std::clamp(x0, 0, width_);
+    clipX1_ = std::clamp(x1, clipX0_, width_);
+    clipR0_ = std::clamp(row0, 0, height_);
+    clipR1_ = std::clamp(row1, clipR0_, height_);
+}
+
+void SoftwareRasterizer::ClearClip() {
+    SetClip(0, 0, width_, height_);
 }
 
 SoftwareRasterizer::SoftwareRasterizer(Image& image)
@@ -203,8 +215,8 @@ std::uint32_t SoftwareRasterizer::Over(std::uint32_t src, std::uint32_t dst) {
 
 void SoftwareRasterizer::Clear(Pixel color) {
     const u32 c = Pack(color);
-    for (int row = 0; row < height_; ++row) {
-        std::fill_n(Row(row), width_, c);
+    for (int row = clipR0_; row < clipR1_; ++row) {
+        std::fill_n(Row(row) + clipX0_, clipX1_ - clipX0_, c);
     }
 }
 
@@ -223,8 +235,8 @@ void SoftwareRasterizer::ClearGradient(Color top, Color bottom) {
         gradientTop_ = top;
         gradientBottom_ = bottom;
     }
-    for (int row = 0; row < height_; ++row) {
-        std::fill_n(Row(row), width_, gradientRows_[static_cast<size_t>(row)]);
+    for (int row = clipR0_; row < clipR1_; ++row) {
+        std::fill_n(Row(row) + clipX0_, clipX1_ - clipX0_, gradientRows_[static_cast<size_t>(row)]);
     }
 }
 
@@ -330,15 +342,19 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const int x1 = std::min(FirstCovered(sx1), width_);
     const int r0 = std::max(FirstCovered(sy0), 0);
     const int r1 = std::min(FirstCovered(sy1), height_);
-    if (x0 >= x1 || r0 >= r1) {
+    // What is drawn: the rect within the clip. Samples are still taken as for the whole rect,
+    // so a clipped draw gives the same pixels as a whole one.
+    const int cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
+    const int cr0 = std::max(r0, clipR0_), cr1 = std::min(r1, clipR1_);
+    if (cx0 >= cx1 || cr0 >= cr1) {
         return true;
     }
-    const int count = x1 - x0;
+    const int count = cx1 - cx0;
 
     if (texture == nullptr) {
         const u32 c = Pack(tint);
-        for (int row = r0; row < r1; ++row) {
-            u32* out = Row(row) + x0;
+        for (int row = cr0; row < cr1; ++row) {
+            u32* out = Row(row) + cx0;
             if (tint.a == 255) {
                 std::fill_n(out, count, c);
             } else {
@@ -387,6 +403,9 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         const i64 stepT = ToFixed(dtdy);
         i64 tAt = ToFixed(vAtMin * th + dtdy * (firstRow + 0.5 - top) - 0.5);
         for (int row = firstRow; row < lastRow; ++row, tAt += stepT, out += outPitch) {
+            if (outPitch == 0 && (row < cr0 || row >= cr1)) {
+                continue;  // a row blended straight away, outside the clip
+            }
             const Tap ty = LinearTap(tAt, tLo, tHi);
             SampleRow(texels + static_cast<size_t>(ty.i0) * static_cast<size_t>(tw),
                       texels + static_cast<size_t>(ty.i1) * static_cast<size_t>(tw), ty.w,
@@ -398,9 +417,10 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const int fullX = FirstCovered(sx0), fullRow = FirstCovered(sy0);
     const i64 fullW = FirstCovered(sx1) - fullX, fullH = FirstCovered(sy1) - fullRow;
     if (fullW * fullH > MAX_STAMP_PIXELS) {
-        rowScratch_.resize(static_cast<size_t>(count));
-        resample(x0, count, r0, r1, rowScratch_.data(), 0,
-                 [&](int row, const u32* samples) { BlendRow(Row(row) + x0, samples, count); });
+        rowScratch_.resize(static_cast<size_t>(x1 - x0));
+        resample(x0, x1 - x0, r0, r1, rowScratch_.data(), 0, [&](int row, const u32* samples) {
+            BlendRow(Row(row) + cx0, samples + (cx0 - x0), count);
+        });
         return true;
     }
     // Small rects (tiles, glyphs) come back frame after frame with the same size, sub-pixel
@@ -426,9 +446,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         rowScratch_.resize(static_cast<size_t>(fullW));
         resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
                  rowScratch_.data(), 0, [&](int row, const u32* samples) {
-                     if (row >= r0 && row < r1) {
-                         BlendRow(Row(row) + x0, samples + (x0 - fullX), count);
-                     }
+                     BlendRow(Row(row) + cx0, samples + (cx0 - fullX), count);
                  });
         return true;
     }
@@ -444,9 +462,9 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         stampPixels_ += area;
         found = stamps_.emplace(key, std::move(samples)).first;
     }
-    const u32* samples = found->second.data() + (x0 - fullX);
-    for (int row = r0; row < r1; ++row) {
-        BlendRow(Row(row) + x0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
+    const u32* samples = found->second.data() + (cx0 - fullX);
+    for (int row = cr0; row < cr1; ++row) {
+        BlendRow(Row(row) + cx0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
     }
     return true;
 }
@@ -454,8 +472,41 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
 void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB,
                                    std::uint32_t wy, const Tap* taps, int count,
                                    const TintTable& tint, std::uint32_t* out) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    // Two pixels at a time in 16-bit lanes: the same floor in each lerp and the same rounded
+    // tint as the tables, so the same samples; only a clear sample may keep colour channels,
+    // which blending ignores.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c256 = _mm_set1_epi16(256);
+    const __m128i tintLanes = _mm_setr_epi16(tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a,
+                                             tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a);
+    const __m128i wyLanes = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i iwyLanes = _mm_sub_epi16(c256, wyLanes);
+    auto pair = [&](const std::uint32_t* row, int i0, int i1) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[i0])),
+                                                    _mm_cvtsi32_si128(static_cast<int>(row[i1]))),
+                                 zero);
+    };
+    auto lerp = [](__m128i a, __m128i b, __m128i w, __m128i iw) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+    };
+    for (; i + 2 <= count; i += 2) {
+        const Tap t0 = taps[i], t1 = taps[i + 1];
+        const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(t0.w)),
+                                             _mm_set1_epi16(static_cast<short>(t1.w)));
+        const __m128i iw = _mm_sub_epi16(c256, w);
+        const __m128i upper = lerp(pair(rowA, t0.i0, t1.i0), pair(rowA, t0.i1, t1.i1), w, iw);
+        const __m128i lower = lerp(pair(rowB, t0.i0, t1.i0), pair(rowB, t0.i1, t1.i1), w, iw);
+        __m128i texel = lerp(upper, lower, wyLanes, iwyLanes);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(texel, tintLanes), c128);
+        x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(x, zero));
+    }
+#endif
     u32 lastIn = 0, lastOut = 0;  // Apply(0) == 0
-    for (int i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         const Tap tx = taps[i];
         const u32 a0 = rowA[tx.i0], a1 = rowA[tx.i1], b0 = rowB[tx.i0], b1 = rowB[tx.i1];
         u32 texel;
@@ -685,10 +736,19 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
         if (firstK > lastK) {
             continue;
         }
+        if (row < clipR0_ || row >= clipR1_) {
+            continue;
+        }
+        // The span starts where it would without a clip, and skips what the clip leaves out by
+        // whole steps, so clipped pixels are exactly the unclipped ones.
         const int first = px0 + static_cast<int>(firstK);
-        const int count = static_cast<int>(lastK - firstK) + 1;
+        const int skip = std::max(0, clipX0_ - first);
+        const int count = std::min(px0 + static_cast<int>(lastK) + 1, clipX1_) - first - skip;
+        if (count <= 0) {
+            continue;
+        }
         const double cx = first + 0.5, cy = row + 0.5;
-        u32* out = Row(row) + first;
+        u32* out = Row(row) + first + skip;
 
         if (!flat) {
             // Only strips (polylines) use vertex colours: untextured, colour in 8.16.
@@ -697,8 +757,13 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                 ch[k] = static_cast<std::int32_t>(
                     std::lround(std::clamp(pc[k].At(cx, cy, x0, y0), 0.0, 255.0) * FIXED_ONE));
                 dch[k] = static_cast<std::int32_t>(std::lround(pc[k].dx * FIXED_ONE));
+                ch[k] = static_cast<std::int32_t>(ch[k] + static_cast<i64>(dch[k]) * skip);
             }
             i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
+            if (texels != nullptr) {
+                su += stepU * skip;
+                sv += stepV * skip;
+            }
             for (int i = 0; i < count; ++i) {
                 u32 p[4];
                 for (int k = 0; k < 4; ++k) {
@@ -734,7 +799,8 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                 rowScratch_.resize(static_cast<size_t>(count));
             }
             u32* samples = rowScratch_.data();
-            i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
+            i64 su = ToFixed(pu.At(cx, cy, x0, y0)) + stepU * skip;
+            i64 sv = ToFixed(pv.At(cx, cy, x0, y0)) + stepV * skip;
             // A glyph in a large atlas touches a new cache line and page on every texel row:
             // its patch, copied out once, holds the same texels close together.
             const Patch* patch = patch_;

@@ -47,7 +47,13 @@ public:
     /// what was kept from drawing textures stays.
     void SetTarget(std::uint32_t* pixels, int width, int height, int pitch);
 
-    /// Every pixel set to `color` (no blending).
+    /// From now on only pixels x0 <= x < x1, row0 <= row < row1 change (clamped to the buffer);
+    /// each pixel inside comes out exactly as without the clip, so a damaged part of a frame
+    /// can be drawn again on its own. SetTarget clears it.
+    void SetClip(int x0, int row0, int x1, int row1);
+    void ClearClip();
+
+    /// Every pixel (within the clip) set to `color` (no blending).
     void Clear(Pixel color);
     /// Rows filled from `top` (row 0) to `bottom` (last row), opaque.
     void ClearGradient(Color top, Color bottom);
@@ -141,6 +147,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    int clipX0_ = 0, clipR0_ = 0, clipX1_ = 0, clipR1_ = 0;
     std::vector<Tap> columns_;  // scratch for DrawRect, kept to avoid allocating per quad
     static constexpr int TINT_TABLES = 4;
     std::array<TintTable, TINT_TABLES> tintTables_{};

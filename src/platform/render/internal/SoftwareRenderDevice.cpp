@@ -26,6 +26,7 @@ SoftwareRenderDevice::SoftwareRenderDevice(std::unique_ptr<RasterTarget> target,
       density_(density > 0.0f ? density : 1.0f),
       raster_(nullptr, 0, 0, 0) {
     StartFrame();
+    frameOpen_ = false;  // ready to draw into, nothing to show yet
 }
 
 SoftwareRenderDevice::~SoftwareRenderDevice() = default;
@@ -105,10 +106,36 @@ glm::ivec2 SoftwareRenderDevice::TextureSize(TextureId id) const {
 
 void SoftwareRenderDevice::StartFrame() {
     batchOpen_ = false;
-    stats_ = {};
-    buffer_ = target_->Begin();
-    raster_.SetTarget(buffer_.pixels, buffer_.width, buffer_.height, buffer_.pitch);
-    drawn_ = true;
+    if (!clip_) {
+        // A whole frame; clears under a clip add parts to the frame that is open.
+        stats_ = {};
+        damaged_.clear();
+    }
+    if (!frameOpen_) {
+        buffer_ = target_->Begin();
+        raster_.SetTarget(buffer_.pixels, buffer_.width, buffer_.height, buffer_.pitch);
+        frameOpen_ = true;
+        damaged_.clear();
+    }
+    if (clip_) {
+        raster_.SetClip(clip_->x, clip_->y, clip_->x + clip_->w, clip_->y + clip_->h);
+        damaged_.push_back(*clip_);
+    }
+}
+
+void SoftwareRenderDevice::SetClip(std::optional<PixelBox> box) {
+    if (!box) {
+        clip_.reset();
+        raster_.ClearClip();
+        return;
+    }
+    // y up to rows from the top, within the frame.
+    const int h = buffer_.height > 0 ? buffer_.height : PixelSize().y;
+    const int w = buffer_.width > 0 ? buffer_.width : PixelSize().x;
+    const int x0 = std::clamp(box->min.x, 0, w), x1 = std::clamp(box->max.x, x0, w);
+    const int r0 = std::clamp(h - box->max.y, 0, h), r1 = std::clamp(h - box->min.y, r0, h);
+    clip_ = PixelRect{x0, r0, x1 - x0, r1 - r0};
+    raster_.SetClip(x0, r0, x1, r1);
 }
 
 void SoftwareRenderDevice::Clear(Color color) {
@@ -198,15 +225,21 @@ Result<Image> SoftwareRenderDevice::ReadPixels() {
 
 void SoftwareRenderDevice::Present() {
     Flush();
-    if (drawn_) {
+    if (frameOpen_) {
         const PixelRect whole{0, 0, buffer_.width, buffer_.height};
-        target_->Show(std::span<const PixelRect>(&whole, 1));
-        drawn_ = false;
+        target_->Show(damaged_.empty() ? std::span<const PixelRect>(&whole, 1)
+                                       : std::span<const PixelRect>(damaged_));
+        frameOpen_ = false;
+        damaged_.clear();
     }
 }
 
 void SoftwareRenderDevice::PresentUnchanged() {
     Flush();
+    if (frameOpen_) {
+        Present();
+        return;
+    }
     target_->Show({});
 }
 

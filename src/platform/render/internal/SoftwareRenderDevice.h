@@ -3,6 +3,7 @@
 // rasterised at once into the target (an off-screen frame or a window's surface).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/RenderDevice.h"
@@ -38,6 +39,8 @@ public:
     Result<Image> ReadPixels() override;
     void Present() override;
     void PresentUnchanged() override;
+    bool KeepsFrame() const override { return true; }
+    void SetClip(std::optional<PixelBox> box) override;
 
 private:
     const Image* Lookup(TextureId id) const;
@@ -54,7 +57,9 @@ private:
     std::vector<std::unique_ptr<Image>> textures_;  // TextureId index - 1; null for a free slot
     bool batchOpen_ = false;
     std::uint32_t batchTexture_ = 0;
-    bool drawn_ = false;  // something was drawn since the last Present
+    bool frameOpen_ = false;          // cleared since the last Present
+    std::optional<PixelRect> clip_;   // rows from the top
+    std::vector<PixelRect> damaged_;  // what to show at Present; empty: the whole frame
     int drawErrors_ = 0;
 };
 
