@@ -27,6 +27,10 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+
 namespace sumcross {
 
 int RunGame(const GameOptions& options) {
@@ -70,6 +74,9 @@ int RunGame(const GameOptions& options) {
         platform::LogError(dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
+#ifdef __EMSCRIPTEN__
+    web::SyncStorageAfterWrites();
+#endif
     if (!options.analytics) {
         platform::Analytics::Disable();
     } else if (dir) {
@@ -129,6 +136,11 @@ int RunGame(const GameOptions& options) {
     } else {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: the frames run after main has returned to it.
+    web::RunInBrowser(host.Take(), closeStores);
+    return 0;
+#else
     const platform::Status run = host->Run();
     // The scene goes first, while the stores are still open for its last words.
     host->EndRun();
@@ -136,6 +148,7 @@ int RunGame(const GameOptions& options) {
     // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
     std::fflush(nullptr);
     std::_Exit(run ? 0 : 1);
+#endif
 }
 
 }  // namespace sumcross

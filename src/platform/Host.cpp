@@ -214,7 +214,8 @@ float Host::NextFrameSeconds() {
         // Nothing moves: sleep until input or the next timed event.
         pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
         now = SteadySeconds();
-    } else if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    } else if (CAN_WAIT_FOR_EVENTS && now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+        // (The browser paces its animation frames itself: a sleep there only blocks the page.)
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();

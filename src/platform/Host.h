@@ -109,6 +109,8 @@ public:
     /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
     /// a loop that the platform drives (the browser's) can call it once per callback.
     bool RunFrame();
+    /// After the last frame, what Run() returns (for a loop that the platform drives).
+    Status RunStatus() const { return runStatus_; }
     /// Frames run so far.
     int FrameCount() const { return frames_; }
     /// Frames that drew something: a frame that changed nothing on screen is not drawn again.
