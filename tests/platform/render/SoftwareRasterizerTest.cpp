@@ -279,6 +279,13 @@ TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
     raster.Clear(BACKGROUND);
     raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), UVS, tint);
     EXPECT_TRUE(same(target, fresh({12.5f, 8.5f}, {26.0f, 22.0f})));
+    // Cut off at the top, then whole at another vertical phase with the same horizontal one:
+    // rows filtered for the first draw serve the second, which still matches a fresh draw.
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({12.5f, -7.25f}, {26.0f, 6.25f}), UVS, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({12.5f, 9.125f}, {26.0f, 22.625f}), UVS, tint);
+    EXPECT_TRUE(same(target, fresh({12.5f, 9.125f}, {26.0f, 22.625f})));
     // New texels, announced: the next draw shows them.
     ramp = Solid(8, 8, {0, 0, 0, 255});
     raster.Forget(ramp);

@@ -3,8 +3,9 @@
 //   setting up            taps of bilinear filtering, tint tables, the Over operator
 //   clears                Clear, ClearGradient
 //   quads                 DrawQuad: axis-aligned rectangles go to DrawRect (filtered rows,
-//                         cached tinted stamps of small rectangles: SampleRow, BlendRow,
-//                         Forget), anything else to two triangles
+//                         cached tinted stamps of small rectangles mixed from texture rows
+//                         filtered once per horizontal phase: FilterRow, MixRows, SampleRow,
+//                         BlendRow, Forget), anything else to two triangles
 //   triangles             DrawTriangle: edge functions over the covered rows, perspective-free
 //                         texturing in 16.16
 #include "platform/render/internal/SoftwareRasterizer.h"
@@ -423,6 +424,61 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         });
         return true;
     }
+    // Samples of the whole small rect, row by row, from texture rows filtered along x once
+    // per width, texture rect and horizontal phase: the same samples as resample() gives.
+    auto resampleFiltered = [&](u32* out, int outPitch, auto&& eachRow) {
+        const FilteredRowsKey rowsKey{
+            texture, uAtMin, uAtMax, vAtMin, vAtMax, sx1 - sx0, static_cast<int>(sx0 & 15)};
+        auto rowsAt = filteredRows_.find(rowsKey);
+        if (rowsAt == filteredRows_.end()) {
+            const size_t texelCount = static_cast<size_t>(tHi - tLo + 1) * fullW;
+            if (filteredTexels_ + texelCount > FILTERED_BUDGET_TEXELS) {
+                filteredRows_.clear();
+                filteredTexels_ = 0;
+            }
+            FilteredRows made;
+            made.texels.resize(texelCount);
+            made.ready.assign(static_cast<size_t>(tHi - tLo + 1), false);
+            filteredTexels_ += texelCount;
+            rowsAt = filteredRows_.emplace(rowsKey, std::move(made)).first;
+        }
+        FilteredRows& rows = rowsAt->second;
+        bool tapsMade = false;
+        auto filtered = [&](int texelRow) {
+            const size_t at = static_cast<size_t>(texelRow - tLo);
+            u32* row = rows.texels.data() + at * static_cast<size_t>(fullW);
+            if (!rows.ready[at]) {
+                if (!tapsMade) {
+                    columns_.resize(static_cast<size_t>(fullW));
+                    const i64 stepS = ToFixed(dsdx);
+                    i64 sAt = ToFixed(uAtMin * tw + dsdx * (fullX + 0.5 - left) - 0.5);
+                    for (Tap& tap : columns_) {
+                        tap = LinearTap(sAt, sLo, sHi);
+                        sAt += stepS;
+                    }
+                    tapsMade = true;
+                }
+                FilterRow(texels + static_cast<size_t>(texelRow) * static_cast<size_t>(tw),
+                          columns_.data(), static_cast<int>(fullW), row);
+                rows.ready[at] = true;
+            }
+            return row;
+        };
+        const i64 stepT = ToFixed(dtdy);
+        i64 tAt = ToFixed(vAtMin * th + dtdy * (fullRow + 0.5 - top) - 0.5);
+        const int lastRow = fullRow + static_cast<int>(fullH);
+        for (int row = fullRow; row < lastRow; ++row, tAt += stepT, out += outPitch) {
+            if (outPitch == 0 && (row < cr0 || row >= cr1)) {
+                continue;  // a row blended straight away, outside the clip
+            }
+            const Tap ty = LinearTap(tAt, tLo, tHi);
+            const u32* upper = filtered(ty.i0);
+            const u32* lower = filtered(ty.i1);
+            MixRows(upper, lower, ty.w, static_cast<int>(fullW), t, out);
+            eachRow(row, out);
+        }
+    };
+
     // Small rects (tiles, glyphs) come back frame after frame with the same size, sub-pixel
     // position and tint: their samples are kept and only blended again.
     const StampKey key{texture,
@@ -444,10 +500,9 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
             seenOnce_.clear();
         }
         rowScratch_.resize(static_cast<size_t>(fullW));
-        resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
-                 rowScratch_.data(), 0, [&](int row, const u32* samples) {
-                     BlendRow(Row(row) + cx0, samples + (cx0 - fullX), count);
-                 });
+        resampleFiltered(rowScratch_.data(), 0, [&](int row, const u32* samples) {
+            BlendRow(Row(row) + cx0, samples + (cx0 - fullX), count);
+        });
         return true;
     }
     if (found == stamps_.end()) {
@@ -457,8 +512,7 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
             stampPixels_ = 0;
         }
         std::vector<u32> samples(area);  // every sample is written below
-        resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
-                 samples.data(), static_cast<int>(fullW), [](int, const u32*) {});
+        resampleFiltered(samples.data(), static_cast<int>(fullW), [](int, const u32*) {});
         stampPixels_ += area;
         found = stamps_.emplace(key, std::move(samples)).first;
     }
@@ -467,6 +521,65 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         BlendRow(Row(row) + cx0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
     }
     return true;
+}
+
+void SoftwareRasterizer::FilterRow(const std::uint32_t* row, const Tap* taps, int count,
+                                   std::uint32_t* out) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    // SampleRow's first lerp, two pixels at a time, packed back to bytes (it never exceeds 255).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c256 = _mm_set1_epi16(256);
+    auto pair = [&](int i0, int i1) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[i0])),
+                                                    _mm_cvtsi32_si128(static_cast<int>(row[i1]))),
+                                 zero);
+    };
+    for (; i + 2 <= count; i += 2) {
+        const Tap t0 = taps[i], t1 = taps[i + 1];
+        const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(t0.w)),
+                                             _mm_set1_epi16(static_cast<short>(t1.w)));
+        const __m128i iw = _mm_sub_epi16(c256, w);
+        const __m128i x = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pair(t0.i0, t1.i0), iw),
+                                                       _mm_mullo_epi16(pair(t0.i1, t1.i1), w)),
+                                         8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(x, zero));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = Lerp(row[taps[i].i0], row[taps[i].i1], taps[i].w);
+    }
+}
+
+void SoftwareRasterizer::MixRows(const std::uint32_t* upper, const std::uint32_t* lower,
+                                 std::uint32_t wy, int count, const TintTable& tint,
+                                 std::uint32_t* out) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    // SampleRow's second lerp and tint, four pixels at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i tintLanes = _mm_setr_epi16(tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a,
+                                             tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a);
+    const __m128i w = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    auto half = [&](__m128i a, __m128i b) {
+        const __m128i texel =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(texel, tintLanes), c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = tint.Apply(Lerp(upper[i], lower[i], wy));
+    }
 }
 
 void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB,
@@ -596,6 +709,14 @@ void SoftwareRasterizer::Forget(const Image& texture) {
             ++it;
         }
     }
+    for (auto it = filteredRows_.begin(); it != filteredRows_.end();) {
+        if (it->first.texture == &texture) {
+            filteredTexels_ -= it->second.texels.size();
+            it = filteredRows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = stamps_.begin(); it != stamps_.end();) {
         if (it->first.texture == &texture) {
             stampPixels_ -= it->second.size();
@@ -604,6 +725,19 @@ void SoftwareRasterizer::Forget(const Image& texture) {
             ++it;
         }
     }
+}
+
+size_t SoftwareRasterizer::FilteredRowsKeyHash::operator()(const FilteredRowsKey& k) const {
+    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
+    for (float f : {k.u0, k.u1, k.v0, k.v1}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = mix(h, bits);
+    }
+    h = mix(h, static_cast<std::uint64_t>(k.width));
+    return static_cast<size_t>(mix(h, static_cast<std::uint64_t>(k.phaseX)));
 }
 
 size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {

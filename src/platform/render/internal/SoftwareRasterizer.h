@@ -133,6 +133,31 @@ private:
     /// The patch for the quad's texels, or null where one would not pay (most of the texture).
     const Patch* PatchFor(const Image& texture, const std::array<glm::vec2, 4>& uvs);
 
+    /// Texture rows filtered along x for the columns of small rects of one width, texture
+    /// rect and horizontal sub-pixel phase: a rect at a new vertical phase (a tile scattered or
+    /// dragged to a new spot) then only mixes two of them per row. Filled as rows are needed.
+    struct FilteredRowsKey {
+        const Image* texture;
+        float u0, u1, v0, v1;
+        std::int64_t width;  // 1/16 pixels
+        int phaseX;
+        bool operator==(const FilteredRowsKey&) const = default;
+    };
+    struct FilteredRowsKeyHash {
+        size_t operator()(const FilteredRowsKey& key) const;
+    };
+    struct FilteredRows {
+        std::vector<std::uint32_t> texels;  // row r - firstRow at (r - firstRow) * columns
+        std::vector<bool> ready;
+    };
+    static constexpr size_t FILTERED_BUDGET_TEXELS = 1 << 20;  // 4 MB; all dropped when full
+
+    /// Bilinear along x only: what SampleRow mixes from one texture row.
+    static void FilterRow(const std::uint32_t* row, const Tap* taps, int count, std::uint32_t* out);
+    /// Bilinear along y between two FilterRow results, then tinted: SampleRow's samples.
+    static void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t wy,
+                        int count, const TintTable& tint, std::uint32_t* out);
+
     static void SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t wy,
                           const Tap* taps, int count, const TintTable& tint, std::uint32_t* out);
     static void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count);
@@ -162,6 +187,8 @@ private:
     std::unordered_set<size_t> seenOnce_;
     std::unordered_map<PatchKey, Patch, PatchKeyHash> patches_;
     size_t patchTexels_ = 0;
+    std::unordered_map<FilteredRowsKey, FilteredRows, FilteredRowsKeyHash> filteredRows_;
+    size_t filteredTexels_ = 0;
     const Patch* patch_ = nullptr;  // for the triangles of the quad being drawn
     static constexpr size_t MAX_SEEN_ONCE = 1 << 14;
     size_t stampPixels_ = 0;
