@@ -131,6 +131,13 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
     const float aspect = ScreenAspect();
 
     const std::vector<Box> widgets = WidgetBoxes();
+    // Nothing else moves while the tiles are scattered, so the boxes of the board (what
+    // ObjectRects() gives) are collected once and kept up to date tile by tile: each tile counts
+    // from its creation spot, as the scene search would find it.
+    std::vector<Box> obstacles = ObjectRects();
+    auto found = [](const platform::SceneObject& object) {
+        return object.CompareTag(LinkageUtils::MATH_OBJECT_TAG) && object.ActiveInHierarchy();
+    };
     SymbolMap made;
     const size_t count = std::min(equationStrings.size(), level.equations.size());
     for (size_t i = 0; i < count; ++i) {
@@ -146,9 +153,10 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
                 continue;
             }
             const glm::vec2 size = DrawnSize(*tile);
-            // Nothing moves while one tile looks for its place, so the boxes of the board (this
-            // tile at its creation spot included) are collected once per tile, not per draw.
-            const std::vector<Box> obstacles = ObjectRects();
+            const bool counted = found(*tile);
+            if (counted) {
+                obstacles.push_back(GetObjectRect(*tile));
+            }
             Box candidate{0, 0, size.x, size.y};
             for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
                 candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
@@ -162,6 +170,12 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
             tile->SetPosition({candidate.x, candidate.y, 0});
             if (parent != nullptr) {
                 tile->SetParent(parent, true);
+            }
+            if (counted) {
+                obstacles.pop_back();
+            }
+            if (found(*tile)) {
+                obstacles.push_back(GetObjectRect(*tile));
             }
         }
     }
