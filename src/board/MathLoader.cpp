@@ -43,6 +43,31 @@ float ScreenAspect() {
            static_cast<float>(platform::Screen::Height());
 }
 
+/// The boxes a scattered tile must stay clear of, by edge, for a test of many candidates:
+/// the same comparisons as Box::Overlaps on every box, without a branch per box.
+class EdgeSet {
+public:
+    explicit EdgeSet(const std::vector<MathLoader::Box>& boxes) {
+        for (const MathLoader::Box& b : boxes) {
+            x0_.push_back(b.x);
+            x1_.push_back(b.x + b.width);
+            y0_.push_back(b.y);
+            y1_.push_back(b.y + b.height);
+        }
+    }
+    bool Overlaps(const MathLoader::Box& box) const {
+        const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
+        bool any = false;
+        for (size_t i = 0; i < x0_.size(); ++i) {
+            any |= (x0 < x1_[i]) & (x0_[i] < x1) & (y0 < y1_[i]) & (y0_[i] < y1);
+        }
+        return any;
+    }
+
+private:
+    std::vector<float> x0_, x1_, y0_, y1_;
+};
+
 }  // namespace
 
 bool MathLoader::Box::Overlaps(const Box& o) const {
@@ -157,13 +182,14 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
             if (counted) {
                 obstacles.push_back(GetObjectRect(*tile));
             }
+            const EdgeSet edges(obstacles);
             Box candidate{0, 0, size.x, size.y};
             for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
                 candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
                                                       eye.x + aspect * h - size.x / 2);
                 candidate.y =
                     platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-                if (!Overlaps(candidate, obstacles) && !UnderWidget(candidate, widgets)) {
+                if (!edges.Overlaps(candidate) && !UnderWidget(candidate, widgets)) {
                     break;
                 }
             }
