@@ -430,6 +430,17 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         const FilteredRowsKey rowsKey{
             texture, uAtMin, uAtMax, vAtMin, vAtMax, sx1 - sx0, static_cast<int>(sx0 & 15)};
         auto rowsAt = filteredRows_.find(rowsKey);
+        if (rowsAt == filteredRows_.end() &&
+            seenRowsOnce_.insert(FilteredRowsKeyHash{}(rowsKey)).second) {
+            // Kept only when they come back: a rect seen once (an orbiting symbol on the map)
+            // would pay for rows it never uses again.
+            if (seenRowsOnce_.size() > MAX_SEEN_ONCE) {
+                seenRowsOnce_.clear();
+            }
+            resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
+                     out, outPitch, eachRow);
+            return;
+        }
         if (rowsAt == filteredRows_.end()) {
             const size_t texelCount = static_cast<size_t>(tHi - tLo + 1) * fullW;
             if (filteredTexels_ + texelCount > FILTERED_BUDGET_TEXELS) {

@@ -189,7 +189,8 @@ private:
     size_t patchTexels_ = 0;
     std::unordered_map<FilteredRowsKey, FilteredRows, FilteredRowsKeyHash> filteredRows_;
     size_t filteredTexels_ = 0;
-    const Patch* patch_ = nullptr;  // for the triangles of the quad being drawn
+    std::unordered_set<size_t> seenRowsOnce_;  // hashes of rows keys used once, not kept
+    const Patch* patch_ = nullptr;             // for the triangles of the quad being drawn
     static constexpr size_t MAX_SEEN_ONCE = 1 << 14;
     size_t stampPixels_ = 0;
 };
