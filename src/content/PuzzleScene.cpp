@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardHistory.h"
 #include "board/SceneLoader.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
@@ -281,6 +282,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
     auto* menus = engine->AddComponent<MenuManager>();
+    engine->AddComponent<BoardHistory>();
 
     scene.CreateObject("MathCanvas");
 
