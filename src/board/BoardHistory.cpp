@@ -160,8 +160,7 @@ void BoardHistory::Update() {
 
 bool BoardHistory::Undo() {
     const GameEngine* engine = GameEngine::Instance();
-    if (undo_.empty() || engine == nullptr || engine->GameState() != GameState::Playing ||
-        Busy()) {
+    if (undo_.empty() || engine == nullptr || engine->GameState() != GameState::Playing || Busy()) {
         return false;
     }
     Snapshot target = std::move(undo_.back());

@@ -55,9 +55,9 @@ glm::vec2 TileMoves::FindLooseSpot(glm::vec2 from, const platform::SceneObject* 
         // A tile's width inside the view's edges, so the spot is not under the HUD's margin.
         const float inset = 1.2f;
         low = glm::vec2(camera->ScreenToWorldPoint({0, 0, 0})) + glm::vec2(inset, inset);
-        high = glm::vec2(camera->ScreenToWorldPoint(
-                   {static_cast<float>(platform::Screen::Width()),
-                    static_cast<float>(platform::Screen::Height()), 0})) -
+        high = glm::vec2(camera->ScreenToWorldPoint({static_cast<float>(platform::Screen::Width()),
+                                                     static_cast<float>(platform::Screen::Height()),
+                                                     0})) -
                glm::vec2(inset, inset);
     }
     glm::vec2 best = from;

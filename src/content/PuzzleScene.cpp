@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "board/BoardHistory.h"
 #include "board/SceneLoader.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
 #include "content/HintContent.h"
+#include "content/PlayAids.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -282,7 +282,6 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
     auto* menus = engine->AddComponent<MenuManager>();
-    engine->AddComponent<BoardHistory>();
 
     scene.CreateObject("MathCanvas");
 
@@ -294,6 +293,7 @@ void BuildPuzzleScene(Scene& scene) {
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
+    BuildPlayAids(scene, engine, canvas);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ TEST_F(BoardHistoryTest, ThreePlacedTilesComeBackInTheirCellsAfterARestart) {
     Fill(0, "2+7");
     Idle(10);
     ASSERT_EQ(Row(), "2+7..");
-    EXPECT_EQ(StoredPlacement(),
-              R"({"board":["2+7=9"],"cells":{"0,0":"2","1,0":"+","2,0":"7"}})");
+    EXPECT_EQ(StoredPlacement(), R"({"board":["2+7=9"],"cells":{"0,0":"2","1,0":"+","2,0":"7"}})");
 
     // A new run on the same data directory: the store is reopened, the scene built anew.
     platform::SceneManager::Reset();
@@ -84,9 +83,12 @@ TEST_F(BoardHistoryTest, APlacementThatDoesNotFitIsIgnoredWithAWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         UserData::SetCurrentLevel("+1");
+        GameSave save;
+        save.equationStrings = std::vector<std::string>{"2+7=9"};
+        UserData::SetGameSave(save);
         platform::PlayerPrefs::SetString(BoardPlacement::Key("+1"), c.text);
         testsupport::LogCapture log;
-        StartBoard();
+        StartLevel("+1");
         EXPECT_EQ(Row(), ".....");
         EXPECT_TRUE(log.ContainsSubstring("Stored placement of level +1 is ignored"));
         platform::SceneManager::Reset();
