@@ -16,12 +16,30 @@ const char* const GAME_OPTIONS_HELP =
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
-    "  --ads-game-id ID\n      Game identifier for the advertising service.\n";
+    "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
+    "the same\n      board. Without it the seed comes from the system and is logged.\n"
+    "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
+    "lines.\n"
+    "  --replay FILE\n      Play such a file as the input (with the same --seed: the same "
+    "game).\n"
+    "  --dump-scene FILE\n      After the last frame, write the scene as JSON: objects, widgets, "
+    "the game\n      state, tiles and cells with their screen rectangles.\n";
 
 namespace {
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) {
@@ -114,6 +132,15 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return fail("--screenshot needs a file name");
             }
             o.screenshot = *text;
+        } else if (name == "--dump-scene") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail("--dump-scene needs a file name");
+            }
+            o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
@@ -165,6 +192,25 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 return result;
             }
             o.adsGameId = *text;
+        } else if (name == "--seed") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            const auto seed = ParseSeed(*text);
+            if (!seed) {
+                return fail("--seed needs a whole number from 0 to 2^64-1, not \"" + *text + "\"");
+            }
+            o.seed = *seed;
+        } else if (name == "--record" || name == "--replay") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            if (text->empty()) {
+                return fail(std::string(name) + " needs a file name");
+            }
+            (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }

@@ -5,6 +5,7 @@
 // "--frames=3"). A later option overrides an earlier one. Parsing only reads the text: whether a
 // level id exists or a directory is writable is checked at start-up.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    /// --seed N: seeds the random source; without it the seed comes from the system (logged).
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines
+    std::optional<std::filesystem::path> replay;  ///< --replay FILE: play such a file as input
+    std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
 /// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).

@@ -1,18 +1,24 @@
 #include "app/RunGame.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/HintAutoplay.h"
+#include "board/BoardDump.h"
 #include "content/Content.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "platform/Host.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DataDirectory.h"
@@ -37,6 +43,27 @@ int RunGame(const GameOptions& options) {
         }
     }
 
+    // A recording that cannot be read or written is the command line's mistake: refuse before
+    // anything opens.
+    std::unique_ptr<platform::InputReplay> replay;
+    if (options.replay) {
+        auto loaded = platform::InputReplay::Load(*options.replay);
+        if (!loaded) {
+            std::fprintf(stderr, "sumcross: --replay: %s\n", loaded.error().c_str());
+            return EXIT_USAGE;
+        }
+        replay = loaded.Take();
+    }
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (options.record) {
+        auto opened = platform::InputRecorder::Open(*options.record);
+        if (!opened) {
+            std::fprintf(stderr, "sumcross: --record: %s\n", opened.error().c_str());
+            return EXIT_USAGE;
+        }
+        recorder = opened.Take();
+    }
+
     const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
     if (dir.Ok()) {
         platform::PlayerPrefs::Open(dir.path);
@@ -55,12 +82,21 @@ int RunGame(const GameOptions& options) {
         platform::PlayerPrefs::Close();
     };
 
+    // Before anything draws a number, so that the seed alone replays the run.
+    const std::uint64_t seed = options.seed.value_or(platform::Random::SystemSeed());
+    platform::Random::Seed(seed);
+    if (!options.seed) {
+        platform::LogInfo("Random seed " + std::to_string(seed) + " (--seed " +
+                          std::to_string(seed) + " replays this run)");
+    }
+
     content::RegisterAll();
 
     auto host = platform::Host::Create({.headless = options.headless,
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
-                                        .screenshotPath = options.screenshot});
+                                        .screenshotPath = options.screenshot,
+                                        .dumpScenePath = options.dumpScene});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
@@ -71,6 +107,13 @@ int RunGame(const GameOptions& options) {
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
+    host->SetSceneDumpPart(&AddBoardToSceneDump);
+    if (replay != nullptr) {
+        host->SetReplay(std::move(replay));
+    }
+    if (recorder != nullptr) {
+        host->SetRecorder(std::move(recorder));
+    }
     if (options.autoplay == "hints") {
         host->SetInputFilter([autoplay = HintAutoplay{}](const platform::InputFrame& real) mutable {
             return autoplay.Next(real);

@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/input/internal/InputPump.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/FontAtlas.h"
@@ -87,6 +89,7 @@ Result<Host> Host::Create(const HostDef& def) {
 
 Host::~Host() {
     SceneManager::Reset();
+    recorder_.reset();
     if (Audio::Device() == audio_.get()) {
         Audio::Attach(nullptr);
     }
@@ -131,7 +134,15 @@ InputFrame Host::PollInput() {
         frame.pointerHeld = pump_->pointerDown();
     }
     frame.pointerPosition = pointer_;
-    return filter_ ? filter_(frame) : frame;
+    return frame;
+}
+
+void Host::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
+    replay_ = std::move(replay);
 }
 
 float Host::NextFrameSeconds() {
@@ -154,11 +165,26 @@ float Host::NextFrameSeconds() {
 }
 
 bool Host::RunFrame() {
-    const InputFrame input = PollInput();
-    engine_->RunFrame(NextFrameSeconds(), input);
-    ++frames_;
-    return !(input.quitRequested || Application::QuitRequested() ||
-             (def_.frames > 0 && frames_ >= def_.frames));
+    const int frame = frames_ + 1;
+    InputFrame input = PollInput();
+    float seconds = NextFrameSeconds();  // also paces a window during a replay
+    if (replay_ != nullptr) {
+        const bool quit = input.quitRequested;
+        input = replay_->Frame(frame);
+        input.quitRequested = quit;
+        seconds = replay_->FrameSeconds(frame).value_or(seconds);
+    }
+    if (filter_) {
+        input = filter_(input);
+    }
+    if (recorder_ != nullptr) {
+        recorder_->Record(frame, seconds, input);
+    }
+    engine_->RunFrame(seconds, input);
+    frames_ = frame;
+    const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
+                                           : replay_ != nullptr && frames_ >= replay_->LastFrame();
+    return !(input.quitRequested || Application::QuitRequested() || lastFrame);
 }
 
 Status Host::Run() {
@@ -170,6 +196,16 @@ Status Host::Run() {
             status = device_->SavePng(def_.screenshotPath);
             if (status) {
                 LogInfo("Screenshot written to " + def_.screenshotPath);
+            }
+        }
+        if (!more && !def_.dumpScenePath.empty()) {
+            const Status dumped =
+                WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
+            if (dumped) {
+                LogInfo("Scene written to " + def_.dumpScenePath);
+            } else {
+                LogError(dumped.message());
+                status = status ? dumped : status;
             }
         }
         device_->Present();

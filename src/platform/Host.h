@@ -4,17 +4,19 @@
 // wired together.
 //
 // Each frame: SDL's events become one InputFrame (pointer went down / held / went up and its
-// position, the back key, quit), which the input filter, if any, may replace; then
-// Engine::RunFrame, then the screenshot if this is the last frame, then Present. A window's
-// frames last as long as they really took (at most MaxFrameSeconds); headless frames are a fixed
-// 1/60 s, so headless runs are repeatable.
+// position, the back key, quit), or a replay supplies it instead; the input filter, if any, may
+// replace it; the recorder, if any, writes it; then Engine::RunFrame, then the screenshot and the
+// scene dump if this is the last frame, then Present. A window's frames last as long as they
+// really took (at most MaxFrameSeconds); headless frames are a fixed 1/60 s, so headless runs
+// are repeatable; a replay's recorded frame times override both.
 //
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
-// Application::Quit() was called, or the frame limit was reached.
+// Application::Quit() was called, or the frame limit (else a replay's last frame) was reached.
 //
 // A window uses the SDL video subsystem (a display); a headless host needs no display and no
-// sound device: it draws with SDL's software renderer into an off-screen frame and plays sound
-// into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
+// sound device: it draws with the engine's own software rasteriser into an off-screen frame and
+// plays sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and
+// Audio.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Status.h"
@@ -32,6 +35,8 @@ namespace platform {
 class AudioDevice;
 class FontAtlas;
 class InputPump;
+class InputRecorder;
+class InputReplay;
 class Physics2DSystem;
 class RenderDevice;
 class SceneRenderer;
@@ -51,6 +56,8 @@ struct HostDef {
     int frames = 0;
     /// Written as PNG from the last frame, when not empty.
     std::string screenshotPath;
+    /// The scene written as JSON (SceneDump.h) after the last frame, when not empty.
+    std::string dumpScenePath{};
     std::string title = "Sumcross";
 };
 
@@ -70,9 +77,17 @@ public:
     Host& operator=(const Host&) = delete;
 
     void SetInputFilter(InputFilter filter) { filter_ = std::move(filter); }
+    /// Writes what reaches the engine each frame (after the filter), with the frame's time.
+    void SetRecorder(std::unique_ptr<InputRecorder> recorder);
+    /// Takes the pointer and keys from `replay` instead of the window (a window close still
+    /// quits), and its frame times where it has them. Without a frame limit the loop stops
+    /// after the replay's last frame.
+    void SetReplay(std::unique_ptr<InputReplay> replay);
+    /// The game's part of the scene dump.
+    void SetSceneDumpPart(SceneDumpPart part) { dumpPart_ = std::move(part); }
 
-    /// Runs frames until the loop stops (see above). Fails only when the screenshot could not
-    /// be written.
+    /// Runs frames until the loop stops (see above). Fails only when the screenshot or the scene
+    /// dump could not be written.
     Status Run();
     /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
     bool RunFrame();
@@ -114,6 +129,9 @@ private:
     std::unique_ptr<Engine> engine_;
 
     InputFilter filter_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<InputReplay> replay_;
+    SceneDumpPart dumpPart_;
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;

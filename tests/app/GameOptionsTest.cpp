@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(o.ads);
                      EXPECT_FALSE(o.adsGameId);
                      EXPECT_FALSE(o.help);
+                     EXPECT_FALSE(o.seed);
                  }},
         GoodCase{"EverythingSeparateValues",
                  {"--headless", "--frames", "3", "--screenshot", "out.png", "--size", "300x400",
@@ -87,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"LevelIdThatLooksLikeAnOptionValue",
                  {"--level", "-1"},
                  [](const GameOptions& o) { EXPECT_EQ(o.level, "-1"); }},
+        GoodCase{"SeedsAtBothEndsOfTheRange",
+                 {"--seed", "0", "--seed=18446744073709551615"},
+                 [](const GameOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
         GoodCase{"LaterOverridesEarlier",
                  {"--frames", "2", "--frames", "5"},
                  [](const GameOptions& o) { EXPECT_EQ(o.frames, 5); }},
@@ -128,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
                       BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
                       BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
-                      BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"}),
+                      BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"},
+                      BadCase{"NegativeSeed", {"--seed", "-1"}, "\"-1\""},
+                      BadCase{
+                          "SeedOverflow", {"--seed=18446744073709551616"}, "18446744073709551616"},
+                      BadCase{"SeedNotANumber", {"--seed", "0x10"}, "\"0x10\""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST(GameRun, HelpListsCommandsAndOptions) {
     ASSERT_EQ(run.status, 0);
     for (const char* word :
          {"levels", "puzzles", "prefs", "--headless", "--frames", "--screenshot", "--size",
-          "--data-dir", "--level", "--no-analytics", "--autoplay", "--ads", "--ads-game-id"}) {
+          "--data-dir", "--level", "--no-analytics", "--autoplay", "--ads", "--ads-game-id",
+          "--seed", "--record", "--replay", "--dump-scene"}) {
         EXPECT_NE(run.output.find(word), std::string::npos) << word;
     }
 }

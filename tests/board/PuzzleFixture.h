@@ -12,6 +12,7 @@
 
 #include "../game/ProgressFixture.h"
 #include "../platform/EngineTestSupport.h"
+#include "TestSeed.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -42,7 +43,7 @@ protected:
         ProgressFixture::SetUp();
         platform::Physics2D::Reset();
         platform::Screen::Set(540, 960, 1);
-        platform::Random::Seed(12345);
+        testsupport::SeedRandom(12345);
         sumcross::content::RegisterAll();
         // Stands in for the level map, which the map's own content provides in the game.
         platform::SceneManager::RegisterScene("LevelsMap",

@@ -1,3 +1,4 @@
+#include "TestSeed.h"
 #include "game/MathGenerator.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using Param = MathGenerator::EquationParam;
 
 class MathGeneratorTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::Random::Seed(99); }
+    void SetUp() override { testsupport::SeedRandom(99); }
 };
 
 const LevelDef& Level(const char* id) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 #include "platform/render/Image.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
@@ -130,6 +134,50 @@ TEST_F(HostTest, FilteredInputReachesTheEngineOncePerFrame) {
     ASSERT_TRUE(host->Run());
     EXPECT_EQ(frame, 3);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HostTest, AReplayDrivesTheEngineWithItsFrameTimesAndEndsTheRun) {
+    const std::filesystem::path file = dir.path() / "tap.jsonl";
+    std::ofstream(file) << "{\"frame\":1,\"type\":\"frame\",\"dt\":0.05}\n"
+                           "{\"frame\":2,\"type\":\"down\",\"x\":270,\"y\":480}\n"
+                           "{\"frame\":4,\"type\":\"up\",\"x\":270,\"y\":480}\n";
+    auto replay = InputReplay::Load(file);
+    ASSERT_TRUE(replay) << replay.error();
+    auto host = Make(0);  // no frame limit: the replay's last frame ends the run
+    ASSERT_NE(host, nullptr);
+    SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
+    button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    button->AddComponent<UiImage>();
+    int clicks = 0;
+    button->AddComponent<UiButton>()->AddClickHandler([&] { ++clicks; });
+    host->SetReplay(replay.Take());
+    // The recorder sees the replayed input; the filter comes between them.
+    const std::filesystem::path copy = dir.path() / "copy.jsonl";
+    auto recorder = InputRecorder::Open(copy);
+    ASSERT_TRUE(recorder);
+    host->SetRecorder(recorder.Take());
+    int filtered = 0;
+    host->SetInputFilter([&](const InputFrame& replayed) {
+        ++filtered;
+        return replayed;
+    });
+
+    ASSERT_TRUE(host->Run());
+    EXPECT_EQ(host->FrameCount(), 4);
+    EXPECT_EQ(filtered, 4);
+    EXPECT_EQ(clicks, 1);
+    // Frame 1 lasted its recorded 0.05 s, the others the headless 1/60 s.
+    EXPECT_NEAR(Time::UnscaledTime(), 0.05 + 3.0 / 60.0, 1e-6);
+    host.reset();
+    auto again = InputReplay::Load(copy);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->LastFrame(), 4);
+    EXPECT_EQ(again->FrameSeconds(1), 0.05f);
+    EXPECT_EQ(again->FrameSeconds(3), Host::HeadlessFrameSeconds);
+    EXPECT_TRUE(again->Frame(1).pointerPosition == glm::vec2(0, 0));
+    EXPECT_TRUE(again->Frame(2).pointerWentDown);
+    EXPECT_TRUE(again->Frame(3).pointerHeld);
+    EXPECT_TRUE(again->Frame(4).pointerWentUp);
 }
 
 TEST_F(HostTest, ScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -6,11 +6,7 @@ namespace platform {
 
 namespace {
 std::mt19937_64& Engine() {
-    static std::mt19937_64 engine = [] {
-        std::random_device device;
-        std::seed_seq seeds{device(), device(), device(), device()};
-        return std::mt19937_64(seeds);
-    }();
+    static std::mt19937_64 engine(Random::SystemSeed());
     return engine;
 }
 }  // namespace
@@ -36,6 +32,11 @@ float Random::Range(float first, float last) {
 
 void Random::Seed(uint64_t seed) {
     Engine().seed(seed);
+}
+
+uint64_t Random::SystemSeed() {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
 }
 
 }  // namespace platform

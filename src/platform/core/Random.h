@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide uniform random source shared by the generator, the board and the map.
-// Seeded from the system once, at first use; the game never seeds it. Main thread only.
+// The game's own code never seeds it; the host seeds it once at start-up (`--seed N`, or a seed
+// drawn from the system and logged) so that a run can be replayed. Unseeded, it seeds itself
+// from the system at first use. Main thread only.
 
 #include <cstdint>
 
@@ -15,8 +17,11 @@ public:
     /// A uniformly drawn float from `first` to `last`, both inclusive.
     static float Range(float first, float last);
 
-    /// Restarts the sequence from `seed`. For tests that need a reproducible case only.
+    /// Restarts the sequence from `seed`: the same seed gives the same draws.
     static void Seed(uint64_t seed);
+
+    /// A fresh seed from the system's entropy source (what an unseeded source starts from).
+    static uint64_t SystemSeed();
 };
 
 }  // namespace platform

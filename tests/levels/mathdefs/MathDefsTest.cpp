@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSeed.h"
 #include "game/MathGenerator.h"
 #include "levels/mathdefs/Add2MathDef.h"
 #include "levels/mathdefs/Add3MathDef.h"
@@ -127,7 +128,7 @@ TEST(MathDefs, FieldsOfEveryTemplate) {
 }
 
 TEST(MathDefs, GeneratedValuesSpanExactlyTheRangesAndXIsNeverNegative) {
-    platform::Random::Seed(2024);
+    testsupport::SeedRandom(2024);
     for (const TemplateCase& c : Cases()) {
         SCOPED_TRACE(c.label);
         const std::unique_ptr<MathDef> mathDef = c.make();

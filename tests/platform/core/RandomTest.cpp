@@ -1,3 +1,4 @@
+#include "TestSeed.h"
 #include "platform/core/Random.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 using platform::Random;
 
 TEST(Random, IntegerRangeCoversFirstToLastExclusive) {
-    Random::Seed(7);
+    testsupport::SeedRandom(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
         const int value = Random::Range(-2, 3);
@@ -28,7 +29,7 @@ TEST(Random, EmptyOrSingleIntegerRangeGivesFirst) {
 }
 
 TEST(Random, FloatRangeStaysInsideBothEnds) {
-    Random::Seed(11);
+    testsupport::SeedRandom(11);
     float low = 10.0f;
     float high = -10.0f;
     for (int i = 0; i < 20000; ++i) {
@@ -51,9 +52,9 @@ TEST(Random, SeedReplaysTheSameSequence) {
         }
         return values;
     };
-    Random::Seed(123);
+    const uint64_t seed = testsupport::SeedRandom(123);
     const std::vector<int> first = draw();
-    Random::Seed(123);
+    Random::Seed(seed);
     EXPECT_EQ(draw(), first);
 }
 

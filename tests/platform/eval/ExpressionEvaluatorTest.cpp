@@ -1,3 +1,4 @@
+#include "TestSeed.h"
 #include "platform/eval/ExpressionEvaluator.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +161,9 @@ bool WellFormed(const std::string& text) {
 
 // Random texts over the tile alphabet (and a few strangers), run under the sanitizers in CI.
 TEST(ExpressionEvaluator, RandomTextsKeepTheContracts) {
-    const uint32_t seed = std::random_device{}();
+    const uint64_t seed = testsupport::TestSeed(std::random_device{}());
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 engine(seed);
+    std::mt19937_64 engine(seed);
     const std::string alphabet = "0123456789+-*/=0123456789 x(";
     std::uniform_int_distribution<size_t> lengthOf(0, 30);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);

@@ -1,0 +1,123 @@
+#include "platform/input/InputReplay.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/WindowPoints.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<double> FiniteNumber(const Json& line, const char* key) {
+    const auto it = line.find(key);
+    if (it == line.end() || !it->is_number()) {
+        return std::nullopt;
+    }
+    const double value = it->get<double>();
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
+Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return Result<InputReplay>::Error("cannot read the recording " + file.string());
+    }
+    std::unique_ptr<InputReplay> replay(new InputReplay());
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        auto fail = [&](const std::string& what) {
+            return Result<InputReplay>::Error(file.string() + ":" + std::to_string(number) + ": " +
+                                              what);
+        };
+        if (text.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        const Json line = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (!line.is_object()) {
+            return fail("not a JSON object");
+        }
+        const auto frameField = line.find("frame");
+        if (frameField == line.end() || !frameField->is_number_integer() ||
+            frameField->get<std::int64_t>() < 1 ||
+            frameField->get<std::int64_t>() > std::numeric_limits<int>::max()) {
+            return fail("\"frame\" must be a whole number from 1");
+        }
+        const int frame = static_cast<int>(frameField->get<std::int64_t>());
+        const auto typeField = line.find("type");
+        const std::string type =
+            typeField != line.end() && typeField->is_string() ? typeField->get<std::string>() : "";
+        FrameEntry& entry = replay->frames_[frame];
+        if (type == "frame") {
+            const auto dt = FiniteNumber(line, "dt");
+            if (!dt || *dt < 0) {
+                return fail("\"dt\" must be a number of seconds, at least 0");
+            }
+            entry.seconds = static_cast<float>(*dt);
+        } else if (type == "down" || type == "move" || type == "up") {
+            const auto x = FiniteNumber(line, "x");
+            const auto y = FiniteNumber(line, "y");
+            if (!x || !y) {
+                return fail("a pointer event needs numbers \"x\" and \"y\"");
+            }
+            const EventType kind = type == "down"   ? EventType::Down
+                                   : type == "move" ? EventType::Move
+                                                    : EventType::Up;
+            entry.events.push_back({kind, {*x, *y}});
+        } else if (type == "key") {
+            const auto key = line.find("key");
+            if (key == line.end() || *key != "escape") {
+                return fail("the only key is \"escape\"");
+            }
+            entry.events.push_back({EventType::Back, {}});
+        } else {
+            return fail("\"type\" must be frame, down, move, up or key");
+        }
+        replay->lastFrame_ = std::max(replay->lastFrame_, frame);
+    }
+    return replay;
+}
+
+InputFrame InputReplay::Frame(int frame) {
+    InputFrame input;
+    const auto it = frames_.find(frame);
+    if (it != frames_.end()) {
+        for (const Event& e : it->second.events) {
+            switch (e.type) {
+                case EventType::Down:
+                    input.pointerWentDown = true;
+                    held_ = true;
+                    pointer_ = WindowPointsToPixels(e.points);
+                    break;
+                case EventType::Move:
+                    pointer_ = WindowPointsToPixels(e.points);
+                    break;
+                case EventType::Up:
+                    input.pointerWentUp = true;
+                    held_ = false;
+                    pointer_ = WindowPointsToPixels(e.points);
+                    break;
+                case EventType::Back:
+                    input.backWentDown = true;
+                    break;
+            }
+        }
+    }
+    input.pointerPosition = pointer_;
+    input.pointerHeld = held_;
+    return input;
+}
+
+std::optional<float> InputReplay::FrameSeconds(int frame) const {
+    const auto it = frames_.find(frame);
+    return it != frames_.end() ? it->second.seconds : std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Plays a recording made by InputRecorder (`--replay FILE`) back into the game in place of real
+// input, frame by frame. The file may be written by hand: lines in any frame order (events of
+// one frame keep their order), blank lines skipped, `frame` lines optional (a frame without one
+// keeps the host's own frame time: 1/60 s headless).
+//
+// The pointer carries over between frames as it would on a screen: after a "down" it stays held
+// until an "up". Positions are window points, converted with the screen as it is when the frame
+// runs.
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/Status.h"
+
+namespace platform {
+
+class InputReplay {
+public:
+    /// Reads the whole file. Fails, naming the file and line, on a missing file, a line that is
+    /// not a JSON object, a frame below 1, an unknown type or key, or a missing or non-finite
+    /// number.
+    static Result<InputReplay> Load(const std::filesystem::path& file);
+
+    /// The input of frame `frame` (from 1): the frame's events applied to the pointer the
+    /// earlier frames left. Call once per frame, in order.
+    InputFrame Frame(int frame);
+    /// The recorded time step of `frame`, if the file has one.
+    std::optional<float> FrameSeconds(int frame) const;
+    /// The highest frame the file mentions (0 for an empty file).
+    int LastFrame() const { return lastFrame_; }
+
+private:
+    enum class EventType { Down, Move, Up, Back };
+    struct Event {
+        EventType type;
+        glm::dvec2 points{0, 0};
+    };
+    struct FrameEntry {
+        std::optional<float> seconds;
+        std::vector<Event> events;
+    };
+
+    InputReplay() = default;
+
+    std::map<int, FrameEntry> frames_;
+    int lastFrame_ = 0;
+    glm::vec2 pointer_{0, 0};
+    bool held_ = false;
+};
+
+}  // namespace platform
