@@ -23,6 +23,7 @@
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
 
 namespace sumcross {
 
@@ -226,9 +227,13 @@ std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
         }
         const auto* element = object->GetComponent<platform::UiElement>();
         const auto* image = object->GetComponent<platform::UiImage>();
+        const auto* label = object->GetComponent<platform::UiLabel>();
         const bool takesPresses = object->GetComponent<platform::UiControl>() != nullptr ||
                                   (image != nullptr && image->Enabled() && image->raycastTarget);
-        if (element != nullptr && takesPresses) {
+        // A tile under a label (the level's id) cannot be read, even where it can be pressed; the
+        // label counts while still empty, as the HUD fills it after the board is built.
+        const bool shown = label != nullptr;
+        if (element != nullptr && (takesPresses || shown)) {
             const platform::UiRect rect = element->ScreenRect();
             const glm::vec3 lo = camera->ScreenToWorldPoint({rect.min, 0});
             const glm::vec3 hi = camera->ScreenToWorldPoint({rect.max, 0});
@@ -238,20 +243,15 @@ std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
     return boxes;
 }
 
+MathLoader::Box MathLoader::DrawnRect(glm::vec2 centre, glm::vec2 size) {
+    // A lifted tile grows a little: keep that growth clear too.
+    const glm::vec2 drawn = size * LIFT_ALLOWANCE;
+    return {centre.x - drawn.x / 2, centre.y - drawn.y / 2, drawn.x, drawn.y};
+}
+
 bool MathLoader::UnderWidget(const Box& tile, const std::vector<Box>& widgets) {
-    // The tile is drawn centred on its position: test its middle and points near its corners.
-    for (float fx : {-0.45f, 0.0f, 0.45f}) {
-        for (float fy : {-0.45f, 0.0f, 0.45f}) {
-            const float x = tile.x + fx * tile.width;
-            const float y = tile.y + fy * tile.height;
-            for (const Box& w : widgets) {
-                if (x >= w.x && x <= w.x + w.width && y >= w.y && y <= w.y + w.height) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    // The tile is drawn centred on its position: its whole drawn square must stay clear.
+    return Overlaps(DrawnRect({tile.x, tile.y}, {tile.width, tile.height}), widgets);
 }
 
 MathLoader::Box MathLoader::GetObjectRect(const platform::SceneObject& object) {

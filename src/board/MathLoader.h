@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "game/GridCell.h"
 #include "game/Orientation.h"
 #include "game/SymbolMap.h"
@@ -78,12 +80,16 @@ public:
     static std::vector<Box> ObjectRects();
     /// Whether `box` overlaps any of `boxes`.
     static bool Overlaps(const Box& box, const std::vector<Box>& boxes);
-    /// World boxes (through the main camera as it is now) of the widgets that take presses:
-    /// HUD buttons, the progress bar, open menus.
+    /// World boxes (through the main camera as it is now) of the widgets that take presses
+    /// (HUD buttons, the progress bar, open menus) and of the labels on screen.
     static std::vector<Box> WidgetBoxes();
     /// Whether a tile drawn centred on the box's position would lie partly under one of
     /// `widgets`, where no finger could pick it up.
     static bool UnderWidget(const Box& tile, const std::vector<Box>& widgets);
+    /// The square a tile of `size` centred on `centre` covers, lifted (world units).
+    static Box DrawnRect(glm::vec2 centre, glm::vec2 size);
+    /// How much larger than its sprite a lifted tile is drawn.
+    static constexpr float LIFT_ALLOWANCE = 1.1f;
     /// The anchored box of an object: its world position and its sprite's drawn size.
     static Box GetObjectRect(const platform::SceneObject& object);
     /// Union of the centred boxes of all placeholders; all zero when there are none.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CanvasFit.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -274,6 +275,7 @@ void BuildMap(Scene& scene) {
 
     platform::UiElement* canvas = Widget(scene, "Canvas", nullptr);
     canvas->Stretch();
+    canvas->Object().AddComponent<CanvasFit>();
     platform::UiElement* top = Widget(scene, "TopBar", &canvas->Object());
     top->anchorMin = {0, 1};
     top->anchorMax = {1, 1};

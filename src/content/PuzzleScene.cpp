@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "board/CameraRefit.h"
 #include "board/SceneLoader.h"
+#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BoardTemplates.h"
+#include "content/CanvasFit.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "game/engine/GameEngine.h"
@@ -43,6 +46,7 @@ using platform::SceneObject;
 constexpr float EDGE = 32;
 constexpr float TOP_BUTTON = 64;
 constexpr float HINT_BUTTON_SIZE = 84;
+constexpr float LEVEL_LABEL_WIDTH = 120;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
@@ -161,15 +165,41 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     return {menu, card};
 }
 
+/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
+/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
+void BuildHudBand(Scene& scene, SceneObject* canvas) {
+    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
+    band->anchorMin = {0, 1};
+    band->anchorMax = {1, 1};
+    band->pivot = {0.5f, 1};
+    band->size = {0, EDGE + TOP_BUTTON + 8};
+    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+}
+
+/// The progress bar spans the gap between the level label and pause, however narrow the
+/// screen, so the three never overlap.
+SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
+    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
+    auto* bar = Widget(scene, "levelProgressSlider", canvas)->GetComponent<platform::UiElement>();
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 0.5f};
+    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    bar->size = {-(LEFT + RIGHT), 20};
+    return &bar->Object();
+}
+
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    SceneObject* level = Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {120, 64});
+    BuildHudBand(scene, canvas);
+    SceneObject* level =
+        Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
 
-    SceneObject* bar =
-        Placed(scene, "levelProgressSlider", canvas, {0.5f, 1}, {0, -EDGE - 22}, {200, 20});
+    SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -225,12 +255,7 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
     sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
-    // The mute lives in the mixer for the whole run: a new scene shows it as it is.
-    float decibels = 0;
-    const bool muted = sound->audioMixer->GetFloat(sound->audioVolumeParam, decibels) &&
-                       decibels <= SoundToggle::MUTED_DB;
-    toggle->SetIsOnWithoutNotify(muted);
-    soundOn->SetActive(!muted);
+    sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {
         if (SoundToggle* s = soundRef.Get()) {
@@ -281,6 +306,8 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
+    engine->AddComponent<TileKeepOut>();
+    engine->AddComponent<CameraRefit>();
     auto* menus = engine->AddComponent<MenuManager>();
 
     scene.CreateObject("MathCanvas");
@@ -290,6 +317,7 @@ void BuildPuzzleScene(Scene& scene) {
     jingle->volume = 0.8f;
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
+    canvas->AddComponent<CanvasFit>();
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);

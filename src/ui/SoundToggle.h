@@ -1,6 +1,8 @@
 #pragma once
 // Mutes and unmutes the game through an exposed mixer volume; bound to a toggle whose "on"
-// state means muted. The mute is not stored.
+// state means muted. The mute is not stored: it lives in the mixer for the whole run, and each
+// time the toggle is shown it reads the mixer, so no scene change or other control can leave
+// it showing the opposite.
 
 #include <string>
 
@@ -28,6 +30,12 @@ public:
 
     /// -80 dB and the icon hidden when `muted`, 0 dB and the icon shown otherwise.
     void OnToggleValueChanged(bool muted);
+    /// Sets the toggle on the same object and the icon to the mixer's state, telling no one.
+    void ShowMixerState();
+    /// Whether the mixer's parameter is at the muted level.
+    bool MixerMuted() const;
+
+    void OnEnable() override;
 };
 
 }  // namespace sumcross

@@ -229,21 +229,53 @@ namespace {
 
 using PuzzleSceneBoardTest = testsupport::PuzzleFixture;
 
+// Every HUD widget that a tile could hide under, as world rectangles through the camera now.
+std::vector<MathLoader::Box> HudRects() {
+    std::vector<MathLoader::Box> rects;
+    const platform::Camera* camera = platform::Camera::Main();
+    for (const char* name : {"levelValue", "levelProgressSlider", "PauseButton", "HintButton"}) {
+        const SceneObject* o = platform::SceneManager::ActiveScene().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (o == nullptr || camera == nullptr) {
+            continue;
+        }
+        const platform::UiRect r = o->GetComponent<platform::UiElement>()->ScreenRect();
+        const glm::vec3 lo = camera->ScreenToWorldPoint({r.min, 0});
+        const glm::vec3 hi = camera->ScreenToWorldPoint({r.max, 0});
+        rects.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    }
+    return rects;
+}
+
 TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
-    for (const char* id : {"+1", "+#+", "+++1", "\u00d74"}) {
-        for (int board = 0; board < 5; ++board) {
-            StartLevel(id);
-            for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-                const glm::vec2 centre = ToScreen(Where(tile));
-                EXPECT_EQ(
-                    platform::UiSystem::HitTest(platform::SceneManager::ActiveScene(), centre),
-                    nullptr)
-                    << id;
-                const MathLoader::Box drawn = MathLoader::GetObjectRect(*tile);
-                EXPECT_FALSE(MathLoader::UnderWidget(drawn, MathLoader::WidgetBoxes()))
-                    << id << " board " << board;
+    // The whole drawn square of every tile, not a few points of it, stays off every widget, on
+    // small, middle and large screens, once the new board has settled.
+    struct Screen {
+        int width, height;
+        float density;
+    };
+    for (const Screen screen :
+         {Screen{360, 640, 1}, Screen{540, 960, 1}, Screen{1080, 1920, 1}, Screen{1080, 1920, 3}}) {
+        platform::Screen::Set(screen.width, screen.height, screen.density);
+        for (const char* id : {"+1", "+#+", "+++1", "\u00d74"}) {
+            for (int board = 0; board < 5; ++board) {
+                StartLevel(id);
+                // A crowded board may run out of draws for a tile; then the keep-out moves it.
+                Idle(30);
+                const std::vector<MathLoader::Box> hud = HudRects();
+                for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+                    const glm::vec2 size =
+                        tile->GetComponent<platform::SpriteRenderer>()->DrawnSize();
+                    const glm::vec2 c = Where(tile);
+                    const MathLoader::Box drawn{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+                    for (const MathLoader::Box& w : hud) {
+                        EXPECT_FALSE(drawn.Overlaps(w))
+                            << id << " board " << board << " at " << screen.width << "x"
+                            << screen.height << " (seed 12345): tile at " << c.x << ", " << c.y;
+                    }
+                }
+                UserData::SetGameSave(std::nullopt);
             }
-            UserData::SetGameSave(std::nullopt);
         }
     }
 }

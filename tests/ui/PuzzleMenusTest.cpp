@@ -3,10 +3,14 @@
 // HUD filled on entry, BringToFront.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../board/PuzzleFixture.h"
 #include "board/SimpleDraggable.h"
 #include "game/Game.h"
 #include "game/LastGameState.h"
+#include "game/LevelManager.h"
+#include "game/UserData.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/UiToggle.h"
 #include "ui/BringToFront.h"
 #include "ui/MenuManager.h"
+#include "ui/SoundToggle.h"
 
 using namespace sumcross;
 using platform::SceneObject;
@@ -151,6 +156,84 @@ TEST_F(PuzzleMenusTest, SoundToggleMutesAndUnmutesAndANewSceneShowsTheMute) {
     ASSERT_TRUE(platform::Audio::Mixer().GetFloat("MasterVolume", db));
     EXPECT_EQ(db, 0);
     EXPECT_TRUE(Named("SoundToggle")->FindChild("SoundOn")->ActiveSelf());
+}
+
+// After any way out of a scene and into the next, the speaker shows what the mixer does, and
+// the first tap on it does the opposite of what it shows.
+TEST_F(PuzzleMenusTest, SoundToggleShowsTheMixerAfterEveryWayIntoAPuzzle) {
+    struct Path {
+        const char* what;
+        std::function<void()> leave;  // starts in "+1" with the pause menu open and muted
+    } paths[] = {
+        {"pause menu, Map, Play",
+         [this] {
+             Tap("PauseMapButton");
+             LevelManager::LoadCurrent();
+             Frame();
+         }},
+        {"resume, win card, Map, Play",
+         [this] {
+             Tap("ResumeButton");
+             Fill(0, (*UserData::GetGameSave("+1")->equationStrings)[0]);
+             Idle(30);
+             ASSERT_TRUE(MenuNamed("WinMenu")->IsOpen());
+             Tap("WinMapButton");
+             LevelManager::LoadCurrent();
+             Frame();
+         }},
+        {"the level reloaded while the pause menu is open",
+         [this] {
+             LevelManager::LoadCurrent();
+             Frame();
+         }},
+        {"Escape, Map from a new pause, Play",
+         [this] {
+             Back();
+             Idle(2);
+             Tap("PauseButton");
+             Tap("PauseMapButton");
+             LevelManager::LoadCurrent();
+             Frame();
+         }},
+        {"the mixer unmuted elsewhere while the puzzle is shown",
+         [this] {
+             Tap("ResumeButton");
+             platform::Audio::Mixer().SetFloat(platform::AudioMixer::MASTER_VOLUME, 0);
+         }},
+        {"the mixer unmuted elsewhere (on the map) before the level",
+         [this] {
+             Tap("PauseMapButton");
+             platform::Audio::Mixer().SetFloat(platform::AudioMixer::MASTER_VOLUME, 0);
+             LevelManager::LoadCurrent();
+             Frame();
+         }},
+    };
+    const auto mixerMuted = [] {
+        float db = 0;
+        return platform::Audio::Mixer().GetFloat(platform::AudioMixer::MASTER_VOLUME, db) &&
+               db <= SoundToggle::MUTED_DB;
+    };
+    for (const Path& path : paths) {
+        platform::Audio::Mixer().SetFloat(platform::AudioMixer::MASTER_VOLUME, 0);
+        StartLevel("+1");
+        Tap("PauseButton");
+        Tap("SoundToggle");
+        ASSERT_TRUE(mixerMuted()) << path.what;
+        path.leave();
+        ASSERT_NE(GameEngine::Instance(), nullptr) << path.what;
+        Idle(2);
+        Tap("PauseButton");
+        ASSERT_TRUE(MenuNamed("PauseMenu")->IsOpen()) << path.what;
+        const bool muted = mixerMuted();
+        SceneObject* toggle = Named("SoundToggle");
+        EXPECT_EQ(toggle->GetComponent<platform::UiToggle>()->IsOn(), muted) << path.what;
+        EXPECT_EQ(toggle->FindChild("SoundOn")->ActiveSelf(), !muted) << path.what;
+        EXPECT_EQ(toggle->FindChild("SoundOff")->ActiveSelf(), muted) << path.what;
+        Tap("SoundToggle");
+        EXPECT_EQ(mixerMuted(), !muted) << path.what << ": the first tap must flip the sound";
+        Tap("ResumeButton");
+        UserData::SetGameSave(std::nullopt);
+    }
 }
 
 TEST_F(PuzzleMenusTest, BringToFrontMovesItsObjectLastEachTimeItIsEnabled) {

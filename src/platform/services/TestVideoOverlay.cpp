@@ -22,10 +22,18 @@ SceneObject* Widget(Scene& scene, const char* name, SceneObject* parent) {
     return o;
 }
 
-UiLabel* Label(Scene& scene, const char* name, SceneObject* parent, std::string text,
-               glm::vec2 anchor, float fontSize, Color color) {
+// Sizes in points; the countdown's end text is longer than its digits, so it is smaller.
+constexpr float COUNTDOWN_SIZE = 56;
+constexpr float DONE_SIZE = 28;
+
+UiLabel* Label(Scene& scene, const char* name, SceneObject* parent, std::string text, float anchorY,
+               float fontSize, Color color) {
     SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<UiElement>()->Place(anchor, {0, 0}, {320, fontSize * 1.4f});
+    // As wide as the screen less a margin, so no text runs off either edge.
+    auto* element = o->GetComponent<UiElement>();
+    element->anchorMin = {0, anchorY};
+    element->anchorMax = {1, anchorY};
+    element->size = {-48, fontSize * 1.4f};
     auto* label = o->AddComponent<UiLabel>();
     label->text = std::move(text);
     label->fontSize = fontSize;
@@ -42,7 +50,8 @@ TestVideoOverlay* TestVideoOverlay::Create(float length, AdService::FinishCallba
     SceneObject* root = Widget(scene, "TestVideoOverlay", nullptr);
     root->GetComponent<UiElement>()->Stretch();
     auto* dim = root->AddComponent<UiImage>();
-    dim->color = {0.05f, 0.05f, 0.08f, 0.96f};
+    // Opaque: a video covers whatever dialog asked for it.
+    dim->color = {0.05f, 0.05f, 0.08f, 1};
     auto* overlay = root->AddComponent<TestVideoOverlay>();
     overlay->remaining_ = length;
     overlay->shownFrame_ = Time::FrameCount();
@@ -50,10 +59,10 @@ TestVideoOverlay* TestVideoOverlay::Create(float length, AdService::FinishCallba
     overlay->onClosed_ = std::move(onClosed);
 
     const Color light{0.95f, 0.95f, 0.95f, 1};
-    Label(scene, "Title", root, "TEST VIDEO", {0.5f, 0.62f}, 40, light);
-    Label(scene, "Note", root, "Test mode: no real advertisement", {0.5f, 0.56f}, 20,
+    Label(scene, "Title", root, "TEST VIDEO", 0.62f, 40, light);
+    Label(scene, "Note", root, "Test mode: no real advertisement", 0.56f, 18,
           {0.8f, 0.8f, 0.8f, 1});
-    overlay->countdown_ = Label(scene, "Countdown", root, "", {0.5f, 0.46f}, 56, light);
+    overlay->countdown_ = Label(scene, "Countdown", root, "", 0.46f, COUNTDOWN_SIZE, light);
 
     SceneObject* close = Widget(scene, "CloseButton", root);
     close->GetComponent<UiElement>()->Place({1, 1}, {-24, -24}, {60, 60});
@@ -95,8 +104,10 @@ void TestVideoOverlay::Update() {
         remaining_ = std::max(0.0f, remaining_ - Time::UnscaledDeltaTime());
     }
     if (countdown_ != nullptr) {
-        countdown_->text = remaining_ > 0 ? std::to_string(static_cast<int>(std::ceil(remaining_)))
-                                          : std::string("Done: close to collect");
+        const bool done = remaining_ <= 0;
+        countdown_->text = done ? std::string("Done: close to collect")
+                                : std::to_string(static_cast<int>(std::ceil(remaining_)));
+        countdown_->fontSize = done ? DONE_SIZE : COUNTDOWN_SIZE;
     }
 }
 

@@ -1,0 +1,186 @@
+// Every text on screen fits its box and the screen, on a small, a middle and a large phone, in
+// every menu of both scenes and in the test video, which covers the dialog that asked for it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../board/PuzzleFixture.h"
+#include "content/MapScene.h"
+#include "game/Game.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/UiDrawItem.h"
+#include "platform/services/TestModeAds.h"
+#include "platform/services/TestVideoOverlay.h"
+
+using namespace sumcross;
+
+namespace {
+
+struct ScreenSize {
+    int width, height;
+    float density;
+};
+constexpr ScreenSize SCREENS[] = {{360, 640, 1}, {540, 960, 1}, {1080, 1920, 1}, {1080, 1920, 3}};
+
+class TextFitTest : public testsupport::PuzzleFixture {
+protected:
+    void SetUp() override {
+        PuzzleFixture::SetUp();
+        content::RegisterMapScene();  // the real map, not the fixture's stand-in
+        device = platform::RenderDevice::CreateHeadless(64, 64).Take();
+        ASSERT_NE(device, nullptr);
+        font = platform::FontAtlas::Create(*device).Take();
+        ASSERT_NE(font, nullptr);
+        lineHeightPerEm = font->Layout("Ag", 1).lineHeight;
+    }
+
+    static std::vector<platform::UiDrawItem> DrawList() {
+        std::vector<platform::UiDrawItem> items;
+        platform::UiSystem::BuildDrawList(platform::SceneManager::ActiveScene(), items);
+        return items;
+    }
+
+    /// Each text's laid-out width and height against its rect, and its rect against the screen.
+    void ExpectTextsFit(const std::string& where) {
+        const float w = static_cast<float>(platform::Screen::Width());
+        const float h = static_cast<float>(platform::Screen::Height());
+        const std::string at = where + " at " + std::to_string(platform::Screen::Width()) + "x" +
+                               std::to_string(platform::Screen::Height()) + " density " +
+                               std::to_string(platform::Screen::Density());
+        int texts = 0;
+        for (const platform::UiDrawItem& item : DrawList()) {
+            if (item.kind != platform::UiDrawItem::Kind::Text) {
+                // Cards, buttons and bars stay on the screen too, or their texts are cut off
+                // with them.
+                EXPECT_TRUE(item.rect.min.x >= -0.5f && item.rect.max.x <= w + 0.5f &&
+                            item.rect.min.y >= -0.5f && item.rect.max.y <= h + 0.5f)
+                    << at << ": the image \"" << item.sprite << "\" from " << item.rect.min.x
+                    << ", " << item.rect.min.y << " to " << item.rect.max.x << ", "
+                    << item.rect.max.y << " leaves the screen";
+                continue;
+            }
+            ++texts;
+            const platform::TextLayout layout =
+                font->Layout(item.text, item.fontSize / lineHeightPerEm);
+            const std::string what = at + ": \"" + item.text + "\"";
+            EXPECT_LE(layout.width, item.rect.Width() + 0.5f) << what << " is wider than its box";
+            EXPECT_LE(static_cast<float>(layout.lines) * item.fontSize,
+                      item.rect.Height() * 1.15f + 0.5f)
+                << what << " is taller than its box";
+            EXPECT_GE(item.rect.min.x, -0.5f) << what << " runs off the left edge";
+            EXPECT_LE(item.rect.max.x, w + 0.5f) << what << " runs off the right edge";
+            EXPECT_GE(item.rect.min.y, -0.5f) << what << " runs off the bottom";
+            EXPECT_LE(item.rect.max.y, h + 0.5f) << what << " runs off the top";
+        }
+        EXPECT_GT(texts, 0) << at;
+    }
+
+    /// The HUD's label, bar and buttons do not overlap one another.
+    static void ExpectHudApart(const std::string& where) {
+        const char* names[] = {"levelValue", "levelProgressSlider", "PauseButton", "HintButton"};
+        std::vector<platform::UiRect> rects;
+        for (const char* name : names) {
+            rects.push_back(platform::SceneManager::ActiveScene()
+                                .Find(name)
+                                ->GetComponent<platform::UiElement>()
+                                ->ScreenRect());
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const bool apart =
+                    rects[i].max.x <= rects[j].min.x || rects[j].max.x <= rects[i].min.x ||
+                    rects[i].max.y <= rects[j].min.y || rects[j].max.y <= rects[i].min.y;
+                EXPECT_TRUE(apart)
+                    << where << " at " << platform::Screen::Width() << "x"
+                    << platform::Screen::Height() << ": " << names[i] << " overlaps " << names[j];
+            }
+        }
+    }
+
+    void Show(const char* menu) {
+        ModalMenu* m = MenuNamed(menu);
+        ASSERT_NE(m, nullptr) << menu;
+        m->Show();
+        Idle(20);  // past the menu's entry motion
+    }
+    void Close(const char* menu) {
+        MenuNamed(menu)->Close();
+        Frame();
+    }
+
+    std::unique_ptr<platform::RenderDevice> device;
+    std::unique_ptr<platform::FontAtlas> font;
+    float lineHeightPerEm = 1;
+};
+
+TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
+    for (const ScreenSize screen : SCREENS) {
+        platform::Screen::Set(screen.width, screen.height, screen.density);
+        for (const char* id : {"+ +1", "+#+", "\u00d7\u00f71"}) {
+            if (LevelsData::GetLevelById(id) == nullptr) {
+                continue;
+            }
+            StartLevel(id);
+            ExpectTextsFit(std::string("the HUD of ") + id);
+            ExpectHudApart(id);
+        }
+        for (const char* menu : {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog"}) {
+            Show(menu);
+            ExpectTextsFit(menu);
+            Close(menu);
+        }
+        Game::Pause();  // the win menu opens over a finished board; the state does not matter here
+        Show("WinMenu");
+        ExpectTextsFit("WinMenu");
+        Close("WinMenu");
+        Game::Resume();
+
+        platform::SceneManager::LoadSceneNow("LevelsMap");
+        Idle(3);
+        ExpectTextsFit("the map");
+        Show("QuitMenu");
+        ExpectTextsFit("the quit menu");
+    }
+}
+
+TEST_F(TextFitTest, TheTestVideoFitsAndCoversTheHintDialog) {
+    for (const ScreenSize screen : SCREENS) {
+        platform::Screen::Set(screen.width, screen.height, screen.density);
+        StartLevel("+1");
+        Show("HintConfirmationMenu");
+        platform::TestVideoOverlay::Create(platform::TestModeAds::VIDEO_LENGTH, nullptr, nullptr);
+        Frame();
+        ExpectTextsFit("the test video's countdown");
+        Idle(static_cast<int>(platform::TestModeAds::VIDEO_LENGTH * 60) + 10);
+        ExpectTextsFit("the test video's end");
+
+        // The video's backdrop is opaque, covers the screen and comes after the whole dialog.
+        const std::vector<platform::UiDrawItem> items = DrawList();
+        int backdrop = -1;
+        int dialogText = -1;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            const platform::UiDrawItem& item = items[i];
+            if (item.kind == platform::UiDrawItem::Kind::Image && item.color.a >= 1 &&
+                item.rect.min == glm::vec2(0, 0) &&
+                item.rect.max == glm::vec2(screen.width, screen.height) && backdrop < 0 &&
+                dialogText >= 0) {
+                backdrop = i;
+            }
+            if (item.text.find("Watch a short video") != std::string::npos) {
+                dialogText = i;
+            }
+        }
+        ASSERT_GE(dialogText, 0) << "the hint dialog should be open under the video";
+        EXPECT_GT(backdrop, dialogText)
+            << "nothing opaque covers the dialog at " << screen.width << "x" << screen.height;
+        if (backdrop >= 0) {
+            EXPECT_EQ(items[backdrop].color.a, 1.0f);
+        }
+        platform::SceneManager::LoadSceneNow("LevelsMap");  // the overlay goes with its scene
+    }
+}
+
+}  // namespace
