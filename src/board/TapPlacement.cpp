@@ -34,7 +34,7 @@ glm::vec2 SizeOf(const platform::SceneObject& o) {
 }
 
 bool Covers(const platform::SceneObject& o, glm::vec2 world) {
-    const glm::vec2 half = 0.5f * SizeOf(o);
+    const glm::vec2 half = TapPlacement::TargetHalfSize(o);
     const glm::vec2 d = glm::abs(world - glm::vec2(o.Position()));
     return d.x <= half.x && d.y <= half.y;
 }
@@ -118,24 +118,47 @@ bool TapPlacement::PlaceInto(platform::SceneObject* tile, PlaceHolder* cell) {
     return true;
 }
 
+glm::vec2 TapPlacement::TargetHalfSize(const platform::SceneObject& o) {
+    glm::vec2 half = 0.5f * SizeOf(o);
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera != nullptr && camera->orthographicSize > 0 && platform::Screen::Height() > 0) {
+        const float pixelsPerUnit =
+            static_cast<float>(platform::Screen::Height()) / (2 * camera->orthographicSize);
+        const float least = 0.5f * MIN_TARGET_POINTS * platform::Screen::Density() / pixelsPerUnit;
+        half = glm::max(half, glm::vec2(least, least));
+    }
+    return half;
+}
+
 platform::SceneObject* TapPlacement::TileAt(glm::vec2 world) {
-    platform::SceneObject* front = nullptr;
+    // The frontmost tile whose target holds the point, the nearest of equals.
+    platform::SceneObject* best = nullptr;
+    float bestDistance = 0;
     for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (Covers(*tile, world) &&
-            (front == nullptr || tile->Position().z < front->Position().z)) {
-            front = tile;
+        if (!Covers(*tile, world)) {
+            continue;
+        }
+        const float distance = glm::distance(world, glm::vec2(tile->Position()));
+        if (best == nullptr || tile->Position().z < best->Position().z ||
+            (tile->Position().z == best->Position().z && distance < bestDistance)) {
+            best = tile;
+            bestDistance = distance;
         }
     }
-    return front;
+    return best;
 }
 
 PlaceHolder* TapPlacement::CellAt(glm::vec2 world) {
+    PlaceHolder* best = nullptr;
+    float bestDistance = 0;
     for (PlaceHolder* cell : Cells()) {
-        if (Covers(cell->Object(), world)) {
-            return cell;
+        const float distance = glm::distance(world, glm::vec2(cell->Object().Position()));
+        if (Covers(cell->Object(), world) && (best == nullptr || distance < bestDistance)) {
+            best = cell;
+            bestDistance = distance;
         }
     }
-    return nullptr;
+    return best;
 }
 
 void TapPlacement::Update() {

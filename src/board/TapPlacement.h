@@ -26,6 +26,12 @@ class TapPlacement : public platform::Component {
 public:
     /// Points (times the screen density) a press may travel and still be a tap.
     static constexpr float TAP_SLOP = 10.0f;
+    /// Tiles and cells take taps over at least this many points across, however small the
+    /// camera draws them.
+    static constexpr float MIN_TARGET_POINTS = 44.0f;
+
+    /// Half the width and height (world units) over which a tile or cell takes a tap.
+    static glm::vec2 TargetHalfSize(const platform::SceneObject& o);
 
     platform::SceneObject* Selected() const { return selected_.Get(); }
     PlaceHolder* Cursor() const { return cursor_.Get(); }

@@ -132,17 +132,49 @@ TEST_F(TapPlacementTest, TheKeyboardCursorPlacesAndLiftsTiles) {
     EXPECT_NE(FreeTile('9'), nullptr);
 }
 
+TEST_F(TapPlacementTest, ATapBesideASmallTileStillReachesIt) {
+    // The largest board on a narrow phone draws its tiles under 44 points.
+    platform::Screen::Set(360, 640, 1);
+    StartLevel("++2");
+    const std::vector<SceneObject*> tiles = LinkageUtils::FindAllMathObjects();
+    // A loose tile with a point just outside its drawn square, inside its target, nearer to it
+    // than to any other tile and cell, and not under a widget.
+    for (SceneObject* tile : tiles) {
+        const glm::vec2 half = TapPlacement::TargetHalfSize(*tile);
+        const glm::vec2 drawn = 0.5f * tile->GetComponent<platform::SpriteRenderer>()->DrawnSize();
+        ASSERT_GT(half.x, drawn.x) << "tiles are drawn at 44 points or more: nothing to test";
+        for (glm::vec2 dir :
+             {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+            const glm::vec2 at = Where(tile) + dir * (0.5f * (drawn.x + half.x));
+            bool clear = platform::UiSystem::HitTest(platform::SceneManager::ActiveScene(),
+                                                     ToScreen(at)) == nullptr;
+            for (SceneObject* other : LinkageUtils::FindAllObjects()) {
+                clear = clear && (other == tile || glm::distance(Where(other), at) > 2 * half.x);
+            }
+            if (!clear) {
+                continue;
+            }
+            TapAt(at);
+            EXPECT_EQ(Taps()->Selected(), tile);
+            return;
+        }
+    }
+    FAIL() << "no tile with a clear point beside it";
+}
+
 TEST_F(TapPlacementTest, EveryTappableThingIsAtLeast44PointsOnEveryLevel) {
+    platform::Screen::Set(360, 640, 1);
     for (const auto& level : LevelsData::GetAllLevels()) {
         SCOPED_TRACE(level->levelId);
         StartLevel(level->levelId);
         const float density = platform::Screen::Density();
-        for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-            const glm::vec2 size = tile->GetComponent<platform::SpriteRenderer>()->DrawnSize();
-            const glm::vec2 lo = ToScreen(Where(tile) - 0.5f * size);
-            const glm::vec2 hi = ToScreen(Where(tile) + 0.5f * size);
-            EXPECT_GE((hi.x - lo.x) / density, 44.0f);
-            EXPECT_GE((hi.y - lo.y) / density, 44.0f);
+        std::vector<SceneObject*> board = LinkageUtils::FindAllObjects();
+        for (SceneObject* o : board) {
+            const glm::vec2 half = TapPlacement::TargetHalfSize(*o);
+            const glm::vec2 lo = ToScreen(Where(o) - half);
+            const glm::vec2 hi = ToScreen(Where(o) + half);
+            EXPECT_GE((hi.x - lo.x) / density, 44.0f - 1e-3f);
+            EXPECT_GE((hi.y - lo.y) / density, 44.0f - 1e-3f);
         }
         for (SceneObject* o : platform::SceneManager::ActiveScene().AllObjects()) {
             const auto* control = o->GetComponent<platform::UiControl>();
