@@ -2,8 +2,11 @@
 
 #include "board/BoardHistory.h"
 #include "board/TapPlacement.h"
+#include "board/TrueEquationMarks.h"
+#include "board/WrongBoardMarks.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -49,6 +52,13 @@ void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
                    platform::SceneObject* canvas) {
     auto* history = engine->AddComponent<BoardHistory>();
     engine->AddComponent<TapPlacement>();
+    // After the WinChecker (added before): they read the colours and the win of this frame.
+    engine->AddComponent<WrongBoardMarks>();
+    engine->AddComponent<TrueEquationMarks>();
+    auto* wrong =
+        scene.CreateObject(WrongBoardMarks::SOUND_OBJECT)->AddComponent<platform::AudioSource>();
+    wrong->clip = "wrong";
+    wrong->volume = 0.5f;
     BuildUndoButton(scene, canvas, history);
 }
 
