@@ -17,6 +17,7 @@ const char* const GAME_OPTIONS_HELP =
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --theme light|dark\n      The look for this run only; the stored choice is kept.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
     "the same\n      board. Without it the seed comes from the system and is logged.\n"
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
@@ -185,6 +186,15 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
                 o.ads = AdsMode::Fail;
             } else {
                 return fail("--ads must be ready, never or fail, not \"" + *text + "\"");
+            }
+        } else if (name == "--theme") {
+            const auto text = value();
+            if (!text) {
+                return result;
+            }
+            o.theme = Theme::Parse(*text);
+            if (!o.theme) {
+                return fail("--theme must be light or dark, not \"" + *text + "\"");
             }
         } else if (name == "--ads-game-id") {
             const auto text = value();

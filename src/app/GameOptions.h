@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Theme.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -34,6 +35,7 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    std::optional<ThemeName> theme;        ///< --theme light|dark, for this run only
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines

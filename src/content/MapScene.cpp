@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CanvasFit.h"
+#include "content/ThemeContent.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -295,6 +296,7 @@ void BuildMap(Scene& scene) {
         ->AddClickHandler([] { LevelManager::LoadCurrent(); });
 
     BuildQuitMenu(scene, &canvas->Object());
+    AddThemeToMap(scene);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "content/CanvasFit.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
+#include "content/ThemeContent.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -322,6 +323,7 @@ void BuildPuzzleScene(Scene& scene) {
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
     BuildPlayAids(scene, engine, canvas);
+    AddThemeToPuzzle(scene);
 }
 
 }  // namespace
