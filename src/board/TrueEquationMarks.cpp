@@ -11,8 +11,9 @@ namespace sumcross {
 
 namespace {
 
-constexpr float BADGE_SIZE = 0.36f;   // of the tile's side
-constexpr float BADGE_INSET = 0.28f;  // badge centre from the tile centre, of the side
+// Tucked into the top right corner, clear of the character and inside the rounded square.
+constexpr float BADGE_SIZE = 0.32f;    // of the tile's side
+constexpr float BADGE_OFFSET = 0.32f;  // badge centre from the tile centre, of the side
 
 }  // namespace
 
@@ -25,7 +26,7 @@ void TrueEquationMarks::Show(platform::SceneObject& tile, bool shown) {
         const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
         const float side = sprite != nullptr ? sprite->DrawnSize().x : 1.5f;
         badge = tile.GetScene().CreateObject(MARK_NAME, &tile);
-        badge->SetLocalPosition({BADGE_INSET * side, BADGE_INSET * side, 0});
+        badge->SetLocalPosition({BADGE_OFFSET * side, BADGE_OFFSET * side, 0});
         auto* image = badge->AddComponent<platform::SpriteRenderer>();
         image->sprite = "badge";
         image->size = {BADGE_SIZE * side, BADGE_SIZE * side};
