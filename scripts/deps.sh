@@ -6,6 +6,9 @@ SUMCROSS_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
     libbox2d-dev nlohmann-json3-dev libglm-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+    libfontconfig-dev
+    # the Debian package and its checks (scripts/package, scripts/check-package)
+    dpkg-dev file desktop-file-utils appstream lintian man-db xvfb xauth x11-utils
 )
 
 sumcross_install_deps() {

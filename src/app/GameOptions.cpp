@@ -1,7 +1,10 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
+
+#include "app/CommandLine.h"
 
 namespace sumcross {
 
@@ -51,12 +54,11 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
 
 }  // namespace
 
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
-    GameOptionsResult result;
-    GameOptions& o = result.options;
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args) {
+    GameOptions o;
+    std::string error;  // set by the helpers below before they report a failure
     auto fail = [&](std::string message) {
-        result.error = std::move(message);
-        return result;
+        return platform::Result<GameOptions>::Error(std::move(message));
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -75,36 +77,44 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         }
         auto flag = [&]() {
             if (inlineValue) {
-                result.error = std::string(name) + " takes no value";
+                error = std::string(name) + " takes no value";
                 return false;
             }
             return true;
         };
         // The value of a value option: after '=' or the next argument.
         auto value = [&]() -> std::optional<std::string> {
+            std::string text;
             if (inlineValue) {
-                return std::string(*inlineValue);
+                text = std::string(*inlineValue);
+            } else if (i + 1 < args.size()) {
+                text = args[++i];
             }
-            if (i + 1 >= args.size()) {
-                result.error = std::string(name) + " needs a value";
+            if (text.empty()) {  // missing and empty alike, as for every command
+                error = NeedsValueMessage(name);
                 return std::nullopt;
             }
-            return args[++i];
+            return text;
         };
 
         if (name == "--help") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.help = true;
+        } else if (name == "--version") {
+            if (!flag()) {
+                return fail(error);
+            }
+            o.version = true;
         } else if (name == "--headless") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.headless = true;
         } else if (name == "--no-analytics") {
             if (!flag()) {
-                return result;
+                return fail(error);
             }
             o.analytics = false;
         } else if (name == "--autoplay") {
@@ -117,7 +127,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--frames") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto n = ParseInt(*text);
             if (!n || *n < 1) {
@@ -127,25 +137,19 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--screenshot") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail("--screenshot needs a file name");
+                return fail(error);
             }
             o.screenshot = *text;
         } else if (name == "--dump-scene") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail("--dump-scene needs a file name");
+                return fail(error);
             }
             o.dumpScene = *text;
         } else if (name == "--size") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const size_t x = text->find('x');
             const auto w = x == std::string::npos ? std::nullopt
@@ -161,22 +165,19 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail("--data-dir needs a directory");
+                return fail(error);
             }
             o.dataDir = std::filesystem::path(*text);
         } else if (name == "--level") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.level = *text;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             if (*text == "ready") {
                 o.ads = AdsMode::Ready;
@@ -190,7 +191,7 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--theme") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.theme = Theme::Parse(*text);
             if (!o.theme) {
@@ -199,13 +200,13 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--ads-game-id") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             o.adsGameId = *text;
         } else if (name == "--seed") {
             const auto text = value();
             if (!text) {
-                return result;
+                return fail(error);
             }
             const auto seed = ParseSeed(*text);
             if (!seed) {
@@ -215,17 +216,14 @@ GameOptionsResult ParseGameOptions(const std::vector<std::string>& args) {
         } else if (name == "--record" || name == "--replay") {
             const auto text = value();
             if (!text) {
-                return result;
-            }
-            if (text->empty()) {
-                return fail(std::string(name) + " needs a file name");
+                return fail(error);
             }
             (name == "--record" ? o.record : o.replay) = std::filesystem::path(*text);
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }
     }
-    return result;
+    return o;
 }
 
 }  // namespace sumcross

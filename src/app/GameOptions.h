@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/Theme.h"
+#include "platform/core/Status.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -22,6 +23,7 @@ using AdsMode = platform::TestModeAds::Mode;
 
 struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit
+    bool version = false;    ///< --version: print the version and exit
     bool headless = false;   ///< --headless: no window, no sound device
     int frames = 0;          ///< --frames N: stop after N frames (N >= 1); 0 runs until quit
     std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none
@@ -43,15 +45,9 @@ struct GameOptions {
     std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
-/// The options, or a one-line message saying what is wrong (Ok() when `error` is empty).
-struct GameOptionsResult {
-    GameOptions options;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
-
-/// Parses the arguments after the program name.
-GameOptionsResult ParseGameOptions(const std::vector<std::string>& args);
+/// Parses the arguments after the program name: the options, or a one-line message saying what
+/// is wrong.
+platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args);
 
 /// The options' part of `sumcross --help`, one option per line pair.
 extern const char* const GAME_OPTIONS_HELP;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
@@ -11,8 +12,13 @@
 namespace sumcross {
 
 int RunLevelsCommand(const CommandArgs& args) {
-    if (!args.empty()) {
-        std::fprintf(stderr, "sumcross levels: unexpected argument \"%s\"\n", args[0].c_str());
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, {});
+    std::string error = parsed.error();
+    if (parsed && !parsed->Positionals().empty()) {
+        error = UnexpectedArgumentMessage(parsed->Positionals().front());
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "sumcross levels: %s (see sumcross --help)\n", error.c_str());
         return EXIT_USAGE;
     }
     for (const auto& level : LevelsData::GetAllLevels()) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <variant>
 
+#include "app/CommandLine.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -21,32 +22,33 @@ constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
 }  // namespace
 
 int RunPrefsCommand(const CommandArgs& args) {
-    const int argc = static_cast<int>(args.size());
-    std::optional<std::filesystem::path> dataDir;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = args[static_cast<size_t>(i)];
-        if (arg == "--data-dir" && i + 1 < argc) {
-            dataDir = args[static_cast<size_t>(++i)];
-        } else {
-            std::fprintf(stderr, "sumcross prefs: unexpected argument \"%s\"\n%s\n",
-                         args[static_cast<size_t>(i)].c_str(), USAGE);
-            return 2;
-        }
+    static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}};
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
+    std::string problem = parsed.error();
+    if (parsed && !parsed->Positionals().empty()) {
+        problem = UnexpectedArgumentMessage(parsed->Positionals().front());
     }
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Locate(dataDir);
-    if (!dir.Ok()) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error.c_str());
+    if (!problem.empty()) {
+        std::fprintf(stderr, "sumcross prefs: %s\n%s\n", problem.c_str(), USAGE);
+        return EXIT_USAGE;
+    }
+    std::optional<std::filesystem::path> dataDir;
+    if (const std::optional<std::string> dir = parsed->Last("--data-dir")) {
+        dataDir = *dir;
+    }
+    const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
+    if (!dir) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error().c_str());
         return 1;
     }
-    const std::filesystem::path file = dir.path / platform::PreferenceStore::FILE_NAME;
+    const std::filesystem::path file = *dir / platform::PreferenceStore::FILE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         return 0;  // nothing stored yet
     }
-    std::string error;
-    const auto store = platform::PreferenceStore::OpenReadOnly(file, error);
+    const auto store = platform::PreferenceStore::OpenReadOnly(file);
     if (!store) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", error.c_str());
+        std::fprintf(stderr, "sumcross prefs: %s\n", store.error().c_str());
         return 1;
     }
     for (const platform::PreferenceEntry& entry : store->Entries()) {

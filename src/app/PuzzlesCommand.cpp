@@ -2,10 +2,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
@@ -25,32 +28,33 @@ bool ParseCount(const std::string& text, int32_t& count) {
 }  // namespace
 
 int RunPuzzlesCommand(const CommandArgs& args) {
-    if (args.empty()) {
-        std::fprintf(stderr, "sumcross puzzles: missing level id (see sumcross --help)\n");
+    auto usage = [](const std::string& message) {
+        std::fprintf(stderr, "sumcross puzzles: %s (see sumcross --help)\n", message.c_str());
         return EXIT_USAGE;
+    };
+    static constexpr OptionSpec OPTIONS[] = {{"--count", true}};
+    const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
+    if (!parsed) {
+        return usage(parsed.error());
+    }
+    const std::vector<std::string> positionals = parsed->Positionals();
+    if (positionals.empty()) {
+        return usage("missing level id");
+    }
+    if (positionals.size() > 1) {
+        return usage(UnexpectedArgumentMessage(positionals[1]));
     }
     int32_t count = 1;
-    for (size_t i = 1; i < args.size(); i += 2) {
-        if (args[i] != "--count") {
-            std::fprintf(stderr, "sumcross puzzles: unexpected argument \"%s\"\n", args[i].c_str());
-            return EXIT_USAGE;
-        }
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "sumcross puzzles: --count needs a number\n");
-            return EXIT_USAGE;
-        }
-        if (!ParseCount(args[i + 1], count)) {
-            std::fprintf(stderr,
-                         "sumcross puzzles: bad count \"%s\" (expected a whole number from 0 "
-                         "to %d)\n",
-                         args[i + 1].c_str(), INT32_MAX);
-            return EXIT_USAGE;
+    if (const std::optional<std::string> text = parsed->Last("--count")) {
+        if (!ParseCount(*text, count)) {
+            return usage("bad count \"" + *text + "\" (expected a whole number from 0 to " +
+                         std::to_string(INT32_MAX) + ")");
         }
     }
-    const LevelDef* level = LevelsData::GetLevelById(args[0]);
+    const std::string& levelId = positionals[0];
+    const LevelDef* level = LevelsData::GetLevelById(levelId);
     if (level == nullptr) {
-        std::fprintf(stderr, "sumcross puzzles: unknown level id \"%s\"\n", args[0].c_str());
-        return EXIT_USAGE;
+        return usage("unknown level id \"" + levelId + "\"");
     }
     for (int32_t i = 0; i < count; ++i) {
         const nlohmann::json line = MathGenerator::GetMathStrings(*level);

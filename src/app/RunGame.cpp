@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "autoplay/Autoplay.h"
 #include "autoplay/HintAutoplay.h"
 #include "board/BoardDump.h"
 #include "content/Content.h"
+#include "content/MapScene.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -26,12 +28,6 @@
 #include "platform/store/PlayerPrefs.h"
 
 namespace sumcross {
-
-namespace {
-
-constexpr const char* FIRST_SCENE = "LevelsMap";
-
-}  // namespace
 
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
@@ -65,18 +61,19 @@ int RunGame(const GameOptions& options) {
         recorder = opened.Take();
     }
 
-    const platform::DataDirectoryResult dir = platform::DataDirectory::Resolve(options.dataDir);
-    if (dir.Ok()) {
-        platform::PlayerPrefs::Open(dir.path);
+    const platform::Result<std::filesystem::path> dir =
+        platform::DataDirectory::Resolve(options.dataDir);
+    if (dir) {
+        platform::PlayerPrefs::Open(*dir);
     } else {
         // Progress is not worth refusing to play over: keep it for this run only.
-        platform::LogError(dir.error + "; progress is kept in memory for this run");
+        platform::LogError(dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
     if (!options.analytics) {
         platform::Analytics::Disable();
-    } else if (dir.Ok()) {
-        platform::Analytics::Open(dir.path);
+    } else if (dir) {
+        platform::Analytics::Open(*dir);
     }
     auto closeStores = [] {
         platform::Analytics::Close();
@@ -97,7 +94,8 @@ int RunGame(const GameOptions& options) {
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
                                         .screenshotPath = options.screenshot,
-                                        .dumpScenePath = options.dumpScene});
+                                        .dumpScenePath = options.dumpScene,
+                                        .appId = std::string(AppId())});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
@@ -129,7 +127,7 @@ int RunGame(const GameOptions& options) {
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
     } else {
-        platform::SceneManager::LoadScene(FIRST_SCENE);
+        platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
     const platform::Status run = host->Run();
     // The scene goes with the host, while the stores are still open for its last words.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "app/GameOptions.h"
 #include "app/RunGame.h"
@@ -36,21 +37,28 @@ void PrintHelp() {
         std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
                     command.arguments, command.summary);
     }
-    std::puts("  --help, -h\n      Show this help.\n\nOptions of the game:");
+    std::puts(
+        "  --help, -h\n      Show this help.\n  --version\n      Print the version.\n\n"
+        "Options of the game:");
     std::fputs(sumcross::GAME_OPTIONS_HELP, stdout);
 }
 
 int StartGame(const sumcross::CommandArgs& args) {
-    const sumcross::GameOptionsResult parsed = sumcross::ParseGameOptions(args);
-    if (!parsed.Ok()) {
-        std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error.c_str());
+    const platform::Result<sumcross::GameOptions> parsed = sumcross::ParseGameOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error().c_str());
         return sumcross::EXIT_USAGE;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         PrintHelp();
         return 0;
     }
-    return sumcross::RunGame(parsed.options);
+    if (parsed->version) {
+        const std::string_view version = sumcross::VersionText();
+        std::printf("sumcross %.*s\n", static_cast<int>(version.size()), version.data());
+        return 0;
+    }
+    return sumcross::RunGame(*parsed);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/WindowPoints.h"
 #include "platform/ui/ScreenRect.h"
 #include "ui/ModalMenu.h"
 
@@ -23,12 +22,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json RectOf(const platform::SceneObject& object) {
-    const auto rect = platform::ScreenRectOf(object);
-    if (!rect) {
-        return nullptr;
-    }
-    const auto points = platform::PixelRectToWindowPoints(rect->min, rect->max);
-    return Json::array({points[0], points[1], points[2], points[3]});
+    const auto rect = platform::WindowRectOf(object);
+    return rect ? Json(*rect) : Json(nullptr);
 }
 
 const char* NameOf(GameState state) {

@@ -167,7 +167,7 @@ void LinkageUtils::SetLinking(platform::SceneObject* object, bool enabled) {
 
 void LinkageUtils::SetLinkedFlag(platform::SceneObject* mathObject, bool linked) {
     if (auto* animator = mathObject->GetComponent<platform::Animator>()) {
-        animator->SetBool("isLinked", linked);
+        animator->SetBool(IS_LINKED_PARAM, linked);
     }
 }
 

@@ -59,6 +59,8 @@ public:
     static constexpr const char* MATH_OBJECT_TAG = "MathObject";
     static constexpr const char* PLACE_HOLDER_TAG = "PlaceHolder";
     static constexpr const char* LINK_CHILD = "Link";
+    /// The tile animator's flag for being linked into a cell.
+    static constexpr const char* IS_LINKED_PARAM = "isLinked";
 
 private:
     static void SetLinking(platform::SceneObject* object, bool enabled);

@@ -175,7 +175,7 @@ platform::SceneObject* MathLoader::LoadMathObject(char c) {
     }
     platform::SceneObject* tile = platform::Instantiate(*tileTemplate);
     if (std::string_view(path) == MATH_OBJECT_TEMPLATE) {
-        if (platform::SceneObject* text = tile->FindChild("Text")) {
+        if (platform::SceneObject* text = tile->FindChild(TEXT_CHILD)) {
             if (auto* mesh = text->GetComponent<platform::TextMesh>()) {
                 mesh->text = std::string(1, c);
             }

@@ -51,6 +51,8 @@ public:
     static constexpr const char* MATH_OBJECT_TEMPLATE = "MathObject";
     static constexpr const char* MULTIPLICATION_TEMPLATE = "Operations/Multiplication";
     static constexpr const char* DIVISION_TEMPLATE = "Operations/Division";
+    /// The tile's child that shows its character.
+    static constexpr const char* TEXT_CHILD = "Text";
 
     /// Clears "MathCanvas", takes the stored board of the current level when it fits `level`
     /// (else new strings from the generator), builds placeholders, fits the camera, scatters the

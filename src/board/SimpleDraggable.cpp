@@ -98,7 +98,7 @@ void SimpleDraggable::SetZ(float z) {
 
 void SimpleDraggable::SetPicked(bool picked) {
     if (auto* animator = Object().GetComponent<platform::Animator>()) {
-        animator->SetBool("isPicked", picked);
+        animator->SetBool(IS_PICKED_PARAM, picked);
     }
 }
 

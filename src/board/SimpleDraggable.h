@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "board/BoardLayers.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -41,8 +42,10 @@ public:
     /// Ends a move begun with StartMoving alone: link collider on, z = 0, body solid.
     void EndMoving();
 
-    /// Pointer layer mask of the tiles' body colliders (layer 10).
-    static constexpr unsigned PICK_LAYER_MASK = 1u << 10;
+    /// Pointer layer mask of the tiles' body colliders.
+    static constexpr unsigned PICK_LAYER_MASK = TILE_LAYER_MASK;
+    /// The tile animator's flag for being held (picked up).
+    static constexpr const char* IS_PICKED_PARAM = "isPicked";
 
     void Awake() override;
     bool ReceivesPointer() const override { return true; }

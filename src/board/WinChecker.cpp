@@ -1,5 +1,7 @@
 #include "board/WinChecker.h"
 
+#include <limits>
+
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -38,13 +40,16 @@ void WinChecker::Update() {
         return;
     }
     UiUtils::DisableHint();
-    if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find("WinSound")) {
+    if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find(WIN_SOUND)) {
         if (auto* source = sound->GetComponent<platform::AudioSource>()) {
             source->Play();
         }
     }
     engine->SetGameState(GameState::Win);
-    UserData::SetLevelWins(UserData::GetLevelWins(UserData::GetCurrentLevel()) + 1);
+    // The count stops at the largest 32-bit value instead of wrapping round and locking the
+    // level again.
+    const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());
+    UserData::SetLevelWins(wins < std::numeric_limits<int32_t>::max() ? wins + 1 : wins);
     UiUtils::UpdateLevelProgress();
     Invoke("OnWin", ON_WIN_DELAY);
 }

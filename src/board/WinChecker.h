@@ -28,6 +28,8 @@ public:
     static constexpr platform::Color CORRECT_COLOR{0.0f, 1.0f, 0.0f, 1.0f};
     /// Seconds of game time from the win to OnWin.
     static constexpr float ON_WIN_DELAY = 0.2f;
+    /// The object whose AudioSource plays on a win.
+    static constexpr const char* WIN_SOUND = "WinSound";
 
     /// Checks every equation (no early stop) and colours the tiles of the correct ones; true
     /// when all are correct.

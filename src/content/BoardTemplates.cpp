@@ -6,6 +6,8 @@
 #include "board/AlwaysInView.h"
 #include "board/CollisionList.h"
 #include "board/Linkable.h"
+#include "board/LinkageUtils.h"
+#include "board/MathLoader.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
@@ -33,6 +35,10 @@ constexpr platform::Color INK{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black ch
 constexpr float CHARACTER_SIZE = 1.1f;                    // world units, line height
 constexpr float LIFTED_SCALE = 1.1f;
 
+// The names the board's code looks for.
+constexpr const char* IS_LINKED = LinkageUtils::IS_LINKED_PARAM;
+constexpr const char* IS_PICKED = SimpleDraggable::IS_PICKED_PARAM;
+
 std::shared_ptr<const platform::AnimatorController> TileController() {
     // Picked: the tile grows a little and its spread shadow fades in; Release eases it back and
     // its end hands the body collider back to the physics (OnEndRelease).
@@ -40,7 +46,7 @@ std::shared_ptr<const platform::AnimatorController> TileController() {
         controller =
             std::make_shared<const platform::AnimatorController>(
                 platform::AnimatorController{
-                    .parameters = {{"isLinked"}, {"isPicked"}},
+                    .parameters = {{IS_LINKED}, {IS_PICKED}},
                     .states =
                         {
                             {.name = "Rest", .clip = {.duration = 0.1f}},
@@ -64,24 +70,22 @@ std::shared_ptr<const platform::AnimatorController> TileController() {
                         {
                             {.from = platform::AnimTransition::AnyState,
                              .to = "Picked",
-                             .conditions = {{"isPicked", true}}},
-                            {.from = "Picked",
-                             .to = "Release",
-                             .conditions = {{"isPicked", false}}},
+                             .conditions = {{IS_PICKED, true}}},
+                            {.from = "Picked", .to = "Release", .conditions = {{IS_PICKED, false}}},
                             {.from = "Release",
                              .to = "Linked",
-                             .conditions = {{"isLinked", true}},
+                             .conditions = {{IS_LINKED, true}},
                              .afterClip = true},
                             {.from = "Release", .to = "Rest", .afterClip = true},
-                            {.from = "Rest", .to = "Linked", .conditions = {{"isLinked", true}}},
-                            {.from = "Linked", .to = "Rest", .conditions = {{"isLinked", false}}},
+                            {.from = "Rest", .to = "Linked", .conditions = {{IS_LINKED, true}}},
+                            {.from = "Linked", .to = "Rest", .conditions = {{IS_LINKED, false}}},
                         },
                 });
     return controller;
 }
 
 platform::SceneObject* AddLinkChild(platform::SceneObject& root, int layer, bool withLinkable) {
-    platform::SceneObject* link = root.GetScene().CreateObject("Link", &root);
+    platform::SceneObject* link = root.GetScene().CreateObject(LinkageUtils::LINK_CHILD, &root);
     link->SetLayer(layer);
     auto* box = link->AddComponent<platform::BoxCollider2D>();
     box->size = {LINK_BOX_SIZE, LINK_BOX_SIZE};
@@ -93,7 +97,7 @@ platform::SceneObject* AddLinkChild(platform::SceneObject& root, int layer, bool
 }
 
 void BuildPlaceHolder(platform::SceneObject& root) {
-    root.SetTag("PlaceHolder");
+    root.SetTag(LinkageUtils::PLACE_HOLDER_TAG);
     root.SetPosition({0, 0, CELL_Z});
     auto* sprite = root.AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "cell";
@@ -106,7 +110,7 @@ void BuildPlaceHolder(platform::SceneObject& root) {
 
 void BuildTile(platform::SceneObject& root, char symbol, const std::string& text) {
     platform::Scene& scene = root.GetScene();
-    root.SetTag("MathObject");
+    root.SetTag(LinkageUtils::MATH_OBJECT_TAG);
     root.SetLayer(TILE_LAYER);
     auto* sprite = root.AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "tile";
@@ -138,7 +142,7 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
     lifted->color = WinChecker::DEFAULT_COLOR.WithAlpha(0);
     lifted->sortingOrder = 1;
 
-    platform::SceneObject* label = scene.CreateObject("Text", &root);
+    platform::SceneObject* label = scene.CreateObject(MathLoader::TEXT_CHILD, &root);
     auto* mesh = label->AddComponent<platform::TextMesh>();
     mesh->text = text;
     mesh->color = INK;
@@ -161,14 +165,16 @@ void RegisterBoardTemplates() {
     }
     platform::Physics2D::SetLayersInteract(TILE_LINK_LAYER, CELL_LINK_LAYER, true);
 
-    platform::ObjectTemplates::Register("PlaceHolder", BuildPlaceHolder);
+    platform::ObjectTemplates::Register(MathLoader::PLACE_HOLDER_TEMPLATE, BuildPlaceHolder);
     platform::ObjectTemplates::Register(
-        "MathObject", [](platform::SceneObject& root) { BuildTile(root, '\0', ""); });
+        MathLoader::MATH_OBJECT_TEMPLATE,
+        [](platform::SceneObject& root) { BuildTile(root, '\0', ""); });
     platform::ObjectTemplates::Register(
-        "Operations/Multiplication",
+        MathLoader::MULTIPLICATION_TEMPLATE,
         [](platform::SceneObject& root) { BuildTile(root, '*', "\u00d7"); });
     platform::ObjectTemplates::Register(
-        "Operations/Division", [](platform::SceneObject& root) { BuildTile(root, '/', "\u00f7"); });
+        MathLoader::DIVISION_TEMPLATE,
+        [](platform::SceneObject& root) { BuildTile(root, '/', "\u00f7"); });
 }
 
 }  // namespace sumcross::content

@@ -15,6 +15,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "ui/ModalMenu.h"
+#include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
@@ -94,7 +95,7 @@ void SetHeight(SceneObject* card, float height) {
 void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     const Ref<HintManager> hints = gameEngine->AddComponent<HintManager>();
 
-    if (SceneObject* o = scene.Find("HintButton")) {
+    if (SceneObject* o = scene.Find(UiUtils::HINT_BUTTON)) {
         if (auto* button = o->GetComponent<platform::UiButton>()) {
             button->RemoveAllClickHandlers();
             button->AddClickHandler(PlayClick);

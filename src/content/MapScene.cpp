@@ -32,11 +32,16 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 
 namespace sumcross::content {
 
 namespace {
+
+// The names the map's code looks for.
+constexpr const char* LOCKED_FLAG = LevelSelector::LOCKED_PARAM;
+constexpr const char* COMPLETED_FLAG = LevelSelector::COMPLETED_PARAM;
 
 using platform::AnimatorController;
 using platform::AnimTrack;
@@ -62,7 +67,7 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
         controller =
             std::make_shared<const AnimatorController>(
                 AnimatorController{
-                    .parameters = {{"locked"}, {"completed"}},
+                    .parameters = {{LOCKED_FLAG}, {COMPLETED_FLAG}},
                     .states =
                         {
                             {.name = "Open",
@@ -90,13 +95,13 @@ std::shared_ptr<const AnimatorController> NodeMarks() {
                         {
                             {.from = AnimTransition::AnyState,
                              .to = "Locked",
-                             .conditions = {{"locked", true}}},
+                             .conditions = {{LOCKED_FLAG, true}}},
                             {.from = AnimTransition::AnyState,
                              .to = "Completed",
-                             .conditions = {{"locked", false}, {"completed", true}}},
+                             .conditions = {{LOCKED_FLAG, false}, {COMPLETED_FLAG, true}}},
                             {.from = AnimTransition::AnyState,
                              .to = "Open",
-                             .conditions = {{"locked", false}, {"completed", false}}},
+                             .conditions = {{LOCKED_FLAG, false}, {COMPLETED_FLAG, false}}},
                         },
                     .snapOnEnable = true,
                 });
@@ -116,7 +121,7 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
 }
 
 void BuildSymbol(SceneObject& root) {
-    SceneObject* textObject = root.GetScene().CreateObject("Text", &root);
+    SceneObject* textObject = root.GetScene().CreateObject(LevelOrbitGenerator::TEXT_CHILD, &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
     // Large enough to read on a phone at arm's length once scaled by the node and the globe.
     text->characterSize = 0.2f;
@@ -140,7 +145,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     node->SetLocalPosition({placement.position, 0});
     node->SetLocalScale(glm::vec3(MapLook::NODE_SCALE));
 
-    SceneObject* sphere = scene.CreateObject("Sphere", node);
+    SceneObject* sphere = scene.CreateObject(LevelSelector::SPHERE_CHILD, node);
     // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
     // circle around it rather than over it.
     AddSprite(*sphere, "sphere", OPEN, {0.72f, 0.72f}, 0);
@@ -303,7 +308,7 @@ void BuildMap(Scene& scene) {
 
 void RegisterMapScene() {
     platform::ObjectTemplates::Register(SYMBOL_TEMPLATE, BuildSymbol);
-    platform::SceneManager::RegisterScene("LevelsMap", BuildMap);
+    platform::SceneManager::RegisterScene(MAP_SCENE, BuildMap);
 }
 
 }  // namespace sumcross::content

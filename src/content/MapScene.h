@@ -3,7 +3,11 @@
 // the level graph, the lines between them, the globes of symbols, the title, the play button
 // and the "quit the game?" menu; and the template "Map/OrbitingSymbol" of one globe symbol.
 
+#include "ui/MenuManager.h"
+
 namespace sumcross::content {
+
+inline constexpr const char* MAP_SCENE = MenuManager::MAP_SCENE;
 
 /// Registers the scene "LevelsMap" and the template "Map/OrbitingSymbol".
 void RegisterMapScene();

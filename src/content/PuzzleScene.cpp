@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/CameraRefit.h"
+#include "board/MathLoader.h"
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
@@ -32,6 +33,7 @@
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/SoundToggle.h"
+#include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
@@ -193,8 +195,8 @@ SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
     BuildHudBand(scene, canvas);
-    SceneObject* level =
-        Placed(scene, "levelValue", canvas, {0, 1}, {EDGE, -EDGE}, {LEVEL_LABEL_WIDTH, TOP_BUTTON});
+    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
+                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
@@ -217,7 +219,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, "HintButton", canvas, {1, 0}, {-EDGE, EDGE + 16},
+        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
                {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
@@ -303,7 +305,7 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
 
-    SceneObject* engine = scene.CreateObject("GameEngine");
+    SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
     engine->AddComponent<SceneLoader>();
     engine->AddComponent<WinChecker>();
@@ -311,9 +313,9 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<CameraRefit>();
     auto* menus = engine->AddComponent<MenuManager>();
 
-    scene.CreateObject("MathCanvas");
+    scene.CreateObject(MathLoader::MATH_CANVAS);
 
-    auto* jingle = scene.CreateObject("WinSound")->AddComponent<platform::AudioSource>();
+    auto* jingle = scene.CreateObject(WinChecker::WIN_SOUND)->AddComponent<platform::AudioSource>();
     jingle->clip = "win";
     jingle->volume = 0.8f;
 

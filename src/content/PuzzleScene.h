@@ -9,9 +9,11 @@
 // and the buttons "ResumeButton", "PauseMapButton", "SoundToggle", "PlayAgainButton",
 // "WinMapButton", "HintCancelButton", "HintErrorCloseButton".
 
+#include "game/LevelManager.h"
+
 namespace sumcross::content {
 
-inline constexpr const char* PUZZLE_SCENE = "EmptySimple";
+inline constexpr const char* PUZZLE_SCENE = LevelManager::DEFAULT_SCENE;
 
 /// Registers "EmptySimple" and the board templates it copies.
 void RegisterPuzzleScene();

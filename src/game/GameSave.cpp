@@ -12,13 +12,8 @@ std::string GameSave::ToJson() const {
     return json.dump();
 }
 
-std::optional<GameSave> GameSave::FromJson(std::string_view text, std::string* error) {
-    auto fail = [error](std::string why) -> std::optional<GameSave> {
-        if (error != nullptr) {
-            *error = std::move(why);
-        }
-        return std::nullopt;
-    };
+platform::Result<GameSave> GameSave::FromJson(std::string_view text) {
+    auto fail = [](std::string why) { return platform::Result<GameSave>::Error(std::move(why)); };
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return fail("it is not JSON");

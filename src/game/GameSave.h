@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace sumcross {
 
 class GameSave {
@@ -18,8 +20,8 @@ public:
 
     std::string ToJson() const;
     /// Reads the stored shape. Text that is not a JSON object, or whose "equationStrings" is
-    /// not an array of strings, gives none and a reason in `error`.
-    static std::optional<GameSave> FromJson(std::string_view text, std::string* error = nullptr);
+    /// not an array of strings, fails with the reason.
+    static platform::Result<GameSave> FromJson(std::string_view text);
 };
 
 }  // namespace sumcross

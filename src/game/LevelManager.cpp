@@ -28,8 +28,8 @@ void LevelManager::LoadCurrent() {
     const LevelDef* level = LevelsData::GetLevelById(stored);
     if (level == nullptr) {
         level = LevelsData::GetAllLevels().front().get();
-        platform::LogWarning("Stored current level \"" + stored +
-                             "\" is not in the catalogue; starting " + level->levelId);
+        platform::LogWarning("Stored current level " + platform::QuoteForLog(stored) +
+                             " is not in the catalogue; starting " + level->levelId);
     }
     LoadLevel(*level);
 }

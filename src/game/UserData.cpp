@@ -30,7 +30,15 @@ void UserData::SetCurrentLevel(std::string_view currentLevel) {
 }
 
 std::int32_t UserData::GetLevelWins(std::string_view levelId) {
-    return platform::PlayerPrefs::GetInt(WinsKey(levelId), 0);
+    const std::int32_t wins = platform::PlayerPrefs::GetInt(WinsKey(levelId), 0);
+    if (wins < 0) {
+        // Only a damaged or hand-edited store holds one; counting on from it would lock the
+        // level again.
+        platform::LogWarning("Stored win count of level " + platform::QuoteForLog(levelId) +
+                             " is negative (" + std::to_string(wins) + "); reading it as 0");
+        return 0;
+    }
+    return wins;
 }
 
 void UserData::SetLevelWins(std::int32_t levelWins) {
@@ -38,17 +46,21 @@ void UserData::SetLevelWins(std::int32_t levelWins) {
     platform::PlayerPrefs::Flush();
 }
 
+std::string UserData::GetGameSaveText(std::string_view levelId) {
+    return platform::PlayerPrefs::GetString(SaveKey(levelId), "");
+}
+
 std::optional<GameSave> UserData::GetGameSave(std::string_view levelId) {
-    const std::string text = platform::PlayerPrefs::GetString(SaveKey(levelId), "");
+    const std::string text = GetGameSaveText(levelId);
     if (text.empty()) {
         return std::nullopt;
     }
-    std::string error;
-    if (std::optional<GameSave> save = GameSave::FromJson(text, &error)) {
-        return save;
+    const platform::Result<GameSave> save = GameSave::FromJson(text);
+    if (save) {
+        return *save;
     }
-    platform::LogWarning("Stored board of level " + std::string(levelId) + " cannot be read (" +
-                         error + "); it is kept but not used");
+    platform::LogWarning("Stored board of level " + platform::QuoteForLog(levelId) +
+                         " cannot be read (" + save.error() + ")");
     return GameSave{};
 }
 

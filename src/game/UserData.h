@@ -20,13 +20,18 @@ public:
     static std::string GetCurrentLevel();
     static void SetCurrentLevel(std::string_view currentLevel);
 
+    /// The stored win count of a level; 0 when absent, and 0 with a warning when the stored
+    /// count is negative.
     static std::int32_t GetLevelWins(std::string_view levelId);
     static std::int32_t GetLevelWins() { return GetLevelWins(GetCurrentLevel()); }
     /// Stores the win count of the stored current level.
     static void SetLevelWins(std::int32_t levelWins);
 
+    /// The stored text of a level's board as it is, "" when there is none.
+    static std::string GetGameSaveText(std::string_view levelId);
     /// The stored board of a level, or none when there is none. A stored text that cannot be
-    /// read gives a save without an array (logged as a warning with the level id).
+    /// read gives a save without an array (logged as a warning with the level id); the text
+    /// stays in the store until the level's next board is built over it.
     static std::optional<GameSave> GetGameSave(std::string_view levelId);
     static std::optional<GameSave> GetGameSave() { return GetGameSave(GetCurrentLevel()); }
     /// Stores (or, with none, deletes) the board of the stored current level.

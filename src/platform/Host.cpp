@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -29,6 +30,15 @@ namespace {
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 
+// Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
+// loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
+// else, as nothing else is safe in one. Process-wide because signals are.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -51,8 +61,11 @@ Result<Host> Host::Create(const HostDef& def) {
         }
         host->device_ = device.Take();
     } else {
-        auto window = Window::Create(
-            {.title = def.title, .width = def.size.x, .height = def.size.y, .resizable = true});
+        auto window = Window::Create({.title = def.title,
+                                      .appId = def.appId,
+                                      .width = def.size.x,
+                                      .height = def.size.y,
+                                      .resizable = true});
         if (!window) {
             return Result<Host>::Error(window.error());
         }
@@ -84,10 +97,17 @@ Result<Host> Host::Create(const HostDef& def) {
     host->engine_->SetPhysics(host->physics_.get());
     host->engine_->SetPointerCapture(host->ui_.get());
     host->engine_->SetRenderer(host->renderer_.get());
+    // After SDL has started: its own handlers only queue a quit event, which a headless host
+    // never reads and a busy frame reads late.
+    stopSignal = 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
     return host;
 }
 
 Host::~Host() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     SceneManager::Reset();
     recorder_.reset();
     if (Audio::Device() == audio_.get()) {
@@ -184,7 +204,7 @@ bool Host::RunFrame() {
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();
-    return !(input.quitRequested || Application::QuitRequested() || lastFrame);
+    return !(input.quitRequested || Application::QuitRequested() || stopSignal != 0 || lastFrame);
 }
 
 Status Host::Run() {
@@ -210,6 +230,9 @@ Status Host::Run() {
         }
         device_->Present();
         if (!more) {
+            if (stopSignal != 0) {
+                LogInfo("Stopped by signal " + std::to_string(stopSignal));
+            }
             return status;
         }
     }

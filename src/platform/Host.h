@@ -11,7 +11,8 @@
 // are repeatable; a replay's recorded frame times override both.
 //
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
-// Application::Quit() was called, or the frame limit (else a replay's last frame) was reached.
+// Application::Quit() was called, SIGTERM or SIGINT arrived (handled while a host lives), or the
+// frame limit (else a replay's last frame) was reached.
 //
 // A window uses the SDL video subsystem (a display); a headless host needs no display and no
 // sound device: it draws with the engine's own software rasteriser into an off-screen frame and
@@ -59,6 +60,8 @@ struct HostDef {
     /// The scene written as JSON (SceneDump.h) after the last frame, when not empty.
     std::string dumpScenePath{};
     std::string title = "Sumcross";
+    /// The window's class for desktops (see WindowDef::appId).
+    std::string appId{};
 };
 
 class Host {

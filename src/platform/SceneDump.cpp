@@ -7,7 +7,6 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/WindowPoints.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
@@ -18,13 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json RectOf(const SceneObject& object) {
-    const std::optional<UiRect> rect = ScreenRectOf(object);
-    if (!rect) {
-        return nullptr;
-    }
-    const std::array<double, 4> points = PixelRectToWindowPoints(rect->min, rect->max);
-    return Json::array({points[0], points[1], points[2], points[3]});
+Json RectOf(const platform::SceneObject& object) {
+    const auto rect = platform::WindowRectOf(object);
+    return rect ? Json(*rect) : Json(nullptr);
 }
 
 // The alpha a widget is drawn with: its own times its widget ancestors'.

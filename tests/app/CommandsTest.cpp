@@ -56,9 +56,13 @@ TEST(Commands, PuzzlesPrintsTrueEquationStrings) {
         size_t strings;
     };
     const PuzzleCase cases[] = {
-        {"puzzles '+1'", 1, 1},           {"puzzles '-|-' --count 5", 5, 2},
-        {"puzzles '÷3' --count 3", 3, 1}, {"puzzles '+#+' --count 2", 2, 8},
+        {"puzzles '+1'", 1, 1},
+        {"puzzles '-|-' --count 5", 5, 2},
+        {"puzzles '÷3' --count 3", 3, 1},
+        {"puzzles '+#+' --count 2", 2, 8},
         {"puzzles '+1' --count 0", 0, 0},
+        {"puzzles '+1' --count=3", 3, 1},
+        {"puzzles --count 2 '-|-'", 2, 2},
     };
     for (const PuzzleCase& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -87,13 +91,19 @@ TEST(Commands, BadCommandLinesExitTwoWithAClearMessage) {
         {"puzzles '+11'", "unknown level id \"+11\""},
         {"puzzles 'x1'", "unknown level id \"x1\""},
         {"puzzles", "missing level id"},
-        {"puzzles '+1' --count", "--count needs a number"},
+        {"puzzles '+1' --count", "--count needs a value"},
+        {"puzzles '+1' --count=", "--count needs a value"},
+        {"puzzles --count 3", "missing level id"},
+        {"puzzles --count=3", "missing level id"},
+        {"puzzles '+1' '+2'", "unexpected argument \"+2\""},
+        {"puzzles '+1' --count=3 --count=x", "bad count \"x\""},
         {"puzzles '+1' --count x", "bad count \"x\""},
         {"puzzles '+1' --count -1", "bad count \"-1\""},
         {"puzzles '+1' --count 3x", "bad count \"3x\""},
         {"puzzles '+1' --count 99999999999", "bad count \"99999999999\""},
-        {"puzzles '+1' --count ''", "bad count \"\""},
-        {"puzzles '+1' --verbose", "unexpected argument \"--verbose\""},
+        {"puzzles '+1' --count ''", "--count needs a value"},
+        {"puzzles '+1' --verbose", "unknown option \"--verbose\""},
+        {"levels --count=3", "unknown option \"--count\""},
         {"levels extra", "unexpected argument \"extra\""},
         {"frobnicate", "unknown command \"frobnicate\""},
     };

@@ -23,9 +23,9 @@ void PrintTo(const GoodCase& c, std::ostream* os) {
 class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodOptions, Parse) {
-    const GameOptionsResult result = ParseGameOptions(GetParam().args);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    GetParam().check(result.options);
+    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    ASSERT_TRUE(result) << result.error();
+    GetParam().check(*result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,9 +116,9 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
-    const GameOptionsResult result = ParseGameOptions(GetParam().args);
-    ASSERT_FALSE(result.Ok());
-    EXPECT_NE(result.error.find(GetParam().mentions), std::string::npos) << result.error;
+    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find(GetParam().mentions), std::string::npos) << result.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
         BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
         BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},
-        BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir"},
+        BadCase{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a value"},
+        BadCase{"EmptyLevel", {"--level="}, "--level needs a value"},
+        BadCase{"EmptyAdsGameId", {"--ads-game-id", ""}, "--ads-game-id needs a value"},
         BadCase{"NegativeSeed", {"--seed", "-1"}, "\"-1\""},
         BadCase{"SeedOverflow", {"--seed=18446744073709551616"}, "18446744073709551616"},
         BadCase{"SeedNotANumber", {"--seed", "0x10"}, "\"0x10\""}),

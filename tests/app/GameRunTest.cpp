@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "../RunSumcross.h"
 #include "TempDir.h"
@@ -65,6 +71,48 @@ TEST(GameRun, UnusableDataDirectoryKeepsProgressInMemoryAndStillPlays) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("progress is kept in memory for this run"), std::string::npos)
         << run.output;
+}
+
+TEST(GameRun, TermAndIntFinishTheFrameFlushAnalyticsAndExitZeroWithinASecond) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        testsupport::TempDir dir;
+        const std::filesystem::path events = dir.path() / "analytics.jsonl";
+        const std::string log = (dir.path() / "log.txt").string();
+        // The autoplay keeps every frame busy and sends events; no frame limit.
+        const pid_t pid = testsupport::StartSumcross(
+            "--headless --autoplay --level '+1' --data-dir '" + dir.path().string() + "'", log);
+        ASSERT_GT(pid, 0);
+
+        for (int i = 0; i < 600; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::filesystem::exists(events) && std::filesystem::file_size(events) > 0) {
+                break;  // it has won at least once
+            }
+        }
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(::kill(pid, signal), 0);
+        const int status = testsupport::WaitForExit(pid, std::chrono::seconds(5));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if (status == -2) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ASSERT_EQ(status, 0);
+        EXPECT_LT(seconds, 1.0);
+        std::ifstream in(events);
+        int lines = 0;
+        for (std::string line; std::getline(in, line); ++lines) {
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        }
+        EXPECT_GE(lines, 1) << "the events sent before the signal are in the file";
+        std::ifstream logIn(log);
+        const std::string logged((std::istreambuf_iterator<char>(logIn)),
+                                 std::istreambuf_iterator<char>());
+        EXPECT_NE(logged.find("Stopped by signal " + std::to_string(signal)), std::string::npos)
+            << logged;
+    }
 }
 
 TEST(GameRun, BadCommandLinesExitWithUsageStatus) {

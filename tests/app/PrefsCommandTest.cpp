@@ -117,10 +117,23 @@ TEST_F(PrefsCommandTest, DamagedStoreIsReportedAndLeftAsItIs) {
 }
 
 TEST_F(PrefsCommandTest, BadArgumentsGiveUsage) {
-    for (const char* args : {"--data-dir", "--verbose", "extra"}) {
-        const CommandResult run = RunPrefs(args);
-        EXPECT_EQ(run.exitCode, 2) << args;
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--data-dir", "--data-dir needs a value"},  {"--data-dir ''", "--data-dir needs a value"},
+        {"--data-dir=", "--data-dir needs a value"}, {"--verbose", "unknown option \"--verbose\""},
+        {"extra", "unexpected argument \"extra\""},
+    };
+    for (const auto& c : cases) {
+        const CommandResult run = RunPrefs(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find("usage: sumcross prefs"), std::string::npos) << run.err;
+    }
+    // Both forms of a value.
+    for (const std::string& args : {"'--data-dir=" + data_.Path().string() + "'", DataDirArg()}) {
+        EXPECT_EQ(RunPrefs(args).exitCode, 0) << args;
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(ReproducibleRun, UnreadableRecordingsAreRefusedBeforeTheGameStarts) {
          {Case{"--replay " + File("missing.jsonl"), "missing.jsonl"},
           Case{"--replay " + File("broken.jsonl"), "broken.jsonl:2: not a JSON object"},
           Case{"--record " + File("no/such/dir/out.jsonl"), "--record"},
-          Case{"--dump-scene ''", "--dump-scene needs a file name"}}) {
+          Case{"--dump-scene ''", "--dump-scene needs a value"}}) {
         const auto run = Run("refused", "--frames 1 " + c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << run.output;

@@ -35,7 +35,7 @@ TEST_F(BoardDumpTest, TilesAndCellsOfAPartlyFilledBoard) {
     ASSERT_EQ(cells.size(), 5u) << cells.dump();
     for (int j = 0; j < 5; ++j) {
         const GridCell at = placement.CellOf(j);
-        EXPECT_EQ(cells[j]["cell"], nlohmann::json::array({at.x, at.y})) << j;
+        EXPECT_EQ(cells[j]["cell"], nlohmann::ordered_json::array({at.x, at.y})) << j;
     }
     EXPECT_EQ(cells[0]["linkedSymbol"], "2");
     EXPECT_EQ(cells[1]["linkedSymbol"], "+");

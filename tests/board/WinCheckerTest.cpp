@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "PuzzleFixture.h"
 #include "game/LastGameState.h"
@@ -91,6 +92,14 @@ TEST_F(WinCheckerTest, SwappedAddendsWinOnceCountedSavedGoneEventsAndMenuAfterAD
     Idle(30);
     EXPECT_EQ(UserData::GetLevelWins("+1"), 1) << "a won board counts once";
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(WinCheckerTest, TheWinCountStopsAtItsLargestValue) {
+    StartLevel("+1", std::vector<std::string>{"2+7=9"});
+    UserData::SetLevelWins(std::numeric_limits<int32_t>::max());
+    Fill(0, "2+7=9");
+    EXPECT_EQ(UserData::GetLevelWins("+1"), std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(WinMenuOpen()) << "a replay of a completed level";
 }
 
 TEST_F(WinCheckerTest, TheEndOfTheWinComesTwoTenthsOfASecondAfterTheWin) {

@@ -77,3 +77,14 @@ TEST_F(LevelManagerTest, LoadCurrentStartsTheStoredLevelOrFallsBackToTheFirst) {
     EXPECT_EQ(LevelManager::currentLevel, &Level("+1"));
     EXPECT_TRUE(log.ContainsSubstring("+99"));
 }
+
+TEST_F(LevelManagerTest, AHugeStoredCurrentLevelIsQuotedShortInTheLog) {
+    UserData::SetCurrentLevel(std::string(1'000'000, 'x'));
+    testsupport::LogCapture log;
+    LevelManager::LoadCurrent();
+    EXPECT_EQ(LevelManager::currentLevel, &Level("+1"));
+    const std::vector<std::string> warnings = log.At(platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_LT(warnings[0].size(), 300u);
+    EXPECT_NE(warnings[0].find("(1000000 bytes)"), std::string::npos) << warnings[0];
+}

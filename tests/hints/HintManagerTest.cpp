@@ -54,7 +54,7 @@ TEST_F(HintManagerTest, OnAnEmptyBoardOneRandomCellGetsItsTile) {
 
 TEST_F(HintManagerTest, AnEmptyCellIsPreferredToAnyNumberOfWrongOnes) {
     // Solution 12+34=46 (board of 8 cells): fill seven cells wrongly, leave cell 4 empty.
-    StartLevel("+1", std::vector<std::string>{"12+34=46"});
+    StartLevel("+7", std::vector<std::string>{"12+34=46"});
     const std::vector<std::pair<size_t, char>> wrong = {{0, '4'}, {1, '3'}, {2, '='}, {3, '6'},
                                                         {5, '+'}, {6, '1'}, {7, '2'}};
     for (auto [j, symbol] : wrong) {
@@ -213,8 +213,8 @@ TEST_F(HintManagerTest, WithoutAValidSaveNoHintIsGiven) {
 }
 
 TEST_F(HintManagerTest, WhenNoTileQualifiesTheWrongTileStillMovesAsideAndNothingMovesIn) {
-    // The board holds 2 + 7 = 9; the save now says 3+7=9 (as a stored board that no longer
-    // matches the tiles). Cell 0 holds '2', wrong, and no tile bears '3'.
+    // The board holds 2 + 7 = 9; the save now says 3+6=9 (as a stored board that no longer
+    // matches the tiles). Cells 0 and 2 are wrong, and no tile bears '3' or '6'.
     StartLevel("+1", std::vector<std::string>{"2+7=9"});
     Game::Pause();
     const std::string laid = "2+7=9";
@@ -222,15 +222,14 @@ TEST_F(HintManagerTest, WhenNoTileQualifiesTheWrongTileStillMovesAsideAndNothing
         Put(laid[j], Board()[0][j]);
     }
     GameSave save;
-    save.equationStrings = std::vector<std::string>{"3+7=9"};
+    save.equationStrings = std::vector<std::string>{"3+6=9"};
     UserData::SetGameSave(save);
-    SceneObject* two = &Linked(Board()[0][0])->Object();
     Hints()->ShowHint();
     EXPECT_EQ(Hints()->RunningTaskCount(), 1) << "only the wrong tile moves";
-    EXPECT_TRUE(two->GetComponent<SimpleDraggable>()->dragging);
     Game::Resume();
     Settle();
-    EXPECT_EQ(Linked(Board()[0][0]), nullptr);
+    EXPECT_NE(Linked(Board()[0][0]) == nullptr, Linked(Board()[0][2]) == nullptr)
+        << "one of the two wrong cells is emptied";
     EXPECT_EQ(LinkedCells(), 4);
 }
 

@@ -6,7 +6,7 @@
 namespace sumcross {
 
 void GameEngine::Awake() {
-    platform::SceneObject* holder = platform::SceneManager::ActiveScene().Find("GameEngine");
+    platform::SceneObject* holder = platform::SceneManager::ActiveScene().Find(OBJECT_NAME);
     gameEngineInstance = holder != nullptr ? holder->GetComponent<GameEngine>() : nullptr;
 }
 

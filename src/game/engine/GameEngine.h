@@ -30,6 +30,8 @@ public:
     /// Registers the GameEngine of the object named "GameEngine" as the singleton.
     void Awake() override;
 
+    static constexpr const char* OBJECT_NAME = "GameEngine";
+
 private:
     sumcross::GameState gameState_ = sumcross::GameState::Paused;
 };

@@ -83,7 +83,7 @@ void LevelOrbitGenerator::Generate() {
     for (const auto& [cell, c] : symbols) {
         platform::SceneObject* copy =
             platform::Instantiate(*prototypeOrbitingSymbol, node.GetScene());
-        platform::SceneObject* textObject = copy->FindChild("Text");
+        platform::SceneObject* textObject = copy->FindChild(TEXT_CHILD);
         platform::TextMesh* text =
             textObject != nullptr ? textObject->GetComponent<platform::TextMesh>() : nullptr;
         if (text == nullptr) {

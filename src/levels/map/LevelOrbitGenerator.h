@@ -30,6 +30,8 @@ public:
     /// One set of symbols: the text meshes of its copies, in symbol-map order.
     using SymbolSet = std::vector<platform::Ref<platform::TextMesh>>;
 
+    /// The symbol template's child that carries the text.
+    static constexpr const char* TEXT_CHILD = "Text";
     static constexpr float FADE_IN_SECONDS = 2.0f;
     static constexpr float FADE_OUT_SECONDS = 3.0f;
     /// Colours are rewritten only once the alpha has moved further than this since the last write.

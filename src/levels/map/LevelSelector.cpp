@@ -14,19 +14,19 @@ void LevelSelector::SetLevelId(std::string value) {
 void LevelSelector::SetLocked(bool value) {
     locked = value;
     if (platform::Animator* a = animator.Get()) {
-        a->SetBool("locked", value);
+        a->SetBool(LOCKED_PARAM, value);
     }
 }
 
 void LevelSelector::SetCompleted(bool value) {
     completed = value;
     if (platform::Animator* a = animator.Get()) {
-        a->SetBool("completed", value);
+        a->SetBool(COMPLETED_PARAM, value);
     }
 }
 
 void LevelSelector::Awake() {
-    if (platform::SceneObject* sphere = Object().FindChild("Sphere")) {
+    if (platform::SceneObject* sphere = Object().FindChild(SPHERE_CHILD)) {
         animator = sphere->GetComponent<platform::Animator>();
     }
 }

@@ -36,6 +36,10 @@ public:
     void SetCompleted(bool value);
 
     void Awake() override;
+
+    static constexpr const char* SPHERE_CHILD = "Sphere";
+    static constexpr const char* LOCKED_PARAM = "locked";
+    static constexpr const char* COMPLETED_PARAM = "completed";
 };
 
 }  // namespace sumcross

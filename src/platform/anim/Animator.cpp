@@ -1,3 +1,9 @@
+// The animation controller. Sections, in order (each opens with a "// ----" line):
+//   Clip timing     how long tracks, events and a whole play last
+//   Parameters      the controller, the named flags, playing a state by name
+//   Frames          enabling, the per-frame update, snapping to the end of a clip
+//   Transitions     conditions, entering a state, advancing a play, animation events
+//   Tracks          finding a track's target object and writing its values
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
@@ -14,6 +20,8 @@
 #include "platform/ui/UiLabel.h"
 
 namespace platform {
+
+// ---- Clip timing
 
 namespace {
 
@@ -45,6 +53,8 @@ float PlayLength(const AnimClip& clip) {
 }
 
 }  // namespace
+
+// ---- Parameters
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -112,6 +122,8 @@ void Animator::Play(std::string_view state) {
     Enter(s);
 }
 
+// ---- Frames
+
 void Animator::OnEnable() {
     if (!controller_ || controller_->states.empty()) {
         return;
@@ -156,6 +168,8 @@ void Animator::Snap() {
         }
     }
 }
+
+// ---- Transitions
 
 bool Animator::ConditionsHold(const AnimTransition& transition) const {
     return std::all_of(transition.conditions.begin(), transition.conditions.end(),
@@ -252,6 +266,8 @@ void Animator::FireEvent(const AnimEvent& event) {
                  "' has that method");
     }
 }
+
+// ---- Tracks
 
 SceneObject* Animator::ResolveTarget(const std::string& path) {
     SceneObject* o = &Object();

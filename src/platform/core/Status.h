@@ -1,9 +1,12 @@
 #pragma once
-// Outcome of a platform call that can fail at run time: success, or a message saying what failed.
-// The platform layer logs every failure where it happens; callers decide the fallback.
+// The one error shape of the code: Status (success, or a message saying what failed) and
+// Result<T> (a value, or that message). The platform layer logs every failure where it happens;
+// callers decide the fallback.
 
+#include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -27,11 +30,16 @@ private:
     std::string message_;
 };
 
-/// An owned object or a failure message, for factories (`Create`, `Open`, `Load`).
+/// A value or a failure message: an owned object from a factory (`Create`, `Open`, `Load`), or a
+/// plain value (parsed options, a path) held the same way.
 template <class T>
 class Result {
 public:
     Result(std::unique_ptr<T> value) : value_(std::move(value)) {}
+    /// Takes a plain value (a template, so that T may be a type that cannot be copied or moved).
+    template <class U>
+    requires std::same_as<std::remove_cvref_t<U>, T> Result(U&& value)
+        : value_(std::make_unique<T>(std::forward<U>(value))) {}
     static Result Error(std::string message) {
         Result r(nullptr);
         r.error_ = std::move(message);

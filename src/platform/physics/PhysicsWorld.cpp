@@ -1,3 +1,12 @@
+// The Box2D adapter. Sections, in order (each opens with a "// ----" line):
+//   Conversions and shape checks  glm <-> Box2D, body types, the convex-hull test for polygons
+//   Records and the world         BodyRec, ColliderRec, JointRec; Impl: the b2World, the layer
+//                                 matrix, contact filtering and the queued contact events
+//   World                         gravity, layer interactions, Step, contact events
+//   Bodies                        create, destroy, transform, velocities, forces, mass, damping
+//   Colliders                     create, destroy, enable, trigger, layer
+//   Joints                        the spring joint
+//   Queries                       overlap tests at a point, ray casts
 #include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
@@ -11,6 +20,8 @@
 #include "platform/core/Log.h"
 
 namespace platform {
+
+// ---- Conversions and shape checks
 
 namespace {
 
@@ -101,6 +112,8 @@ bool HasProperHull(std::vector<glm::vec2> points) {
 constexpr float SPRING_MAX_LENGTH = 1.0e5f;
 
 }  // namespace
+
+// ---- Records and the world
 
 struct ColliderRec;
 
@@ -249,6 +262,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
 };
+
+// ---- World
 
 PhysicsWorld::PhysicsWorld(glm::vec2 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
 PhysicsWorld::~PhysicsWorld() = default;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
+#include "platform/render/internal/FontLookup.h"
 
 namespace platform {
 
@@ -17,10 +18,14 @@ constexpr int PADDING = 2;  // transparent texels around every glyph (linear fil
 }
 
 Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& def) {
+    const std::string path =
+        !def.fontPath.empty()
+            ? def.fontPath
+            : FindFontFile({.pattern = def.fontPattern, .fallbackPath = def.fallbackPath});
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(def.fontPath, ec)) {
-        std::string message = "Font not found: " + def.fontPath +
-                              " (install fonts-dejavu-core); text will not be drawn";
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::string message =
+            "Font not found: " + path + " (install fonts-dejavu-core); text will not be drawn";
         LogError(message);
         return Result<FontAtlas>::Error(message);
     }
@@ -32,9 +37,9 @@ Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& de
     const float density = def.density > 0.0f ? def.density : 1.0f;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(def.basePixelSize * density)), 8,
                                      std::max(8, def.maxPixelSize));
-    TTF_Font* font = TTF_OpenFont(def.fontPath.c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {
-        std::string message = "Cannot open font " + def.fontPath + ": " + TTF_GetError();
+        std::string message = "Cannot open font " + path + ": " + TTF_GetError();
         LogError(message);
         TTF_Quit();
         return Result<FontAtlas>::Error(message);

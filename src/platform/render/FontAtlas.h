@@ -27,7 +27,11 @@ namespace platform {
 enum class TextAlign { Left, Center, Right };
 
 struct FontAtlasDef {
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// The font, looked up through fontconfig; the fallback where none of its family is found.
+    std::string fontPattern = "DejaVu Sans:bold";
+    std::string fallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// A font file to open instead of looking one up; empty: look up fontPattern.
+    std::string fontPath{};
     /// Pixels per point of the screen; the raster size is basePixelSize * density.
     float density = 1.0f;
     int basePixelSize = 64;

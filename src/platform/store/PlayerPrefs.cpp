@@ -18,8 +18,8 @@ std::unique_ptr<PreferenceStore>& TheStore() {
 PreferenceStore* StoreFor(const char* operation, std::string_view key) {
     PreferenceStore* store = TheStore().get();
     if (store == nullptr) {
-        LogError(std::string("PlayerPrefs::") + operation + "(\"" + std::string(key) +
-                 "\") called with no store open: call PlayerPrefs::Open first");
+        LogError(std::string("PlayerPrefs::") + operation + "(" + QuoteForLog(key) +
+                 ") called with no store open: call PlayerPrefs::Open first");
     }
     return store;
 }

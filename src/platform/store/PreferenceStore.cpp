@@ -1,3 +1,11 @@
+// The preference store on SQLite. Sections, in order (each opens with a "// ----" line):
+//   Helpers              statement handles, quoting for logs, damage codes, directory sync,
+//                        URIs and companion file names (-wal, -shm)
+//   Connection           Impl: connecting and checking a database, the cached statements,
+//                        reading a row, one durable write
+//   Opening              in memory, the data directory's store (moving a damaged one aside,
+//                        falling back to memory), read-only for inspection
+//   Reading and writing  the typed getters and setters, delete, flush, the listing
 #include "platform/store/PreferenceStore.h"
 
 #include <fcntl.h>
@@ -16,6 +24,8 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+
+// ---- Helpers
 
 namespace {
 
@@ -52,13 +62,9 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Keys and paths come from the file: a log line quotes at most a bounded part of them.
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
+    return QuoteForLog(text);
 }
 std::string QuotedPath(const fs::path& path) {
     return Quoted(path.native());
@@ -128,6 +134,8 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 }
 
 }  // namespace
+
+// ---- Connection
 
 struct PreferenceStore::Impl {
     // Declared before the statements so it is closed after they are finalized.
@@ -318,6 +326,8 @@ struct PreferenceStore::Impl {
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PreferenceStore::~PreferenceStore() = default;
 
+// ---- Opening
+
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     auto impl = std::make_unique<Impl>();
     std::string reason;
@@ -337,8 +347,8 @@ std::unique_ptr<PreferenceStore> InMemoryFallback() {
     return PreferenceStore::OpenInMemory();
 }
 
-// Moves `file` and its companions aside. Returns the new path of `file`, empty on failure.
-fs::path MoveAside(const fs::path& file, std::string& error) {
+// Moves `file` and its companions aside. Returns the new path of `file`.
+Result<fs::path> MoveAside(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + UtcStamp();
     fs::path target = base;
     std::error_code ec;
@@ -348,8 +358,7 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     }
     fs::rename(file, target, ec);
     if (ec) {
-        error = ec.message();
-        return {};
+        return Result<fs::path>::Error(ec.message());
     }
     // Companions keep their suffix after the new name, so the moved copy still opens whole.
     for (const char* suffix : COMPANION_SUFFIXES) {
@@ -368,8 +377,8 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) {
-    if (std::string error = DataDirectory::Prepare(dataDir); !error.empty()) {
-        LogError(error);
+    if (const Status prepared = DataDirectory::Prepare(dataDir); !prepared) {
+        LogError(prepared.message());
         return InMemoryFallback();
     }
     const fs::path file = dataDir / FILE_NAME;
@@ -387,15 +396,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     }
     if (status == OpenStatus::Damaged) {
         impl->Disconnect();
-        std::string moveError;
-        const fs::path moved = MoveAside(file, moveError);
-        if (moved.empty()) {
+        const Result<fs::path> moved = MoveAside(file);
+        if (!moved) {
             LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
-                     ") and cannot be moved aside: " + moveError);
+                     ") and cannot be moved aside: " + moved.error());
             return InMemoryFallback();
         }
         LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
-                 "); moved it to " + QuotedPath(moved) + " and starting with fresh progress");
+                 "); moved it to " + QuotedPath(*moved) + " and starting with fresh progress");
         status = impl->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
         fresh = true;
     }
@@ -410,12 +418,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file,
-                                                               std::string& error) {
+Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        error = "no preference store at " + QuotedPath(file);
-        return nullptr;
+        return Result<PreferenceStore>::Error("no preference store at " + QuotedPath(file));
     }
     auto impl = std::make_unique<Impl>();
     impl->file = file;
@@ -429,14 +435,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& f
                                   : impl->Connect("file:" + UriPath(file) + "?immutable=1",
                                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reason);
     if (status != OpenStatus::Ok) {
-        error = (status == OpenStatus::Damaged
-                     ? "preference store " + QuotedPath(file) + " is damaged: "
-                     : "cannot open preference store " + QuotedPath(file) + ": ") +
-                reason;
-        return nullptr;
+        return Result<PreferenceStore>::Error(
+            (status == OpenStatus::Damaged
+                 ? "preference store " + QuotedPath(file) + " is damaged: "
+                 : "cannot open preference store " + QuotedPath(file) + ": ") +
+            reason);
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
+
+// ---- Reading and writing
 
 std::optional<PreferenceValue> PreferenceStore::Get(std::string_view key) const {
     bool found = false;

@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Status.h"
+
 namespace platform {
 
 /// A stored value, with the type it was written with.
@@ -56,10 +58,9 @@ public:
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
     /// Opens an existing database file only to look at it: never creates, repairs, moves or
-    /// writes the database (setters fail with a logged error). Returns nullptr with `error` set
-    /// when the file is missing, cannot be opened or is damaged.
-    static std::unique_ptr<PreferenceStore> OpenReadOnly(const std::filesystem::path& file,
-                                                         std::string& error);
+    /// writes the database (setters fail with a logged error). Fails when the file is missing,
+    /// cannot be opened or is damaged.
+    static Result<PreferenceStore> OpenReadOnly(const std::filesystem::path& file);
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

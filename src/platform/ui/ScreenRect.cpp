@@ -5,6 +5,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WindowPoints.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiElement.h"
 
@@ -38,6 +39,14 @@ std::optional<UiRect> ScreenRectOf(const SceneObject& object) {
         first = false;
     }
     return bounds;
+}
+
+std::optional<std::array<double, 4>> WindowRectOf(const SceneObject& object) {
+    const std::optional<UiRect> rect = ScreenRectOf(object);
+    if (!rect) {
+        return std::nullopt;
+    }
+    return PixelRectToWindowPoints(rect->min, rect->max);
 }
 
 }  // namespace platform

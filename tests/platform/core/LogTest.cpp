@@ -17,3 +17,17 @@ TEST(Log, SinkCapturesLevelAndMessageAndRestores) {
     EXPECT_EQ(lines[0].second, "careful");
     EXPECT_EQ(lines[1].first, platform::LogLevel::Error);
 }
+
+TEST(Log, QuotedOutsideTextIsCutWithItsLength) {
+    EXPECT_EQ(platform::QuoteForLog("+1"), "\"+1\"");
+    const std::string exact(platform::MAX_QUOTED_BYTES, 'a');
+    EXPECT_EQ(platform::QuoteForLog(exact), "\"" + exact + "\"");
+    const std::string huge(1'000'000, 'b');
+    EXPECT_EQ(platform::QuoteForLog(huge),
+              "\"" + std::string(platform::MAX_QUOTED_BYTES, 'b') + "\u2026\" (1000000 bytes)");
+    // A cut never splits a two-byte sign: the whole sign goes.
+    const std::string signs = std::string(platform::MAX_QUOTED_BYTES - 1, 'c') + "\u00f7\u00f7";
+    EXPECT_EQ(platform::QuoteForLog(signs),
+              "\"" + std::string(platform::MAX_QUOTED_BYTES - 1, 'c') + "\u2026\" (" +
+                  std::to_string(signs.size()) + " bytes)");
+}

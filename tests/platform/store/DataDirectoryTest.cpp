@@ -30,14 +30,14 @@ class DataDirectoryLocateTest : public ::testing::TestWithParam<LocateCase> {};
 
 TEST_P(DataDirectoryLocateTest, ChoosesTheFirstAvailableSource) {
     const LocateCase& c = GetParam();
-    const platform::DataDirectoryResult result =
+    const platform::Result<std::filesystem::path> result =
         DataDirectory::Locate(c.overrideDir, c.xdgDataHome, c.home);
     if (c.expected == nullptr) {
-        EXPECT_FALSE(result.Ok());
-        EXPECT_NE(result.error.find("--data-dir"), std::string::npos) << result.error;
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error().find("--data-dir"), std::string::npos) << result.error();
     } else {
-        ASSERT_TRUE(result.Ok()) << result.error;
-        EXPECT_EQ(result.path, std::filesystem::path(c.expected));
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(*result, std::filesystem::path(c.expected));
     }
 }
 
@@ -59,17 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataDirectoryPrepare, CreatesMissingDirectoriesWithParents) {
     TempDir tmp;
     const std::filesystem::path dir = tmp.Path() / "x" / "y" / "sumcross";
-    EXPECT_EQ(DataDirectory::Prepare(dir), "");
+    EXPECT_TRUE(DataDirectory::Prepare(dir));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
-    EXPECT_EQ(DataDirectory::Prepare(dir), "") << "an existing directory is fine";
+    EXPECT_TRUE(DataDirectory::Prepare(dir)) << "an existing directory is fine";
 }
 
 TEST(DataDirectoryPrepare, ReportsADirectoryThatCannotBeMade) {
     TempDir tmp;
     WriteFile(tmp.Path() / "file", "x");
     for (const std::filesystem::path& dir : {tmp.Path() / "file", tmp.Path() / "file" / "sub"}) {
-        const std::string error = DataDirectory::Prepare(dir);
-        EXPECT_THAT(error, ::testing::HasSubstr(dir.string())) << error;
+        const platform::Status prepared = DataDirectory::Prepare(dir);
+        EXPECT_FALSE(prepared);
+        EXPECT_THAT(prepared.message(), ::testing::HasSubstr(dir.string()));
     }
 }
 

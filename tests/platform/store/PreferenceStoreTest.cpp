@@ -292,14 +292,15 @@ TEST_F(PreferenceStoreTest, MissingDataDirectoryIsCreatedWithParents) {
 }
 
 TEST_F(PreferenceStoreTest, ReadOnlyOpenNeverCreatesChangesOrMovesAnything) {
-    std::string error;
-    EXPECT_EQ(PreferenceStore::OpenReadOnly(File(), error), nullptr);
-    EXPECT_FALSE(error.empty());
+    const auto missing = PreferenceStore::OpenReadOnly(File());
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().empty());
     EXPECT_TRUE(ListDir(dir_.Path()).empty());
 
     OpenStore()->SetInt("level.+1.wins", 4);
-    auto reader = PreferenceStore::OpenReadOnly(File(), error);
-    ASSERT_NE(reader, nullptr) << error;
+    auto opened = PreferenceStore::OpenReadOnly(File());
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<PreferenceStore> reader = opened.Take();
     EXPECT_TRUE(reader->IsReadOnly());
     EXPECT_EQ(reader->GetInt("level.+1.wins"), 4);
     EXPECT_FALSE(reader->SetInt("level.+1.wins", 5));
@@ -310,9 +311,9 @@ TEST_F(PreferenceStoreTest, ReadOnlyOpenNeverCreatesChangesOrMovesAnything) {
 
     const std::string garbage(3000, 'g');
     WriteFile(File(), garbage);
-    error.clear();
-    EXPECT_EQ(PreferenceStore::OpenReadOnly(File(), error), nullptr);
-    EXPECT_THAT(error, ::testing::HasSubstr("damaged"));
+    const auto damaged = PreferenceStore::OpenReadOnly(File());
+    EXPECT_FALSE(damaged);
+    EXPECT_THAT(damaged.error(), ::testing::HasSubstr("damaged"));
     EXPECT_EQ(ReadFile(File()), garbage);
     EXPECT_TRUE(CorruptCopies().empty());
 }

@@ -1,3 +1,12 @@
+// Our rasteriser for headless frames. The file in order:
+//   fixed-point helpers   8-bit blending (Div255, Blend, Lerp), tints, snapping to 1/16 pixel
+//   setting up            taps of bilinear filtering, tint tables, the Over operator
+//   clears                Clear, ClearGradient
+//   quads                 DrawQuad: axis-aligned rectangles go to DrawRect (filtered rows,
+//                         cached tinted stamps of small rectangles: SampleRow, BlendRow,
+//                         Forget), anything else to two triangles
+//   triangles             DrawTriangle: edge functions over the covered rows, perspective-free
+//                         texturing in 16.16
 #include "platform/render/internal/SoftwareRasterizer.h"
 
 #include <algorithm>

@@ -7,6 +7,11 @@
 namespace platform {
 
 Result<Window> Window::Create(const WindowDef& def) {
+    if (!def.appId.empty()) {
+        // SDL 2.26 reads these when its video driver starts; a class the user set stays.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", def.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", def.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string message = std::string("Cannot start SDL video: ") + SDL_GetError();
         LogError(message);

@@ -13,6 +13,9 @@ namespace platform {
 
 struct WindowDef {
     std::string title = "Sumcross";
+    /// The name desktops group the window by (X11 WM_CLASS, Wayland app id): the name of the
+    /// game's desktop entry. Empty: SDL's default, the program's name.
+    std::string appId{};
     int width = 540;   ///< points (window coordinates)
     int height = 960;  ///< points
     bool resizable = true;
