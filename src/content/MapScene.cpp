@@ -5,6 +5,10 @@
 #include <string>
 
 #include "content/CanvasFit.h"
+#include "content/GlobeSymbolFacing.h"
+#include "content/LockedNodeFeedback.h"
+#include "content/MapToast.h"
+#include "content/PlayButtonCaption.h"
 #include "content/ThemeContent.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
@@ -120,6 +124,17 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
     return controller;
 }
 
+/// Upright symbols whose ink fades into the background towards the far side of the globe.
+void AddGlobeFacing(SceneObject& text) {
+    auto* facing = text.AddComponent<GlobeSymbolFacing>();
+    facing->nearInk = INK;
+    constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
+    facing->farInk =
+        Color{INK.r + (BACKGROUND.r - INK.r) * FAR, INK.g + (BACKGROUND.g - INK.g) * FAR,
+              INK.b + (BACKGROUND.b - INK.b) * FAR, 1};
+    facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
+}
+
 void BuildSymbol(SceneObject& root) {
     SceneObject* textObject = root.GetScene().CreateObject(LevelOrbitGenerator::TEXT_CHILD, &root);
     auto* text = textObject->AddComponent<platform::TextMesh>();
@@ -129,6 +144,7 @@ void BuildSymbol(SceneObject& root) {
     text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
+    AddGlobeFacing(*textObject);
 }
 
 void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
@@ -168,6 +184,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* button = scene.CreateObject("Button", node);
     button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
     button->AddComponent<SelectorEventHandler>();
+    button->AddComponent<LockedNodeFeedback>();
 
     node->AddComponent<LevelSelector>()->SetLevelId(level.levelId);
     node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
@@ -242,6 +259,19 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     screen->Object().SetActive(false);
 }
 
+/// The map's one-line messages, just above the bottom bar.
+void BuildToast(Scene& scene, SceneObject* canvas) {
+    platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
+    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {300, 52});
+    toast->pivot = {0.5f, 0};
+    auto* pill = toast->Object().AddComponent<platform::UiImage>();
+    pill->sprite = "button";
+    pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
+    pill->raycastTarget = false;
+    Label(scene, "Text", &toast->Object(), "", 24, Color::White());
+    toast->Object().AddComponent<MapToast>();
+}
+
 void BuildMap(Scene& scene) {
     const float aspect = static_cast<float>(platform::Screen::Width()) /
                          static_cast<float>(platform::Screen::Height());
@@ -255,6 +285,10 @@ void BuildMap(Scene& scene) {
     // Node centres keep a globe's radius and 5 % of the screen clear of each edge.
     settings.width = viewWidth - 2 * (globeRadius + 0.05f * viewWidth);
     settings.rowSpacing = MapLook::ROW_SPACING;
+    // Globes of neighbours keep apart (radius plus half a large symbol each), and lines keep
+    // clear of the spheres of the nodes they do not join.
+    settings.minNodeDistance = 2 * (globeRadius + MapLook::SYMBOL_HALF_HEIGHT);
+    settings.lineClearance = MapLook::LINE_CLEARANCE;
     const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
     float lowest = 0;
     for (const MapNodePlacement& p : placements) {
@@ -296,9 +330,11 @@ void BuildMap(Scene& scene) {
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
     bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
-    Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {220, 76}, "button", PRIMARY, "Play",
-           Color::White())
-        ->AddClickHandler([] { LevelManager::LoadCurrent(); });
+    platform::UiButton* play = Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76},
+                                      "button", PRIMARY, "Play", Color::White());
+    play->AddClickHandler([] { PlayButtonCaption::PlayIt(); });
+    play->Object().AddComponent<PlayButtonCaption>();
+    BuildToast(scene, &canvas->Object());
 
     BuildQuitMenu(scene, &canvas->Object());
     AddThemeToMap(scene);

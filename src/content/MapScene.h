@@ -16,10 +16,14 @@ void RegisterMapScene();
 struct MapLook {
     static constexpr float CAMERA_SIZE = 5.0f;       // half the visible height, world units
     static constexpr float NODE_SCALE = 0.85f;       // local scale of a node's root
-    static constexpr float ROW_SPACING = 1.3f;       // world units between rows
+    static constexpr float ROW_SPACING = 1.4f;       // world units between rows
     static constexpr float TOP_BAR_POINTS = 110.0f;  // title bar height
     static constexpr float BOTTOM_BAR_POINTS = 120.0f;
     static constexpr float SYMBOL_SPEED = 40.0f;  // degrees per second of a globe's turn
+    // Half the line of a globe's largest symbols (five cells), world units.
+    static constexpr float SYMBOL_HALF_HEIGHT = 0.5f * 0.2f * 1.5f / 1.1f * NODE_SCALE;
+    // How far a line keeps from a node's sphere centre (0.72 of the node across), world units.
+    static constexpr float LINE_CLEARANCE = 0.36f * NODE_SCALE + 0.1f;
 };
 
 }  // namespace sumcross::content

@@ -9,11 +9,14 @@
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
+#include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
+#include "content/WinCelebration.h"
+#include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -53,6 +56,10 @@ constexpr float LEVEL_LABEL_WIDTH = 120;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
+constexpr float WIN_SLIDE_SECONDS = 0.3f;
+constexpr float WIN_CARD_HEIGHT = 300;
+// Short enough that the buttons are on the screen, and take presses, from the first frame.
+constexpr float WIN_SLIDE_POINTS = 80;
 
 constexpr Color HUD_TEXT{1, 1, 1, 1};
 constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
@@ -231,6 +238,60 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
 }
 
+std::shared_ptr<const platform::AnimatorController> WinMenuController() {
+    // The card slides up from below the screen and settles, while the light dim fades in.
+    static const auto controller =
+        std::make_shared<const platform::AnimatorController>(platform::AnimatorController{
+            .states = {{.name = "Show",
+                        .clip = {.duration = WIN_SLIDE_SECONDS,
+                                 .ease = platform::Ease::OutCubic,
+                                 .tracks = {platform::AnimTrack::GroupAlpha("", 1).From(0.0f),
+                                            platform::AnimTrack::Offset("Card", {0, 0, 0})
+                                                .From(glm::vec3(0, -WIN_SLIDE_POINTS, 0)),
+                                            platform::AnimTrack::Scale("Card", 1).From(0.92f)}}}},
+            .defaultState = "Show",
+        });
+    return controller;
+}
+
+/// The win card sits low and the dim is light, so the green board stays in view above it.
+void LeaveTheBoardInView(const Menu& win) {
+    if (auto* card = win.card->GetComponent<platform::UiElement>()) {
+        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+    }
+    SceneObject* screen = win.menu->modalScreen.Get();
+    if (SceneObject* dim = screen->FindChild("Dim")) {
+        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+    }
+    screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
+}
+
+/// "Next" (when the level has an open next level), "Play again", "Map"; WinMenuNext places them
+/// each time the menu opens.
+void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menus) {
+    platform::UiButton* next = TextButton(scene, "NextButton", win.card, 64, true, "Next",
+                                          [] { WinMenuNext::PlayNext(); });
+    next->Object().GetComponent<platform::UiElement>()->size.x = MENU_BUTTON_WIDTH + 40;
+    platform::UiButton* again =
+        TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->PlayAgain();
+            }
+        });
+    platform::UiButton* map =
+        TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->ExitLevel();
+            }
+        });
+    auto* arrange = win.menu->modalScreen->AddComponent<WinMenuNext>();
+    arrange->next = &next->Object();
+    arrange->playAgain = &again->Object();
+    arrange->map = &map->Object();
+    arrange->primary = PRIMARY;
+    arrange->onPrimary = ON_PRIMARY;
+}
+
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     const Ref<MenuManager> menus = manager;
     SceneObject* parent = Stretched(scene, "Menus", canvas);
@@ -266,18 +327,10 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         }
     });
 
-    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", 340);
+    Menu win = MakeMenu(scene, parent, "WinMenu", "Well done!", WIN_CARD_HEIGHT);
     win.menu->cancellable = false;  // the board is finished: only the buttons lead on
-    TextButton(scene, "PlayAgainButton", win.card, 20, true, "Play again", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->PlayAgain();
-        }
-    });
-    TextButton(scene, "WinMapButton", win.card, -60, false, "Map", [menus] {
-        if (MenuManager* m = menus.Get()) {
-            m->ExitLevel();
-        }
-    });
+    BuildWinButtons(scene, win, menus);
+    LeaveTheBoardInView(win);
 
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
@@ -296,6 +349,9 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     });
 
     manager->PauseMenu = &pause.menu->Object();
+    if (auto* back = manager->Object().GetComponent<BackOpensPause>()) {
+        back->pauseMenu = pause.menu;
+    }
     manager->WinMenu = &win.menu->Object();
 }
 
@@ -311,7 +367,9 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<WinChecker>();
     engine->AddComponent<TileKeepOut>();
     engine->AddComponent<CameraRefit>();
+    engine->AddComponent<WinCelebration>();
     auto* menus = engine->AddComponent<MenuManager>();
+    engine->AddComponent<BackOpensPause>();
 
     scene.CreateObject(MathLoader::MATH_CANVAS);
 

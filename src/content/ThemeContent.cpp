@@ -1,7 +1,10 @@
 #include "content/ThemeContent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "content/GlobeSymbolFacing.h"
 #include "game/Theme.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
@@ -67,6 +70,44 @@ public:
             s->SetActive(dark);
         }
     }
+};
+
+// The globes' symbols fade from their ink towards the background behind the node; in the dark
+// look from light ink towards the dark background.
+class GlobeInkTheme : public platform::Component {
+public:
+    void Update() override {
+        platform::Scene& scene = Object().GetScene();
+        if (version_ == Theme::Version() && count_ == scene.AllObjects().size()) {
+            return;
+        }
+        version_ = Theme::Version();
+        count_ = scene.AllObjects().size();
+        const bool dark = Theme::IsDark();
+        for (GlobeSymbolFacing* facing : scene.FindObjectsOfType<GlobeSymbolFacing>()) {
+            auto known = std::find_if(light_.begin(), light_.end(),
+                                      [facing](const Light& l) { return l.facing == facing; });
+            if (known == light_.end()) {
+                light_.push_back({facing, facing->nearInk, facing->farInk});
+                known = light_.end() - 1;
+            }
+            facing->nearInk = dark ? LIGHT_TEXT : known->nearInk;
+            facing->farInk = dark ? Mix(LIGHT_TEXT, DARK_MAP_SKY_BOTTOM, 0.7f) : known->farInk;
+        }
+        std::erase_if(light_, [](const Light& l) { return !l.facing; });
+    }
+
+private:
+    static Color Mix(Color a, Color b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    }
+    struct Light {
+        platform::Ref<GlobeSymbolFacing> facing;
+        Color nearInk, farInk;
+    };
+    std::vector<Light> light_;
+    int version_ = -1;
+    size_t count_ = 0;
 };
 
 }  // namespace
@@ -185,6 +226,7 @@ void AddThemeToPuzzle(platform::Scene& scene) {
 
 void AddThemeToMap(platform::Scene& scene) {
     AddThemeSupport(scene);
+    scene.CreateObject("GlobeInk")->AddComponent<GlobeInkTheme>();
     if (platform::SceneObject* bar = scene.Find("TopBar")) {
         BuildThemeSwitch(scene, bar, {1, 0.5f}, {-40, 0}, 64, WHITE);
     }

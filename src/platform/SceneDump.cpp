@@ -10,6 +10,7 @@
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiLabel.h"
 
 namespace platform {
 
@@ -41,10 +42,14 @@ void AddTree(const SceneObject& object, Json& objects, Json& widgets) {
                            {"screenRect", RectOf(object)}});
     if (object.GetComponent<UiElement>() != nullptr) {
         const UiControl* control = object.GetComponent<UiControl>();
-        widgets.push_back(Json{{"name", object.Name()},
-                               {"visible", active && DrawnAlpha(object) > 0.0f},
-                               {"interactable", control != nullptr && control->Interactable()},
-                               {"screenRect", RectOf(object)}});
+        Json widget{{"name", object.Name()},
+                    {"visible", active && DrawnAlpha(object) > 0.0f},
+                    {"interactable", control != nullptr && control->Interactable()},
+                    {"screenRect", RectOf(object)}};
+        if (const UiLabel* label = object.GetComponent<UiLabel>()) {
+            widget["text"] = label->text;
+        }
+        widgets.push_back(std::move(widget));
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
         AddTree(*object.Child(i), objects, widgets);

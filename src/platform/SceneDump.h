@@ -9,7 +9,8 @@
 // too; widgets are the objects with a UiElement, in the same order. Rectangles are in window
 // points with y down (WindowPoints.h), as ScreenRectOf finds them; null without a camera.
 // `active` is active in the hierarchy; a widget is `visible` when active with a non-zero alpha
-// through its widget ancestors, `interactable` when it is a control that would take a press.
+// through its widget ancestors, `interactable` when it is a control that would take a press;
+// a widget with a label also has its `text`.
 // The game adds its own part through a SceneDumpPart.
 
 #include <functional>

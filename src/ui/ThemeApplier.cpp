@@ -66,7 +66,7 @@ void ThemeApplier::TakeIn() {
         known.insert(e.target.Get());
     }
     auto add = [&](platform::Component* c, ThemePart part) {
-        entries_.push_back({c, std::move(part), false});
+        entries_.push_back({c, std::move(part), {}, false});
     };
     const std::vector<platform::SceneObject*>& objects = Object().GetScene().AllObjects();
     objectCount_ = objects.size();
@@ -96,73 +96,74 @@ void ThemeApplier::TakeIn() {
     }
 }
 
-void ThemeApplier::Apply(const Entry& entry, bool dark) const {
+platform::Color* ThemeApplier::ColourOf(const Entry& entry) {
     platform::Component* target = entry.target.Get();
     if (target == nullptr) {
+        return nullptr;
+    }
+    switch (entry.part.kind) {
+        case ThemePart::Kind::Image:
+            return &static_cast<platform::UiImage*>(target)->color;
+        case ThemePart::Kind::Label:
+            return &static_cast<platform::UiLabel*>(target)->color;
+        case ThemePart::Kind::Text:
+            return &static_cast<platform::TextMesh*>(target)->color;
+        case ThemePart::Kind::GradientTop:
+            return &static_cast<platform::BackgroundGradient*>(target)->top;
+        case ThemePart::Kind::GradientBottom:
+            return &static_cast<platform::BackgroundGradient*>(target)->bottom;
+        case ThemePart::Kind::LineStart:
+            return &static_cast<platform::LineRenderer*>(target)->startColor;
+        case ThemePart::Kind::LineEnd:
+            return &static_cast<platform::LineRenderer*>(target)->endColor;
+    }
+    return nullptr;
+}
+
+void ThemeApplier::Apply(Entry& entry, bool dark) const {
+    platform::Color* colour = ColourOf(entry);
+    if (colour == nullptr) {
         return;
     }
     std::optional<platform::Color> variant =
         dark && darkOf != nullptr ? darkOf(entry.part) : std::nullopt;
-    const platform::Color rgb = variant.value_or(entry.part.light);
-    switch (entry.part.kind) {
-        case ThemePart::Kind::Image: {
-            auto* image = static_cast<platform::UiImage*>(target);
-            image->color = Rgb(rgb, image->color.a);
-            break;
-        }
-        case ThemePart::Kind::Label: {
-            auto* label = static_cast<platform::UiLabel*>(target);
-            label->color = Rgb(rgb, label->color.a);
-            break;
-        }
-        case ThemePart::Kind::Text: {
-            auto* text = static_cast<platform::TextMesh*>(target);
-            text->color = Rgb(rgb, text->color.a);
-            break;
-        }
-        case ThemePart::Kind::GradientTop: {
-            auto* sky = static_cast<platform::BackgroundGradient*>(target);
-            sky->top = Rgb(rgb, sky->top.a);
-            break;
-        }
-        case ThemePart::Kind::LineStart: {
-            auto* line = static_cast<platform::LineRenderer*>(target);
-            line->startColor = Rgb(rgb, line->startColor.a);
-            break;
-        }
-        case ThemePart::Kind::LineEnd: {
-            auto* line = static_cast<platform::LineRenderer*>(target);
-            line->endColor = Rgb(rgb, line->endColor.a);
-            break;
-        }
-        case ThemePart::Kind::GradientBottom: {
-            auto* sky = static_cast<platform::BackgroundGradient*>(target);
-            sky->bottom = Rgb(rgb, sky->bottom.a);
-            break;
-        }
-    }
+    *colour = Rgb(variant.value_or(entry.part.light), colour->a);
+    entry.written = *colour;
+    entry.applied = true;
 }
 
 void ThemeApplier::Refresh() {
     TakeIn();
+    Follow(true);
+}
+
+void ThemeApplier::Follow(bool all) {
     const bool dark = Theme::IsDark();
-    // A theme change recolours everything; otherwise only what is new, so colours that others
-    // change later (an alpha fade, a tint) are not written over.
-    const bool changed = appliedVersion_ != Theme::Version();
     for (Entry& entry : entries_) {
-        if (changed || !entry.applied) {
+        const platform::Color* colour = ColourOf(entry);
+        if (colour == nullptr) {
+            continue;
+        }
+        // Someone else recoloured it since (a dialog arranging its buttons): that colour is
+        // the new light look of the part.
+        const bool recoloured =
+            entry.applied && (colour->r != entry.written.r || colour->g != entry.written.g ||
+                              colour->b != entry.written.b);
+        if (recoloured) {
+            entry.part.light = *colour;
+        }
+        if (all || !entry.applied || recoloured) {
             Apply(entry, dark);
-            entry.applied = true;
         }
     }
     appliedVersion_ = Theme::Version();
 }
 
 void ThemeApplier::Update() {
-    if (appliedVersion_ != Theme::Version() ||
-        Object().GetScene().AllObjects().size() != objectCount_) {
-        Refresh();
+    if (Object().GetScene().AllObjects().size() != objectCount_) {
+        TakeIn();
     }
+    Follow(appliedVersion_ != Theme::Version());
 }
 
 }  // namespace sumcross

@@ -3,9 +3,11 @@
 // text and background of the scene was built with (the light look) and, in the dark theme,
 // gives each the dark variant that `darkOf` names for it (none keeps it as built). Only the
 // red, green and blue change: alpha stays with whoever animates it. Objects that appear later
-// (a dialog's parts, a test video) are taken in when the scene's object count changes; a theme
-// change applies at once. Sits on the main camera, whose background gradient it also themes
-// (adding the default gradient when the scene has none).
+// (a dialog's parts, a test video) are taken in when the scene's object count changes; a part
+// that other code recolours (a dialog arranging its buttons) takes that colour as its light
+// look and gets its dark variant in the next frame; a theme change applies at once. Sits on the
+// main camera, whose background gradient it also themes (adding the default gradient when the scene
+// has none).
 
 #include <optional>
 #include <string>
@@ -52,10 +54,14 @@ private:
     struct Entry {
         platform::Ref<platform::Component> target;
         ThemePart part;
+        platform::Color written;  ///< what was last written, to see others' changes
         bool applied = false;
     };
     void TakeIn();
-    void Apply(const Entry& entry, bool dark) const;
+    /// Applies the theme to new and recoloured parts, or to all of them.
+    void Follow(bool all);
+    void Apply(Entry& entry, bool dark) const;
+    static platform::Color* ColourOf(const Entry& entry);
 
     std::vector<Entry> entries_;
     size_t objectCount_ = 0;

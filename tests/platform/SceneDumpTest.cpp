@@ -19,6 +19,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
 
 using namespace platform;
 
@@ -71,6 +72,7 @@ TEST_F(SceneDumpTest, ObjectsWidgetsAndWhereTheyAreDrawn) {
     SceneObject* faded = scene.CreateObject("Faded", button);
     faded->AddComponent<UiElement>()->Stretch();
     faded->AddComponent<UiImage>();
+    faded->AddComponent<UiLabel>()->text = "Play +2";
     button->GetComponent<UiElement>()->alpha = 0.0f;
 
     int partCalls = 0;
@@ -136,6 +138,8 @@ TEST_F(SceneDumpTest, ObjectsWidgetsAndWhereTheyAreDrawn) {
     EXPECT_EQ(widgets[1]["visible"], false);  // through its parent's alpha
     EXPECT_EQ(widgets[1]["interactable"], false);
     EXPECT_EQ(widgets[1]["screenRect"], widgets[0]["screenRect"]);
+    EXPECT_FALSE(widgets[0].contains("text"));  // no label
+    EXPECT_EQ(widgets[1]["text"], "Play +2");
 }
 
 TEST_F(SceneDumpTest, WithoutACameraWorldRectanglesAreNullAndAnUnwritableFileFailsTheRun) {

@@ -1,9 +1,12 @@
 #include "levels/map/MapLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
+
+#include <glm/geometric.hpp>
 
 #include "game/LevelDef.h"
 
@@ -112,7 +115,73 @@ bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
     return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
+float DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0 ? std::clamp(glm::dot(c - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(c, a + t * ab);
+}
+
 }  // namespace
+
+void MapLayout::ClearLines(std::vector<MapNodePlacement>& placements, const Settings& settings) {
+    std::unordered_map<const LevelDef*, MapNodePlacement*> byLevel;
+    for (MapNodePlacement& p : placements) {
+        byLevel.emplace(p.level, &p);
+    }
+    const auto fits = [&](const MapNodePlacement& moved, glm::vec2 to) {
+        if (std::abs(to.x) > settings.width / 2 + 1e-4f) {
+            return false;
+        }
+        for (const MapNodePlacement& other : placements) {
+            if (&other != &moved && glm::distance(other.position, to) < settings.minNodeDistance) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Each pass slides every node in the way off the line it blocks, sideways; lines move with
+    // their nodes, so a few passes settle it.
+    constexpr float STEP = 0.1f;
+    for (int pass = 0; pass < 40; ++pass) {
+        const std::vector<Obstruction> blocked =
+            FindObstructions(placements, settings.lineClearance);
+        if (blocked.empty()) {
+            return;
+        }
+        for (const Obstruction& o : blocked) {
+            MapNodePlacement& c = *byLevel.at(o.node);
+            const glm::vec2 a = byLevel.at(o.from)->position;
+            const glm::vec2 b = byLevel.at(o.to)->position;
+            // Away from the nearest point of the line, sideways, by as much as it takes: a
+            // sideways step moves a node off a line by the step times the line's steepness.
+            const glm::vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(c.position - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            const float away = c.position.x >= a.x + t * ab.x ? 1.0f : -1.0f;
+            const float steep = std::max(0.3f, std::abs(ab.y) / glm::length(ab));
+            const float missing =
+                settings.lineClearance - DistanceToSegment(c.position, a, b) + 0.01f;
+            const float shift = std::max(STEP, missing / steep);
+            // The node in the way slides off the line; if it has no room either way, the line's
+            // upper end slides the other way, swinging the line off the node.
+            MapNodePlacement& upper = a.y < b.y ? *byLevel.at(o.to) : *byLevel.at(o.from);
+            const struct {
+                MapNodePlacement* node;
+                glm::vec2 step;
+            } tries[] = {{&c, {away * shift, 0}},
+                         {&c, {away * STEP, 0}},
+                         {&c, {-away * STEP, 0}},
+                         {&upper, {-away * STEP, 0}}};
+            for (const auto& attempt : tries) {
+                const glm::vec2 to = attempt.node->position + attempt.step;
+                if (fits(*attempt.node, to)) {
+                    attempt.node->position = to;
+                    break;
+                }
+            }
+        }
+    }
+}
 
 std::vector<int> MapLayout::AssignRows(const LevelsData::LevelList& levels) {
     const IndexOf index = MakeIndex(levels);
@@ -212,26 +281,73 @@ std::vector<MapNodePlacement> MapLayout::Compute(const LevelsData::LevelList& le
     }
 
     std::vector<MapNodePlacement> placements(levels.size());
+    float top = 0;
     for (int r = 0; r < rowCount; ++r) {
-        std::vector<int> real;
+        // With lines to keep clear, a long line's passage through a row takes a place of its
+        // own there, so the row's nodes leave it room.
+        std::vector<int> slots;
         for (int v : best[r]) {
-            if (v < static_cast<int>(levels.size())) {
-                real.push_back(v);
+            if (v < static_cast<int>(levels.size()) || settings.lineClearance > 0) {
+                slots.push_back(v);
             }
         }
-        const float count = static_cast<float>(real.size());
+        const float count = static_cast<float>(slots.size());
         const float spacing =
             std::min(settings.maxColumnSpacing, count > 1 ? settings.width / (count - 1) : 0.0f);
-        for (size_t c = 0; c < real.size(); ++c) {
-            MapNodePlacement& p = placements[real[c]];
-            p.level = levels[real[c]].get();
+        // Too close side by side: every second place drops so that its diagonal neighbours
+        // keep the distance, and the rows below move down by as much.
+        const float drop = settings.minNodeDistance > spacing && count > 1
+                               ? std::sqrt(settings.minNodeDistance * settings.minNodeDistance -
+                                           spacing * spacing) +
+                                     0.01f
+                               : 0.0f;
+        int column = 0;
+        for (size_t c = 0; c < slots.size(); ++c) {
+            if (slots[c] >= static_cast<int>(levels.size())) {
+                continue;
+            }
+            MapNodePlacement& p = placements[slots[c]];
+            p.level = levels[slots[c]].get();
             p.row = r;
-            p.column = static_cast<int>(c);
+            p.column = column++;
             p.position = {(static_cast<float>(c) - (count - 1) * 0.5f) * spacing,
-                          -static_cast<float>(r) * settings.rowSpacing};
+                          top - (c % 2 == 1 ? drop : 0.0f)};
         }
+        top -= settings.rowSpacing + drop;
+    }
+    if (settings.lineClearance > 0) {
+        ClearLines(placements, settings);
     }
     return placements;
+}
+
+std::vector<MapLayout::Obstruction> MapLayout::FindObstructions(
+    const std::vector<MapNodePlacement>& placements, float clearance) {
+    std::vector<Obstruction> found;
+    std::unordered_map<const LevelDef*, glm::vec2> at;
+    for (const MapNodePlacement& p : placements) {
+        at.emplace(p.level, p.position);
+    }
+    for (const MapNodePlacement& p : placements) {
+        if (p.level == nullptr || !p.level->nextLevels) {
+            continue;
+        }
+        for (const LevelDef* next : *p.level->nextLevels) {
+            auto end = at.find(next);
+            if (end == at.end()) {
+                continue;
+            }
+            for (const MapNodePlacement& c : placements) {
+                if (c.level == p.level || c.level == next || c.level == nullptr) {
+                    continue;
+                }
+                if (DistanceToSegment(c.position, p.position, end->second) < clearance) {
+                    found.push_back({p.level, next, c.level});
+                }
+            }
+        }
+    }
+    return found;
 }
 
 int MapLayout::CountCrossings(const std::vector<MapNodePlacement>& placements) {

@@ -28,6 +28,12 @@ public:
         float rowSpacing = 1.4f;        // world units between rows
         float maxColumnSpacing = 1.3f;  // world units between neighbours in a row, at most
         int orderingPasses = 12;        // down-and-up sweeps of the crossing reduction
+        /// World units at least between any two node centres (0: no such rule). A row whose
+        /// nodes would come closer is staggered: every second node drops below the others.
+        float minNodeDistance = 0;
+        /// World units a line keeps from every node but its two ends (0: no such rule). Nodes
+        /// in the way slide sideways, within the width and the node distance, where they can.
+        float lineClearance = 0;
     };
 
     /// One placement per level, in catalogue order.
@@ -36,8 +42,20 @@ public:
     /// The row of every level (catalogue order): 0 for a level no level leads to, else one more
     /// than its deepest predecessor. Levels on a cycle (none in the catalogue) go below the rest.
     static std::vector<int> AssignRows(const LevelsData::LevelList& levels);
+    /// The nodes that a straight line between next levels passes closer than `clearance`,
+    /// as (line's first level, line's second level, node in the way).
+    struct Obstruction {
+        const LevelDef* from;
+        const LevelDef* to;
+        const LevelDef* node;
+    };
+    static std::vector<Obstruction> FindObstructions(
+        const std::vector<MapNodePlacement>& placements, float clearance);
     /// How many pairs of straight lines between next levels cross, for the given placements.
     static int CountCrossings(const std::vector<MapNodePlacement>& placements);
+
+private:
+    static void ClearLines(std::vector<MapNodePlacement>& placements, const Settings& settings);
 };
 
 }  // namespace sumcross

@@ -1,0 +1,37 @@
+#include "content/GlobeSymbolFacing.h"
+
+#include <algorithm>
+
+#include "levels/map/OrbitAround.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/TextMesh.h"
+
+namespace sumcross::content {
+
+float GlobeSymbolFacing::FarSide(float symbolZ, float nodeZ, float radius) {
+    if (radius <= 0) {
+        return 0;
+    }
+    return std::clamp(0.5f + 0.5f * (symbolZ - nodeZ) / radius, 0.0f, 1.0f);
+}
+
+void GlobeSymbolFacing::Update() {
+    const auto* orbit = Object().GetComponent<OrbitAround>();
+    const platform::SceneObject* node = orbit != nullptr ? orbit->objectToOrbit.Get() : nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    Object().SetRotation(glm::quat(1, 0, 0, 0));
+    if (auto* text = Object().GetComponent<platform::TextMesh>()) {
+        // The near half keeps its ink; the dimming grows over the far half.
+        const float t =
+            std::clamp((FarSide(Object().Position().z, node->Position().z, radius) - 0.45f) / 0.55f,
+                       0.0f, 1.0f);
+        const float alpha = text->color.a;
+        text->color = platform::Color{nearInk.r + (farInk.r - nearInk.r) * t,
+                                      nearInk.g + (farInk.g - nearInk.g) * t,
+                                      nearInk.b + (farInk.b - nearInk.b) * t, alpha};
+    }
+}
+
+}  // namespace sumcross::content

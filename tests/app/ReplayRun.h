@@ -1,0 +1,111 @@
+#pragma once
+// End-to-end runs of the game binary: input written as a replay (--replay), a fixed seed, a data
+// directory of the test's own, and the scene it ends in read back from --dump-scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../RunSumcross.h"
+
+namespace testsupport {
+
+/// Input for --replay, in window points (y down), built frame by frame.
+class ReplayScript {
+public:
+    void Down(int frame, double x, double y) { Pointer(frame, "down", x, y); }
+    void Move(int frame, double x, double y) { Pointer(frame, "move", x, y); }
+    void Up(int frame, double x, double y) { Pointer(frame, "up", x, y); }
+    /// Press and release on the same point, one frame apart.
+    void Tap(int frame, double x, double y) {
+        Down(frame, x, y);
+        Up(frame + 1, x, y);
+    }
+    /// Press at `from`, move to `to` over `steps` frames, release there.
+    void Drag(int frame, double fx, double fy, double tx, double ty, int steps = 10) {
+        Down(frame, fx, fy);
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            Move(frame + i, fx + (tx - fx) * t, fy + (ty - fy) * t);
+        }
+        Up(frame + steps + 1, tx, ty);
+    }
+    void Back(int frame) {
+        lines_.push_back(
+            nlohmann::json{{"frame", frame}, {"type", "key"}, {"key", "escape"}}.dump());
+    }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    void Pointer(int frame, const char* type, double x, double y) {
+        lines_.push_back(
+            nlohmann::json{{"frame", frame}, {"type", type}, {"x", x}, {"y", y}}.dump());
+    }
+    std::vector<std::string> lines_;
+};
+
+/// What a run ended in: its exit status, what it printed, and its scene dump (null if none).
+struct ReplayResult {
+    int status = -1;
+    std::string output;
+    nlohmann::json dump;
+
+    /// The first widget named `name` (null json when there is none).
+    nlohmann::json Widget(const std::string& name) const {
+        for (const nlohmann::json& w : dump.value("widgets", nlohmann::json::array())) {
+            if (w["name"] == name) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+    /// The centre of a widget's or object's screen rectangle, window points.
+    static std::pair<double, double> Centre(const nlohmann::json& item) {
+        const nlohmann::json& r = item["screenRect"];
+        return {r[0].get<double>() + r[2].get<double>() / 2,
+                r[1].get<double>() + r[3].get<double>() / 2};
+    }
+    /// The first scene object named `name` (null json when there is none).
+    nlohmann::json Object(const std::string& name) const {
+        for (const nlohmann::json& o : dump.value("objects", nlohmann::json::array())) {
+            if (o["name"] == name) {
+                return o;
+            }
+        }
+        return nullptr;
+    }
+};
+
+/// Runs `sumcross --headless` for `frames` frames over `script`, in `dir` (its data directory),
+/// with seed 7 and `arguments` (for instance "--level '+1'").
+inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScript& script,
+                              int frames, const std::string& arguments) {
+    static int run = 0;
+    const std::filesystem::path replay = dir / ("replay" + std::to_string(++run) + ".jsonl");
+    const std::filesystem::path dumpFile = dir / ("scene" + std::to_string(run) + ".json");
+    {
+        std::ofstream out(replay);
+        for (const std::string& line : script.Lines()) {
+            out << line << '\n';
+        }
+    }
+    ReplayResult result;
+    const ProcessRun process =
+        RunSumcross("--headless --no-analytics --seed 7 --frames " + std::to_string(frames) +
+                    " --data-dir '" + dir.string() + "' --replay '" + replay.string() +
+                    "' --dump-scene '" + dumpFile.string() + "' " + arguments);
+    result.status = process.status;
+    result.output = process.output;
+    std::ifstream in(dumpFile);
+    if (in) {
+        result.dump = nlohmann::json::parse(in, nullptr, false);
+    }
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result;
+}
+
+}  // namespace testsupport
