@@ -62,6 +62,10 @@ class ThemeSwitchIcon : public platform::Component {
 public:
     platform::Ref<platform::SceneObject> moon, sun;
     void Update() override {
+        if (shown_ == Theme::Version()) {
+            return;
+        }
+        shown_ = Theme::Version();
         const bool dark = Theme::IsDark();
         if (platform::SceneObject* m = moon.Get(); m != nullptr && m->ActiveSelf() == dark) {
             m->SetActive(!dark);
@@ -70,6 +74,9 @@ public:
             s->SetActive(dark);
         }
     }
+
+private:
+    int shown_ = -1;
 };
 
 // The globes' symbols fade from their ink towards the background behind the node; in the dark

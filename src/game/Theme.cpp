@@ -43,7 +43,7 @@ void Theme::Set(ThemeName theme) {
         platform::PlayerPrefs::SetString(KEY, NameOf(theme));
         platform::PlayerPrefs::Flush();
     }
-    if (Current() != before || theme != before) {
+    if (Current() != before) {
         ++version_;
     }
 }

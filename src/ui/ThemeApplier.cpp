@@ -138,7 +138,8 @@ void ThemeApplier::Refresh() {
 }
 
 void ThemeApplier::Follow(bool all) {
-    const bool dark = Theme::IsDark();
+    // The stored choice is read only when something is to be coloured, not every frame.
+    std::optional<bool> dark;
     for (Entry& entry : entries_) {
         const platform::Color* colour = ColourOf(entry);
         if (colour == nullptr) {
@@ -153,7 +154,10 @@ void ThemeApplier::Follow(bool all) {
             entry.part.light = *colour;
         }
         if (all || !entry.applied || recoloured) {
-            Apply(entry, dark);
+            if (!dark) {
+                dark = Theme::IsDark();
+            }
+            Apply(entry, *dark);
         }
     }
     appliedVersion_ = Theme::Version();
