@@ -13,7 +13,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/BackgroundGradient.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
@@ -30,9 +29,8 @@ bool Near(Color a, Color b) {
            std::abs(a.b - b.b) < 0.02f;
 }
 
-// The light colours of the content (puzzle scene, its dialogs, the map).
-constexpr Color PUZZLE_SKY_TOP = platform::BackgroundGradient::DefaultTop;
-constexpr Color PUZZLE_SKY_BOTTOM = platform::BackgroundGradient::DefaultBottom;
+// The light colours of the content (puzzle scene, its dialogs, the map); the puzzle scene's
+// sky is the default gradient, and any sky but the map's turns the puzzle's dark one.
 constexpr Color MAP_SKY_TOP{0.66f, 0.84f, 0.78f, 1};
 constexpr Color MAP_SKY_BOTTOM{0.58f, 0.80f, 0.76f, 1};
 constexpr Color MAP_BAR{0.20f, 0.46f, 0.52f, 1};

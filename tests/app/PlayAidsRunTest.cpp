@@ -98,7 +98,10 @@ protected:
                                         (dir.path() / data).string() + "' " + arguments);
     }
     std::string File(const std::string& name) const {
-        return "'" + (dir.path() / name).string() + "'";
+        std::string quoted(1, '\'');  // built in steps: g++ 12 warns about "'" + s + "'"
+        quoted += (dir.path() / name).string();
+        quoted += '\'';
+        return quoted;
     }
     std::filesystem::path Path(const std::string& name) const { return dir.path() / name; }
 

@@ -72,15 +72,15 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
             const EventType kind = type == "down"   ? EventType::Down
                                    : type == "move" ? EventType::Move
                                                     : EventType::Up;
-            entry.events.push_back({kind, {*x, *y}});
+            entry.events.push_back({kind, {*x, *y}, Key::Left, {}});
         } else if (type == "key") {
             const auto key = line.find("key");
             const std::string name =
                 key != line.end() && key->is_string() ? key->get<std::string>() : "";
             if (name == "escape") {
-                entry.events.push_back({EventType::Back, {}});
+                entry.events.push_back({EventType::Back, {}, Key::Left, {}});
             } else if (const std::optional<Key> game = KeyNamed(name)) {
-                entry.events.push_back({EventType::GameKey, {}, *game});
+                entry.events.push_back({EventType::GameKey, {}, *game, {}});
             } else {
                 return fail("\"key\" must be escape, left, right, up, down, backspace or undo");
             }
