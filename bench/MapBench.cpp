@@ -1,7 +1,8 @@
 // Frame cost of the level map with every level open: 36 nodes, every globe cycling (up to three
 // sets of symbols per node), measured as CPU time of the engine's frame (update, tasks, delayed
-// calls, destruction), without drawing and with drawing by the software renderer at 540x960
-// headless. Reports the median frame and the symbols alive.
+// calls, destruction), without drawing and with drawing by our rasteriser at 540x960 headless.
+// Reports wall time, thread and process CPU per frame (over drawn frames and all) and the
+// symbols alive; target for a drawn frame: median at most 2 ms (scripts/bench checks it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -68,23 +69,21 @@ void MapFrames(benchmark::State& state, bool draw) {
         frame();
     }
 
-    std::vector<double> frames;
+    FrameSamples samples;
     size_t mostSymbols = 0;
+    int frames = 0;
     for (auto _ : state) {
-        const double t0 = ThreadCpuSeconds();
+        const int drawnBefore = host ? host->DrawnFrameCount() : 0;
+        const FrameSamples::Mark start = FrameSamples::Now();
         frame();
-        frames.push_back(ThreadCpuSeconds() - t0);
-        if (frames.size() % 30 == 0) {
+        samples.Add(start, host && host->DrawnFrameCount() > drawnBefore);
+        if (++frames % 30 == 0) {
             mostSymbols = std::max(mostSymbols, platform::SceneManager::ActiveScene()
                                                     .FindObjectsOfType<sumcross::OrbitAround>()
                                                     .size());
         }
     }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) {
-        state.counters["median_ms"] = 1e3 * frames[frames.size() / 2];
-        state.counters["p95_ms"] = 1e3 * frames[frames.size() * 95 / 100];
-    }
+    samples.Report(state);
     state.counters["symbols_max"] = static_cast<double>(mostSymbols);
 
     host.reset();

@@ -1,7 +1,9 @@
-// The puzzle scene's costs: LoadMath for every level of the catalogue (target under 2 ms), and
-// the CPU time of a whole frame (input, physics, updates with the win check, tasks) while the
-// autoplayer solves "+#+" and "+++1" (targets: median under 2 ms, 99th percentile under 4 ms),
-// without drawing and with drawing by the software renderer at 540x960 headless.
+// The puzzle scene's costs: LoadMath (the board builder alone, with the store in memory: not
+// level entry, which LevelEntryBench measures), and whole frames (input, physics, updates with
+// the win check, tasks, and drawing by our rasteriser at 540x960 headless) while the autoplayer
+// solves "+#+" and "+++1". Frames report wall time, thread CPU and process CPU, over the frames
+// that drew and over all; target for a drawn "+#+" frame: median at most 1 ms, 99th percentile
+// at most 2 ms (scripts/bench checks it).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -30,6 +32,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiSystem.h"
 
@@ -82,7 +85,9 @@ BENCHMARK(BM_LoadMath)->DenseRange(0, 35)->Unit(benchmark::kMicrosecond);
 // Whole frames of the puzzle scene at 60 frames per second, the autoplayer at the pointer.
 void BM_AutoplayFrame(benchmark::State& state) {
     const char* id = state.range(0) == 0 ? "+#+" : "+++1";
+    // 1: drawn, only where frames change; 2: drawn whole every frame, to compare.
     const bool draw = state.range(1) != 0;
+    const bool damageRedraw = state.range(1) == 1;
     const LevelDef& level = *LevelsData::GetLevelById(id);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("sumcross-bench-frames-" + std::to_string(getpid()));
@@ -100,33 +105,31 @@ void BM_AutoplayFrame(benchmark::State& state) {
         host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
                    .Take();
         host->SetInputFilter([&](const platform::InputFrame&) { return autoplay.Next({}); });
+        host->renderer().SetDamageRedraw(damageRedraw);
     }
     sumcross::LevelManager::LoadLevel(level);
     engine.RunFrame(1.0f / 60, {});
 
-    std::vector<double> frames;
+    FrameSamples samples;
     constexpr int FRAMES = 6000;
-    frames.reserve(FRAMES);
     for (auto _ : state) {
         for (int i = 0; i < FRAMES; ++i) {
             if (host) {
-                const double start = ThreadCpuSeconds();
+                const int drawnBefore = host->DrawnFrameCount();
+                const FrameSamples::Mark start = FrameSamples::Now();
                 host->RunFrame();
-                frames.push_back(ThreadCpuSeconds() - start);
+                samples.Add(start, host->DrawnFrameCount() > drawnBefore);
                 continue;
             }
             const platform::InputFrame input = autoplay.Next({});
-            const double start = ThreadCpuSeconds();
+            const FrameSamples::Mark start = FrameSamples::Now();
             engine.RunFrame(1.0f / 60, input);
-            frames.push_back(ThreadCpuSeconds() - start);
+            samples.Add(start, false);
         }
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
-    state.counters["max_ms"] = frames.back() * 1e3;
+    samples.Report(state);
     state.counters["boards_won"] = autoplay.PlayAgainPresses();
-    state.SetLabel(std::string(id) + (draw ? " drawn" : ""));
+    state.SetLabel(std::string(id) + (!draw ? "" : damageRedraw ? " drawn" : " drawn whole"));
     host.reset();
     platform::PlayerPrefs::Close();
     platform::SceneManager::Reset();
@@ -138,6 +141,7 @@ BENCHMARK(BM_AutoplayFrame)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -192,6 +192,12 @@ int main() {
         "}  // namespace\n\n"
         "PuzzleList CrosswordPuzzles::Crossword() {\n    return ToList(CROSSWORD);\n}\n\n"
         "PuzzleList CrosswordPuzzles::BigCrossword() {\n    return ToList(BIG_CROSSWORD);\n}\n\n"
+        "size_t CrosswordPuzzles::CrosswordCount() {\n    return CROSSWORD.size();\n}\n\n"
+        "EquationStrings CrosswordPuzzles::CrosswordAt(size_t index) {\n"
+        "    return {CROSSWORD.at(index).begin(), CROSSWORD.at(index).end()};\n}\n\n"
+        "size_t CrosswordPuzzles::BigCrosswordCount() {\n    return BIG_CROSSWORD.size();\n}\n\n"
+        "EquationStrings CrosswordPuzzles::BigCrosswordAt(size_t index) {\n"
+        "    return {BIG_CROSSWORD.at(index).begin(), BIG_CROSSWORD.at(index).end()};\n}\n\n"
         "}  // namespace sumcross\n");
     return 0;
 }

@@ -21,6 +21,8 @@ const char* const GAME_OPTIONS_HELP =
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
     "  --theme light|dark\n      The look for this run only; the stored choice is kept.\n"
+    "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
+    "or (auto) the GPU unless it is a software one.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
     "the same\n      board. Without it the seed comes from the system and is logged.\n"
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "
@@ -174,6 +176,16 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 return fail(error);
             }
             o.level = *text;
+        } else if (name == "--renderer") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            const auto choice = platform::ParseRendererChoice(*text);
+            if (!choice) {
+                return fail("--renderer must be auto, gpu or software, not \"" + *text + "\"");
+            }
+            o.renderer = *choice;
         } else if (name == "--ads") {
             const auto text = value();
             if (!text) {

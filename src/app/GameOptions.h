@@ -13,6 +13,7 @@
 
 #include "game/Theme.h"
 #include "platform/core/Status.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
 
 namespace sumcross {
@@ -38,6 +39,8 @@ struct GameOptions {
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
     std::optional<ThemeName> theme;        ///< --theme light|dark, for this run only
+    /// --renderer auto|gpu|software: what a window draws with.
+    platform::RendererChoice renderer = platform::RendererChoice::Auto;
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> record;  ///< --record FILE: write the input as JSON lines

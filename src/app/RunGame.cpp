@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -95,7 +96,8 @@ int RunGame(const GameOptions& options) {
                                         .frames = options.frames,
                                         .screenshotPath = options.screenshot,
                                         .dumpScenePath = options.dumpScene,
-                                        .appId = std::string(AppId())});
+                                        .appId = std::string(AppId()),
+                                        .renderer = options.renderer});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");
@@ -130,10 +132,12 @@ int RunGame(const GameOptions& options) {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
     const platform::Status run = host->Run();
-    // The scene goes with the host, while the stores are still open for its last words.
-    host.Take().reset();
+    // The scene goes first, while the stores are still open for its last words.
+    host->EndRun();
     closeStores();
-    return run ? 0 : 1;
+    // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
+    std::fflush(nullptr);
+    std::_Exit(run ? 0 : 1);
 }
 
 }  // namespace sumcross

@@ -12,6 +12,7 @@
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
 #include "board/WinChecker.h"
+#include "content/CellOutline.h"
 #include "content/TileSounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -34,6 +35,7 @@ using platform::AnimTrack;
 constexpr platform::Color INK{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black characters
 constexpr float CHARACTER_SIZE = 1.1f;                    // world units, line height
 constexpr float LIFTED_SCALE = 1.1f;
+constexpr float LOOSE_SCALE = 1.05f;  // a loose tile stands a little larger than a placed one
 
 // The names the board's code looks for.
 constexpr const char* IS_LINKED = LinkageUtils::IS_LINKED_PARAM;
@@ -49,19 +51,32 @@ std::shared_ptr<const platform::AnimatorController> TileController() {
                     .parameters = {{IS_LINKED}, {IS_PICKED}},
                     .states =
                         {
-                            {.name = "Rest", .clip = {.duration = 0.1f}},
-                            {.name = "Linked", .clip = {.duration = 0.1f}},
+                            // Loose: stands up from the board, a little larger, with a shadow.
+                            {.name = "Rest",
+                             .clip = {.duration = 0.15f,
+                                      .ease = platform::Ease::OutCubic,
+                                      .tracks = {AnimTrack::Scale("", LOOSE_SCALE),
+                                                 AnimTrack::Alpha("Shadow", 1)}}},
+                            // Placed: lies flat in its cell, no shadow.
+                            {.name = "Linked",
+                             .clip = {.duration = 0.15f,
+                                      .ease = platform::Ease::OutCubic,
+                                      .tracks = {AnimTrack::Scale("", 1),
+                                                 AnimTrack::Alpha("Shadow", 0)}}},
                             {.name = "Picked",
                              .clip = {.duration = 0.12f,
                                       .ease = platform::Ease::OutBack,
                                       .tracks = {AnimTrack::Scale("", LIFTED_SCALE),
-                                                 AnimTrack::Alpha("Lift", 1)},
+                                                 AnimTrack::Alpha("Lift", 1),
+                                                 AnimTrack::Alpha("Shadow", 0)},
                                       .events = {{.time = 0, .method = "PlayPickUp"}}}},
                             {.name = "Release",
                              .clip = {.duration = 0.2f,
                                       .ease = platform::Ease::OutCubic,
-                                      .tracks = {AnimTrack::Scale("", 1),
-                                                 AnimTrack::Alpha("Lift", 0).Over(0, 0.12f)},
+                                      .tracks =
+                                          {
+                                              AnimTrack::Scale("", 1), AnimTrack::Alpha("Lift", 0)
+                                                                           .Over(0, 0.12f)},
                                       .events = {{.time = 0, .method = "PlayDrop"},
                                                  {.time = -1, .method = "OnEndRelease"}}}},
                         },
@@ -96,6 +111,17 @@ platform::SceneObject* AddLinkChild(platform::SceneObject& root, int layer, bool
     return link;
 }
 
+/// The shadow under a loose tile, behind every tile face at the same depth; placed tiles fade
+/// it out (the animator's "Shadow" tracks).
+void AddShadow(platform::SceneObject& root) {
+    platform::SceneObject* shadow = root.GetScene().CreateObject("Shadow", &root);
+    auto* sprite = shadow->AddComponent<platform::SpriteRenderer>();
+    sprite->sprite = "tileShadow";
+    sprite->size = {TILE_SIZE, TILE_SIZE};
+    sprite->color = platform::Color{1, 1, 1, 1};
+    sprite->sortingOrder = -1;
+}
+
 void BuildPlaceHolder(platform::SceneObject& root) {
     root.SetTag(LinkageUtils::PLACE_HOLDER_TAG);
     root.SetPosition({0, 0, CELL_Z});
@@ -105,6 +131,7 @@ void BuildPlaceHolder(platform::SceneObject& root) {
     // A static body carries the spring joint of a link.
     root.AddComponent<platform::Rigidbody2D>()->bodyType = platform::BodyType::Static;
     root.AddComponent<PlaceHolder>();
+    root.AddComponent<CellOutline>();
     AddLinkChild(root, CELL_LINK_LAYER, true);
 }
 
@@ -113,9 +140,10 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
     root.SetTag(LinkageUtils::MATH_OBJECT_TAG);
     root.SetLayer(TILE_LAYER);
     auto* sprite = root.AddComponent<platform::SpriteRenderer>();
-    sprite->sprite = "tile";
+    sprite->sprite = "tileFlat";
     sprite->size = {TILE_SIZE, TILE_SIZE};
     sprite->color = WinChecker::DEFAULT_COLOR;
+    AddShadow(root);
 
     auto* body = root.AddComponent<platform::Rigidbody2D>();
     body->bodyType = platform::BodyType::Dynamic;
@@ -148,6 +176,7 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
     mesh->color = INK;
     mesh->characterSize = CHARACTER_SIZE;
     mesh->sortingOrder = 2;
+    mesh->realMinus = true;  // "-" is drawn as wide as "+"; the tile's character stays '-'
 
     root.AddComponent<platform::Animator>()->SetController(TileController());
 }

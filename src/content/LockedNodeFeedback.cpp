@@ -48,7 +48,7 @@ void LockedNodeFeedback::OnPointerUp(const platform::PointerEvent& event) {
     shaking_ = SHAKE_SECONDS;
     if (platform::SceneObject* toast = Object().GetScene().Find(TOAST)) {
         if (auto* t = toast->GetComponent<MapToast>()) {
-            t->Show(WhyLocked(*level));
+            t->Show(level->name + "\n" + WhyLocked(*level));
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Tells why a locked level does not start: a tap on its node shakes the node briefly and shows
-// the map's toast naming the level that opens it ("Finish +1 first"). It starts nothing and
-// stores nothing. It sits on the node's pressable child, beside SelectorEventHandler.
+// the map's toast with the level's name and the level that opens it ("Finish +1 first"). It starts
+// nothing and stores nothing. It sits on the node's pressable child, beside SelectorEventHandler.
 
 #include <string>
 

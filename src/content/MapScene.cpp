@@ -13,6 +13,7 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
 #include "levels/map/LevelSelector.h"
 #include "levels/map/LevelsMapLoader.h"
@@ -64,6 +65,9 @@ constexpr Color LOCKED{0.62f, 0.62f, 0.64f, 1};
 constexpr Color COMPLETED{1.0f, 0.80f, 0.22f, 1};
 constexpr Color INK{0.13f, 0.09f, 0.06f, 1};
 constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
+// Dialogs look the same in both scenes: the puzzle's teal buttons and its dark text.
+constexpr Color DIALOG_PRIMARY{0.13f, 0.55f, 0.6f, 1};
+constexpr Color DIALOG_TEXT{0.15f, 0.2f, 0.25f, 1};
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -143,6 +147,7 @@ void BuildSymbol(SceneObject& root) {
     // Transparent until the fade-in writes its first alpha.
     text->color = INK.WithAlpha(0);
     text->sortingOrder = 3;
+    text->realMinus = true;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
     AddGlobeFacing(*textObject);
 }
@@ -180,6 +185,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     text->characterSize = 0.24f;
     text->color = INK;
     text->sortingOrder = 1;
+    text->realMinus = true;
 
     SceneObject* button = scene.CreateObject("Button", node);
     button->AddComponent<platform::BoxCollider2D>()->size = {0.8f, 0.8f};
@@ -190,6 +196,17 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     node->AddComponent<LevelOrbitGenerator>()->prototypeOrbitingSymbol =
         platform::ObjectTemplates::Load(SYMBOL_TEMPLATE);
     return node;
+}
+
+/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1").
+void AddName(SceneObject& node, const LevelDef& level) {
+    SceneObject* name = node.GetScene().CreateObject("Name", &node);
+    name->SetLocalPosition({0, -0.5f, -0.01f});
+    auto* text = name->AddComponent<platform::TextMesh>();
+    text->text = level.name;
+    text->characterSize = 0.15f;
+    text->color = INK;
+    text->sortingOrder = 4;
 }
 
 platform::UiElement* Widget(Scene& scene, const char* name, SceneObject* parent) {
@@ -242,12 +259,12 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     auto* q = question->Object().AddComponent<platform::UiLabel>();
     q->text = "Quit the game?";
     q->fontSize = 30;
-    q->color = INK;
-    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", PRIMARY, "Quit",
-           Color::White())
+    q->color = DIALOG_TEXT;
+    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
+           "Quit", Color::White())
         ->AddClickHandler([] { LevelsMapLoader::QuitApplication(); });
-    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline", PRIMARY,
-           "Stay", PRIMARY)
+    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline",
+           DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY)
         ->AddClickHandler([ref = platform::Ref<ModalMenu>(menu)] {
             if (ModalMenu* m = ref.Get()) {
                 m->Close();
@@ -262,13 +279,13 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
 /// The map's one-line messages, just above the bottom bar.
 void BuildToast(Scene& scene, SceneObject* canvas) {
     platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
-    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {300, 52});
+    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
     toast->pivot = {0.5f, 0};
     auto* pill = toast->Object().AddComponent<platform::UiImage>();
     pill->sprite = "button";
     pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
     pill->raycastTarget = false;
-    Label(scene, "Text", &toast->Object(), "", 24, Color::White());
+    Label(scene, "Text", &toast->Object(), "", 22, Color::White());
     toast->Object().AddComponent<MapToast>();
 }
 
@@ -291,10 +308,14 @@ void BuildMap(Scene& scene) {
     settings.lineClearance = MapLook::LINE_CLEARANCE;
     const auto placements = MapLayout::Compute(LevelsData::GetAllLevels(), settings);
     float lowest = 0;
+    const std::string current = UserData::GetCurrentLevel();
     for (const MapNodePlacement& p : placements) {
         if (p.level != nullptr) {
-            BuildNode(scene, p);
+            SceneObject* node = BuildNode(scene, p);
             lowest = std::min(lowest, p.position.y);
+            if (p.level->levelId == current) {
+                AddName(*node, *p.level);
+            }
         }
     }
 

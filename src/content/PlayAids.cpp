@@ -19,15 +19,16 @@ namespace sumcross::content {
 
 namespace {
 
-// Above the hint button and of its size (points): both under the thumb.
+// Of the hint button's size, on the other side and a button higher (points): the bottom row
+// stays free for loose tiles of a crowded board.
 constexpr float EDGE = 32;
 constexpr float UNDO_BUTTON_SIZE = 84;
 constexpr platform::Color ICON{0.13f, 0.55f, 0.6f, 1};
 
 void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, BoardHistory* history) {
     platform::SceneObject* o = scene.CreateObject("UndoButton", canvas);
-    o->AddComponent<platform::UiElement>()->Place(
-        {1, 0}, {-EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20}, {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE});
+    o->AddComponent<platform::UiElement>()->Place({0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
+                                                  {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE});
     o->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
     auto* button = o->AddComponent<platform::UiButton>();
     const platform::Ref<BoardHistory> ref = history;

@@ -131,6 +131,8 @@ platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObjec
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
                primary, std::move(onClick));
     Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
+    // On a white card an outline is drawn in the dialog colour, or it would not show.
+    button->Object().GetComponent<platform::UiImage>()->color = PRIMARY;
     return button;
 }
 
@@ -191,7 +193,7 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
 SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
     constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
     constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, "levelProgressSlider", canvas)->GetComponent<platform::UiElement>();
+    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
     bar->anchorMin = {0, 1};
     bar->anchorMax = {1, 1};
     bar->pivot = {0.5f, 0.5f};
@@ -208,6 +210,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
+    label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
     SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
@@ -310,7 +313,9 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     });
     SceneObject* toggleObject =
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
-    toggleObject->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
+    auto* toggleFace = toggleObject->AddComponent<platform::UiImage>();
+    toggleFace->sprite = "buttonOutline";
+    toggleFace->color = PRIMARY;
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
     SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
     SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);

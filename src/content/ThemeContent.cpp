@@ -196,7 +196,9 @@ platform::SceneObject* BuildThemeSwitch(platform::Scene& scene, platform::SceneO
                                         platform::Color ink) {
     platform::SceneObject* o = scene.CreateObject("ThemeSwitch", parent);
     o->AddComponent<platform::UiElement>()->Place(anchor, offset, {side, side});
-    o->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
+    auto* face = o->AddComponent<platform::UiImage>();
+    face->sprite = "buttonOutline";
+    face->color = ink;  // outline and icon in one colour, as the other buttons beside it
     auto* button = o->AddComponent<platform::UiButton>();
     button->AddClickHandler([] {
         platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);

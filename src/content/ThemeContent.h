@@ -28,8 +28,8 @@ std::optional<platform::Color> DarkVariantOf(const ThemePart& part);
 /// Keeps `scene` in the current theme (on its main camera). Call once the camera exists.
 void AddThemeSupport(platform::Scene& scene);
 
-/// A square button showing a moon in the light theme and a sun in the dark one; a press
-/// switches the theme and stores the choice.
+/// A square outlined button showing a moon in the light theme and a sun in the dark one, its
+/// outline and icon in `ink`; a press switches the theme and stores the choice.
 platform::SceneObject* BuildThemeSwitch(platform::Scene& scene, platform::SceneObject* parent,
                                         glm::vec2 anchor, glm::vec2 offset, float side,
                                         platform::Color ink);

@@ -30,7 +30,7 @@ void Look(platform::SceneObject* button, bool filled, platform::Color primary,
           platform::Color onPrimary) {
     if (auto* face = button->GetComponent<platform::UiImage>()) {
         face->sprite = filled ? "button" : "buttonOutline";
-        face->color = filled ? primary : platform::Color::White();
+        face->color = primary;  // filled, or the outline of a secondary button
     }
     for (platform::SceneObject* child : button->Children()) {
         if (auto* label = child->GetComponent<platform::UiLabel>()) {

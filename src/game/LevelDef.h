@@ -39,6 +39,12 @@ public:
     virtual PuzzleList GetPreGeneratedMathStrings() const;
     /// Same as GetPreGeneratedMathStrings(), the overriding version where there is one.
     PuzzleList PreGeneratedMathStrings() const { return GetPreGeneratedMathStrings(); }
+    /// The size of that list and one of its puzzles (index below the size), without building
+    /// the list: what picking a puzzle needs. Kinds with fixed puzzles override both.
+    virtual size_t PreGeneratedCount() const { return GetPreGeneratedMathStrings().size(); }
+    virtual EquationStrings PreGeneratedPuzzle(size_t index) const {
+        return GetPreGeneratedMathStrings().at(index);
+    }
 
     /// One new horizontal equation at (0, 0) that owns `mathDefs`.
     static std::vector<EquationDef> CreateSingleEquation(

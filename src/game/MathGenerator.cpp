@@ -29,12 +29,13 @@ bool IsDigit(char c) {
 }  // namespace
 
 EquationStrings MathGenerator::GetMathStrings(const LevelDef& level) {
-    PuzzleList puzzles = level.GetPreGeneratedMathStrings();
-    if (puzzles.empty()) {
+    // One puzzle of the fixed list, without copying the list.
+    const size_t count = level.PreGeneratedCount();
+    if (count == 0) {
         return GenerateMathStrings(level);
     }
-    const int k = platform::Random::Range(0, static_cast<int>(puzzles.size()));
-    return std::move(puzzles[static_cast<size_t>(k)]);
+    const int k = platform::Random::Range(0, static_cast<int>(count));
+    return level.PreGeneratedPuzzle(static_cast<size_t>(k));
 }
 
 EquationStrings MathGenerator::GenerateMathStrings(const LevelDef& level,

@@ -31,4 +31,12 @@ PuzzleList AdditionBigCrossword::GetPreGeneratedMathStrings() const {
     return CrosswordPuzzles::BigCrossword();
 }
 
+size_t AdditionBigCrossword::PreGeneratedCount() const {
+    return CrosswordPuzzles::BigCrosswordCount();
+}
+
+EquationStrings AdditionBigCrossword::PreGeneratedPuzzle(size_t index) const {
+    return CrosswordPuzzles::BigCrosswordAt(index);
+}
+
 }  // namespace sumcross

@@ -29,4 +29,12 @@ PuzzleList AdditionCrossword::GetPreGeneratedMathStrings() const {
     return CrosswordPuzzles::Crossword();
 }
 
+size_t AdditionCrossword::PreGeneratedCount() const {
+    return CrosswordPuzzles::CrosswordCount();
+}
+
+EquationStrings AdditionCrossword::PreGeneratedPuzzle(size_t index) const {
+    return CrosswordPuzzles::CrosswordAt(index);
+}
+
 }  // namespace sumcross

@@ -13,6 +13,8 @@ public:
 
     /// The fixed puzzles of this level, a new list on every call.
     PuzzleList GetPreGeneratedMathStrings() const override;
+    size_t PreGeneratedCount() const override;
+    EquationStrings PreGeneratedPuzzle(size_t index) const override;
 };
 
 }  // namespace sumcross

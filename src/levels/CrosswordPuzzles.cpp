@@ -136,4 +136,20 @@ PuzzleList CrosswordPuzzles::BigCrossword() {
     return ToList(BIG_CROSSWORD);
 }
 
+size_t CrosswordPuzzles::CrosswordCount() {
+    return CROSSWORD.size();
+}
+
+EquationStrings CrosswordPuzzles::CrosswordAt(size_t index) {
+    return {CROSSWORD.at(index).begin(), CROSSWORD.at(index).end()};
+}
+
+size_t CrosswordPuzzles::BigCrosswordCount() {
+    return BIG_CROSSWORD.size();
+}
+
+EquationStrings CrosswordPuzzles::BigCrosswordAt(size_t index) {
+    return {BIG_CROSSWORD.at(index).begin(), BIG_CROSSWORD.at(index).end()};
+}
+
 }  // namespace sumcross

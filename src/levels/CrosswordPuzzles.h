@@ -3,6 +3,8 @@
 // tools/crossword_puzzles.cpp (output committed as CrosswordPuzzles.cpp); regenerate it there
 // rather than editing it by hand.
 
+#include <cstddef>
+
 #include "game/LevelDef.h"
 
 namespace sumcross {
@@ -14,6 +16,13 @@ public:
     /// 50 puzzles of "+#+": rows y = 0, 2, 4, columns x = 0, 2, 4, 6, row y = 6. A new list per
     /// call.
     static PuzzleList BigCrossword();
+
+    /// How many puzzles each list has, and one of them (index below the count): what a pick
+    /// needs, without building the whole list.
+    static size_t CrosswordCount();
+    static EquationStrings CrosswordAt(size_t index);
+    static size_t BigCrosswordCount();
+    static EquationStrings BigCrosswordAt(size_t index);
 };
 
 }  // namespace sumcross

@@ -9,8 +9,10 @@
 #include "platform/audio/internal/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/internal/InputPump.h"
@@ -29,6 +31,14 @@ namespace {
 // Without vsync (a software renderer in a window) the loop would spin a core; frames shorter
 // than this wait for the rest.
 constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
+// Frames in a row that changed nothing before a window waits for input instead of drawing on:
+// one quiet frame can be the gap between two steps of an animation.
+constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
+#ifdef __EMSCRIPTEN__
+constexpr bool CAN_WAIT_FOR_EVENTS = false;  // the page calls each frame; none may block it
+#else
+constexpr bool CAN_WAIT_FOR_EVENTS = true;
+#endif
 
 // Set by SIGTERM and SIGINT, read by the loop after each frame: the frame in progress ends, the
 // loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
@@ -70,7 +80,7 @@ Result<Host> Host::Create(const HostDef& def) {
             return Result<Host>::Error(window.error());
         }
         host->window_ = window.Take();
-        auto device = RenderDevice::CreateForWindow(*host->window_);
+        auto device = RenderDevice::CreateForWindow(*host->window_, def.renderer);
         if (!device) {
             return Result<Host>::Error(device.error());
         }
@@ -88,7 +98,8 @@ Result<Host> Host::Create(const HostDef& def) {
     Audio::Attach(host->audio_.get());
 
     host->sprites_ = SpriteRegistry::Create(*host->device_, density).Take();
-    host->font_ = FontAtlas::Create(*host->device_, {.density = density}).Take();
+    // Glyphs are rasterised when a text first needs them: the game shows few of them.
+    host->font_ = FontAtlas::Create(*host->device_, {.density = density, .warmUp = {}}).Take();
     host->ui_ = std::make_unique<UiSystem>();
     host->physics_ = std::make_unique<Physics2DSystem>();
     host->renderer_ = std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(),
@@ -97,6 +108,8 @@ Result<Host> Host::Create(const HostDef& def) {
     host->engine_->SetPhysics(host->physics_.get());
     host->engine_->SetPointerCapture(host->ui_.get());
     host->engine_->SetRenderer(host->renderer_.get());
+    // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
+    host->renderer_->SetSkipUnchanged(true);
     // After SDL has started: its own handlers only queue a quit event, which a headless host
     // never reads and a busy frame reads late.
     stopSignal = 0;
@@ -106,6 +119,10 @@ Result<Host> Host::Create(const HostDef& def) {
 }
 
 Host::~Host() {
+    EndRun();
+}
+
+void Host::EndRun() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     SceneManager::Reset();
@@ -149,8 +166,12 @@ InputFrame Host::PollInput() {
                 case InputEventType::Quit:
                     frame.quitRequested = true;
                     break;
+                case InputEventType::Exposed:
+                    renderer_->ForceNextDraw();
+                    break;
             }
         }
+        hadEvents_ = !events_.empty();
         frame.pointerHeld = pump_->pointerDown();
     }
     frame.pointerPosition = pointer_;
@@ -165,6 +186,16 @@ void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
     replay_ = std::move(replay);
 }
 
+double Host::IdleWaitSeconds() const {
+    double wait = MaxFrameSeconds;
+    const Scene& scene = SceneManager::ActiveScene();
+    if (const std::optional<double> due = scene.NextDelayedCallTime();
+        due && Time::TimeScale() > 0) {
+        wait = std::min(wait, (*due - Time::GameTime()) / Time::TimeScale());
+    }
+    return std::max(wait, 0.0);
+}
+
 float Host::NextFrameSeconds() {
     if (def_.headless) {
         return HeadlessFrameSeconds;
@@ -174,7 +205,13 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
-    if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    // A replay's input comes from its file, not as events: it is paced frame by frame.
+    if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
+        replay_ == nullptr) {
+        // Nothing moves: sleep until input or the next timed event.
+        pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
+        now = SteadySeconds();
+    } else if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();
@@ -185,6 +222,7 @@ float Host::NextFrameSeconds() {
 }
 
 bool Host::RunFrame() {
+    hadEvents_ = false;
     const int frame = frames_ + 1;
     InputFrame input = PollInput();
     float seconds = NextFrameSeconds();  // also paces a window during a replay
@@ -204,38 +242,62 @@ bool Host::RunFrame() {
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();
-    return !(input.quitRequested || Application::QuitRequested() || stopSignal != 0 || lastFrame);
+    const bool more =
+        !(input.quitRequested || Application::QuitRequested() || stopSignal != 0 || lastFrame);
+
+    const bool changed = renderer_->LastFrameChanged();
+    if (!more) {
+        FinishRun(changed);
+    }
+    if (changed) {
+        ++drawnFrames_;
+    }
+    if (renderer_->LastFrameChanged()) {
+        device_->Present();
+    } else {
+        device_->PresentUnchanged();
+    }
+    const bool quiet = !changed && !hadEvents_ && !input.pointerHeld && !input.pointerWentDown &&
+                       !input.pointerWentUp && !input.backWentDown &&
+                       !SceneManager::ActiveScene().HasRunningTasks();
+    idleFrames_ = quiet ? idleFrames_ + 1 : 0;
+    return more;
+}
+
+void Host::FinishRun(bool frameDrawn) {
+    if (!def_.screenshotPath.empty()) {
+        if (!frameDrawn) {
+            // A window's back buffer holds no picture after a present: draw this frame anew.
+            renderer_->ForceNextDraw();
+            renderer_->Render(SceneManager::ActiveScene());
+        }
+        runStatus_ = device_->SavePng(def_.screenshotPath);
+        if (runStatus_) {
+            LogInfo("Screenshot written to " + def_.screenshotPath);
+        }
+    }
+    if (!def_.dumpScenePath.empty()) {
+        const Status dumped =
+            WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
+        if (dumped) {
+            LogInfo("Scene written to " + def_.dumpScenePath);
+        } else {
+            LogError(dumped.message());
+            runStatus_ = runStatus_ ? dumped : runStatus_;
+        }
+    }
+    if (stopSignal != 0) {
+        LogInfo("Stopped by signal " + std::to_string(stopSignal));
+    }
+    // The last frame is counted below, after this.
+    LogInfo("Frames: " + std::to_string(frames_) + " run, " +
+            std::to_string(drawnFrames_ + (frameDrawn ? 1 : 0)) + " drawn");
 }
 
 Status Host::Run() {
-    Status status = Status::Ok();
-    for (;;) {
-        const bool more = RunFrame();
-        // A window's back buffer is undefined after Present: read the last frame before it.
-        if (!more && !def_.screenshotPath.empty()) {
-            status = device_->SavePng(def_.screenshotPath);
-            if (status) {
-                LogInfo("Screenshot written to " + def_.screenshotPath);
-            }
-        }
-        if (!more && !def_.dumpScenePath.empty()) {
-            const Status dumped =
-                WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
-            if (dumped) {
-                LogInfo("Scene written to " + def_.dumpScenePath);
-            } else {
-                LogError(dumped.message());
-                status = status ? dumped : status;
-            }
-        }
-        device_->Present();
-        if (!more) {
-            if (stopSignal != 0) {
-                LogInfo("Stopped by signal " + std::to_string(stopSignal));
-            }
-            return status;
-        }
+    while (RunFrame()) {
     }
+    return runStatus_;
 }
 
 }  // namespace platform

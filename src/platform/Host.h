@@ -10,14 +10,19 @@
 // really took (at most MaxFrameSeconds); headless frames are a fixed 1/60 s, so headless runs
 // are repeatable; a replay's recorded frame times override both.
 //
+// A frame that changes nothing on screen is not drawn again (the frame buffer, or the window,
+// keeps the last picture) but still counts; a window whose frames stay unchanged, without input
+// or running tasks, sleeps until input or the next delayed call. The screenshot is always
+// the last frame's picture.
+//
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
 // Application::Quit() was called, SIGTERM or SIGINT arrived (handled while a host lives), or the
 // frame limit (else a replay's last frame) was reached.
 //
-// A window uses the SDL video subsystem (a display); a headless host needs no display and no
-// sound device: it draws with the engine's own software rasteriser into an off-screen frame and
-// plays sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and
-// Audio.
+// A window uses the SDL video subsystem (a display) and draws with SDL's renderer, or with our
+// rasteriser into the window surface where the GPU is a software one; a headless host needs no
+// display and no sound device: it draws with our rasteriser into an off-screen frame and plays
+// sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -30,6 +35,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Status.h"
 #include "platform/input/InputEvent.h"
+#include "platform/render/RenderDevice.h"
 
 namespace platform {
 
@@ -62,6 +68,8 @@ struct HostDef {
     std::string title = "Sumcross";
     /// The window's class for desktops (see WindowDef::appId).
     std::string appId{};
+    /// What a window draws with (headless frames are always our rasteriser's).
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class Host {
@@ -76,6 +84,11 @@ public:
     /// Destroys the current scene first (its components' OnDisable/OnDestroy still see every
     /// system) and forgets the scene registrations, then closes the systems in reverse order.
     ~Host();
+    /// What must happen before the process ends: the current scene is destroyed (as above), the
+    /// recording is closed, sound is detached. The rest (textures, window, SDL) is memory and
+    /// handles that the OS takes back at exit faster than they are freed one by one; a process
+    /// about to end may call this and exit without destroying the host.
+    void EndRun();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
@@ -92,10 +105,18 @@ public:
     /// Runs frames until the loop stops (see above). Fails only when the screenshot or the scene
     /// dump could not be written.
     Status Run();
-    /// Runs one frame; false when the loop should stop after it. Run() is a loop over this.
+    /// Runs one whole frame: input, the engine's frame, the screenshot if it is the last one,
+    /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
+    /// a loop that the platform drives (the browser's) can call it once per callback.
     bool RunFrame();
     /// Frames run so far.
     int FrameCount() const { return frames_; }
+    /// Frames that drew something: a frame that changed nothing on screen is not drawn again.
+    int DrawnFrameCount() const { return drawnFrames_; }
+    /// Frames in a row that changed nothing and had no input or running task; from a few on, a
+    /// window sleeps until input or the next delayed call instead of running at 60 frames per
+    /// second.
+    int IdleFrameCount() const { return idleFrames_; }
 
     /// Longest frame time a window passes to the engine, in seconds (after a stall, a breakpoint
     /// or a dragged window the game slows down rather than jumping ahead).
@@ -117,6 +138,12 @@ private:
     explicit Host(const HostDef& def);
     InputFrame PollInput();
     float NextFrameSeconds();
+    /// How long an idle window may sleep: at most MaxFrameSeconds, less when a delayed call is
+    /// due sooner.
+    double IdleWaitSeconds() const;
+    /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
+    /// drawn), the scene dump, the reason for stopping.
+    void FinishRun(bool frameDrawn);
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -138,7 +165,11 @@ private:
     std::vector<InputEvent> events_;
     glm::vec2 pointer_{0, 0};
     int frames_ = 0;
-    double lastFrameTime_ = -1;  // seconds on a steady clock; < 0 before the first frame
+    int drawnFrames_ = 0;
+    int idleFrames_ = 0;
+    bool hadEvents_ = false;
+    Status runStatus_ = Status::Ok();  // the screenshot's and the scene dump's
+    double lastFrameTime_ = -1;        // seconds on a steady clock; < 0 before the first frame
 };
 
 }  // namespace platform

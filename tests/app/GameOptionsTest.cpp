@@ -46,13 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(o.ads);
                      EXPECT_FALSE(o.adsGameId);
                      EXPECT_FALSE(o.help);
+                     EXPECT_EQ(o.renderer, platform::RendererChoice::Auto);
                      EXPECT_FALSE(o.seed);
                  }},
         GoodCase{"EverythingSeparateValues",
                  {"--headless", "--frames", "3", "--screenshot", "out.png", "--size", "300x400",
                   "--data-dir", "/tmp/d", "--level", "×2", "--no-analytics", "--ads", "never",
-                  "--ads-game-id", "12345"},
+                  "--ads-game-id", "12345", "--renderer", "gpu"},
                  [](const GameOptions& o) {
+                     EXPECT_EQ(o.renderer, platform::RendererChoice::Gpu);
                      EXPECT_TRUE(o.headless);
                      EXPECT_EQ(o.frames, 3);
                      EXPECT_EQ(o.screenshot, "out.png");
@@ -64,15 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(o.ads, AdsMode::Never);
                      EXPECT_EQ(o.adsGameId, "12345");
                  }},
-        GoodCase{"ValuesAfterEquals",
-                 {"--frames=7", "--size=720x1280", "--level=+ +1", "--ads=fail"},
-                 [](const GameOptions& o) {
-                     EXPECT_EQ(o.frames, 7);
-                     EXPECT_EQ(o.width, 720);
-                     EXPECT_EQ(o.height, 1280);
-                     EXPECT_EQ(o.level, "+ +1");
-                     EXPECT_EQ(o.ads, AdsMode::Fail);
-                 }},
+        GoodCase{
+            "ValuesAfterEquals",
+            {"--frames=7", "--size=720x1280", "--level=+ +1", "--ads=fail", "--renderer=software"},
+            [](const GameOptions& o) {
+                EXPECT_EQ(o.renderer, platform::RendererChoice::Software);
+                EXPECT_EQ(o.frames, 7);
+                EXPECT_EQ(o.width, 720);
+                EXPECT_EQ(o.height, 1280);
+                EXPECT_EQ(o.level, "+ +1");
+                EXPECT_EQ(o.ads, AdsMode::Fail);
+            }},
         GoodCase{"BareAutoplayLeavesTheNextOptionAlone",
                  {"--autoplay", "--headless"},
                  [](const GameOptions& o) {
@@ -137,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SizeTooLarge", {"--size", "100000x960"}, "100000x960"},
         BadCase{"SizeHalf", {"--size", "540x"}, "\"540x\""},
         BadCase{"AdsUnknown", {"--ads", "maybe"}, "ready, never or fail"},
+        BadCase{"RendererUnknown", {"--renderer", "vulkan"}, "\"vulkan\""},
         BadCase{"AutoplayUnknownMode", {"--autoplay=soak"}, "\"soak\""},
         BadCase{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
         BadCase{"EmptyScreenshot", {"--screenshot="}, "--screenshot"},

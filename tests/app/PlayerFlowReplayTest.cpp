@@ -187,7 +187,8 @@ TEST(PlayerFlowReplay, ALockedNodeShakesAndSaysWhatOpensItAndStartsNothing) {
     const ReplayResult shaking = RunReplay(dir.path(), script, 14, "");
     EXPECT_GT(std::abs(sphereX(shaking) - x), 0.5) << "the node shakes";
     EXPECT_EQ(shaking.Widget("Toast")["visible"], true);
-    EXPECT_EQ(shaking.Widget("Text")["text"], "Finish +1 first");
+    EXPECT_EQ(shaking.Widget("Text")["text"], "Addition basics 2\nFinish +1 first")
+        << "the level's name and what opens it";
 
     const ReplayResult after = RunReplay(dir.path(), script, 60, "");
     EXPECT_EQ(after.dump["scene"], "LevelsMap") << "nothing started";

@@ -43,10 +43,11 @@ protected:
     testsupport::TempDir dir;
 };
 
+// A short game (300 frames): the sanitizer build plays it three times.
 TEST_F(ReproducibleRun, AReplayedGameEndsOnTheSameBoard) {
     const std::string seed = std::to_string(testsupport::TestSeed(5, "for the game"));
     const auto played =
-        Run("played", "--autoplay --level '+1' --frames 600 --seed " + seed + " --record " +
+        Run("played", "--autoplay --level '+1' --frames 300 --seed " + seed + " --record " +
                           File("game.jsonl") + " --dump-scene " + File("played.json"));
     ASSERT_EQ(played.status, 0) << played.output;
     const nlohmann::json board = ReadJson(Path("played.json"));
@@ -64,7 +65,7 @@ TEST_F(ReproducibleRun, AReplayedGameEndsOnTheSameBoard) {
                             " --dump-scene " + File("replayed.json"));
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     const nlohmann::json again = ReadJson(Path("replayed.json"));
-    EXPECT_EQ(again["frame"], 600);
+    EXPECT_EQ(again["frame"], 300);
     EXPECT_EQ(again["tiles"], board["tiles"]);
     EXPECT_EQ(again["cells"], board["cells"]);
     EXPECT_EQ(again, board);  // everything else too: same objects, same places

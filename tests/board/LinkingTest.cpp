@@ -11,6 +11,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 using namespace sumcross;
 using platform::SceneObject;
@@ -176,7 +177,8 @@ TEST_F(LinkingTest, ATileOutsideTheInsetIsPushedBackEachAxisWithPushForceTimesTh
     }
     auto* body = tile->GetComponent<platform::Rigidbody2D>();
     const platform::Camera* camera = platform::Camera::Main();
-    const float h = 0.75f;  // half the drawn width
+    // Half the drawn width: a loose tile stands a little larger than its cell.
+    const float h = 0.5f * tile->GetComponent<platform::SpriteRenderer>()->DrawnSize().x;
     const glm::vec2 lower = glm::vec2(camera->ScreenToWorldPoint({h, h, 0})) + glm::vec2(h, h);
     const glm::vec2 upper =
         glm::vec2(camera->ScreenToWorldPoint({540 - h, 960 - h, 0})) - glm::vec2(h, h);

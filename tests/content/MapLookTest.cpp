@@ -166,4 +166,23 @@ TEST_F(MapLookTest, ALinePassesNoNodeButItsTwoEnds) {
     EXPECT_GT(lines, 30);
 }
 
+TEST_F(MapLookTest, TheCurrentLevelShowsItsNameUnderItsNode) {
+    UserData::SetCurrentLevel("+ +1");
+    ASSERT_TRUE(platform::SceneManager::LoadSceneNow("LevelsMap"));
+    RunFor(0.1f);
+    int names = 0;
+    for (const LevelSelector* node : Nodes()) {
+        const SceneObject* name = node->Object().FindChild("Name");
+        if (name == nullptr) {
+            continue;
+        }
+        ++names;
+        EXPECT_EQ(node->levelId, "+ +1");
+        EXPECT_EQ(name->GetComponent<platform::TextMesh>()->text,
+                  LevelsData::GetLevelById("+ +1")->name);
+        EXPECT_LT(name->Position().y, node->Object().Position().y) << "under its node";
+    }
+    EXPECT_EQ(names, 1);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "../board/PuzzleFixture.h"
 #include "content/MapScene.h"
+#include "content/MapToast.h"
 #include "game/Game.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderDevice.h"
@@ -141,6 +142,13 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
         platform::SceneManager::LoadSceneNow("LevelsMap");
         Idle(3);
         ExpectTextsFit("the map");
+        // The longest message a locked node's tap shows.
+        platform::SceneManager::ActiveScene()
+            .Find("Toast")
+            ->GetComponent<content::MapToast>()
+            ->Show("Addition three lines1\nFinish + +1 first");
+        Frame();
+        ExpectTextsFit("the map's message");
         Show("QuitMenu");
         ExpectTextsFit("the quit menu");
     }

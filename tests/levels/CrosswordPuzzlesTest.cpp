@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,22 @@ TEST(CrosswordPuzzles, EveryCallGivesAFreshEqualList) {
     first.pop_back();
     EXPECT_EQ(level->GetPreGeneratedMathStrings(), untouched);
     EXPECT_EQ(untouched[0][0], "8+4=12");
+}
+
+// A pick reads one puzzle by index instead of the whole list: the same puzzles, and an index
+// past the end is refused rather than read.
+TEST(CrosswordPuzzles, OnePuzzleByIndexIsThatOfTheList) {
+    for (const CrosswordCase& c : CASES) {
+        SCOPED_TRACE(c.id);
+        const LevelDef* level = LevelsData::GetLevelById(c.id);
+        const PuzzleList puzzles = level->GetPreGeneratedMathStrings();
+        ASSERT_EQ(level->PreGeneratedCount(), puzzles.size());
+        for (size_t i = 0; i < puzzles.size(); ++i) {
+            EXPECT_EQ(level->PreGeneratedPuzzle(i), puzzles[i]) << "puzzle " << i;
+        }
+        EXPECT_THROW(level->PreGeneratedPuzzle(puzzles.size()), std::out_of_range);
+    }
+    EXPECT_EQ(LevelsData::GetLevelById("+1")->PreGeneratedCount(), 0u);
 }
 
 }  // namespace

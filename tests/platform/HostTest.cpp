@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Task.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 #include "platform/render/Image.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
@@ -55,6 +58,14 @@ protected:
         auto host = Host::Create(def);
         EXPECT_TRUE(host) << host.error();
         return host.Take();
+    }
+
+    // A 100-point button in the middle of the screen that counts its clicks in `clicks`.
+    static void AddCentreButton(int& clicks) {
+        SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
+        button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        button->AddComponent<UiImage>();
+        button->AddComponent<UiButton>()->AddClickHandler([&clicks] { ++clicks; });
     }
 
     testsupport::EngineReset reset;
@@ -112,11 +123,8 @@ TEST_F(HostTest, StopsAfterTheFrameThatQuits) {
 TEST_F(HostTest, FilteredInputReachesTheEngineOncePerFrame) {
     auto host = Make(3);
     ASSERT_NE(host, nullptr);
-    SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
-    button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
-    button->AddComponent<UiImage>();
     int clicks = 0;
-    button->AddComponent<UiButton>()->AddClickHandler([&] { ++clicks; });
+    AddCentreButton(clicks);
 
     std::vector<InputFrame> script(3);
     script[0].pointerWentDown = script[0].pointerHeld = true;
@@ -145,11 +153,8 @@ TEST_F(HostTest, AReplayDrivesTheEngineWithItsFrameTimesAndEndsTheRun) {
     ASSERT_TRUE(replay) << replay.error();
     auto host = Make(0);  // no frame limit: the replay's last frame ends the run
     ASSERT_NE(host, nullptr);
-    SceneObject* button = SceneManager::ActiveScene().CreateObject("Button");
-    button->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
-    button->AddComponent<UiImage>();
     int clicks = 0;
-    button->AddComponent<UiButton>()->AddClickHandler([&] { ++clicks; });
+    AddCentreButton(clicks);
     host->SetReplay(replay.Take());
     // The recorder sees the replayed input; the filter comes between them.
     const std::filesystem::path copy = dir.path() / "copy.jsonl";
@@ -193,4 +198,102 @@ TEST_F(HostTest, RefusesAnEmptyFrame) {
     def.headless = true;
     def.size = {0, 960};
     EXPECT_FALSE(Host::Create(def));
+}
+
+namespace {
+
+/// Paints its image `to` at the given update, or on every update when `at` is 0.
+class Repaint : public Component {
+public:
+    Repaint(int at, Color to) : at_(at), to_(to) {}
+    void Update() override {
+        ++updates_;
+        if (at_ == 0) {
+            Object().GetComponent<UiImage>()->color =
+                Color{0, static_cast<float>(updates_ % 2), 1, 1};
+        } else if (updates_ == at_) {
+            Object().GetComponent<UiImage>()->color = to_;
+        }
+    }
+
+private:
+    int at_;
+    Color to_;
+    int updates_ = 0;
+};
+
+Task Forever() {
+    for (;;) {
+        co_await NextFrame{};
+    }
+}
+
+/// Starts a task that changes nothing on screen and never ends.
+class Busy : public Component {
+public:
+    void Start() override { StartTask(Forever()); }
+};
+
+}  // namespace
+
+// A frame equal to the last one is counted but not drawn again, and the screenshot is still
+// the last frame's picture; running tasks keep a frame from counting as idle.
+TEST_F(HostTest, FramesThatChangeNothingCountButAreNotDrawnAgain) {
+    const Color RED{1, 0, 0, 1}, GREEN{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> add;
+        int drawn;
+        int idle;      // idle frames in a row at the end
+        Pixel centre;  // of the screenshot
+    };
+    const Case cases[] = {
+        {"at rest", [](SceneObject&) {}, 1, 9, {255, 0, 0, 255}},
+        {"one change",
+         [&](SceneObject& o) { o.AddComponent<Repaint>(5, GREEN); },
+         2,
+         5,
+         {0, 255, 0, 255}},
+        {"moving",
+         [](SceneObject& o) { o.AddComponent<Repaint>(0, Color{}); },
+         10,
+         0,
+         {0, 0, 255, 255}},
+        {"task running", [](SceneObject& o) { o.AddComponent<Busy>(); }, 1, 0, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::Reset();
+        const std::string shot = (dir.path() / (std::string(c.name) + ".png")).string();
+        auto host = Make(10, shot, {100, 100});
+        ASSERT_NE(host, nullptr);
+        SceneObject* image = SceneManager::ActiveScene().CreateObject("Image");
+        image->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+        image->AddComponent<UiImage>()->color = RED;
+        c.add(*image);
+        ASSERT_TRUE(host->Run());
+        EXPECT_EQ(host->FrameCount(), 10);
+        EXPECT_EQ(host->DrawnFrameCount(), c.drawn);
+        EXPECT_EQ(host->IdleFrameCount(), c.idle);
+        auto picture = Image::Load(shot);
+        ASSERT_TRUE(picture) << picture.error();
+        EXPECT_EQ(picture->At(50, 50), c.centre);
+    }
+}
+
+// Glyphs added to a texture change the picture even when every draw stays the same.
+TEST_F(HostTest, ATextureChangeRedrawsAnUnchangedFrame) {
+    auto host = Make(0, {}, {40, 40});
+    ASSERT_NE(host, nullptr);
+    host->RunFrame();
+    host->RunFrame();
+    const int drawn = host->DrawnFrameCount();
+    Image one(1, 1);
+    one.Set(0, 0, {1, 2, 3, 255});
+    const TextureId texture = host->device().CreateTexture(one);
+    ASSERT_TRUE(texture.valid());
+    host->RunFrame();
+    EXPECT_EQ(host->DrawnFrameCount(), drawn + 1);
+    host->RunFrame();
+    EXPECT_EQ(host->DrawnFrameCount(), drawn + 1);
 }

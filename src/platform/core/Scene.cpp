@@ -273,6 +273,30 @@ void Scene::RunUpdates() {
     }
 }
 
+bool Scene::HasRunningTasks() const {
+    for (const Component* c : components_) {
+        if (c != nullptr && !c->tasks_.empty() && c->IsAlive() && c->object_->ActiveInHierarchy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<double> Scene::NextDelayedCallTime() const {
+    std::optional<double> next;
+    for (const Component* c : components_) {
+        if (c == nullptr || !c->IsAlive()) {
+            continue;
+        }
+        for (const Component::DelayedCall& call : c->delayed_) {
+            if (!next || call.dueTime < *next) {
+                next = call.dueTime;
+            }
+        }
+    }
+    return next;
+}
+
 void Scene::RunTasks() {
     const std::uint64_t frame = Time::FrameCount();
     const double now = Time::GameTime();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,12 @@ public:
     void DestroyImmediate(SceneObject* object);
     void Destroy(Component* component);
     void DestroyImmediate(Component* component);
+
+    // --- What may change the scene without input -------------------------------------------
+    /// True while a live, active component has a frame task running (a tween, a glide...).
+    bool HasRunningTasks() const;
+    /// Game time at which the earliest delayed call is due, if any is waiting.
+    std::optional<double> NextDelayedCallTime() const;
 
     // --- Driven by the engine, in this order each frame ------------------------------------
     void RunFixedUpdates();

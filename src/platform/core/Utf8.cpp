@@ -41,4 +41,17 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string WithRealMinus(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '-') {
+            out += "\u2212";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -16,6 +16,7 @@ enum class InputEventType {
     Text,         ///< a symbol character was typed; `character` holds it
     Resize,       ///< the drawable area changed size; `size` holds it
     Quit,         ///< the window was closed or the OS asked the app to end
+    Exposed,      ///< the window lost its picture (uncovered, restored): draw it anew
 };
 
 struct InputEvent {

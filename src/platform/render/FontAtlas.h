@@ -40,7 +40,7 @@ struct FontAtlasDef {
     /// Rasterised at creation so ordinary text never rasterises during play.
     std::string warmUp =
         " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
-        "abcdefghijklmnopqrstuvwxyz{|}~×÷";
+        "abcdefghijklmnopqrstuvwxyz{|}~×÷−";
 };
 
 /// One glyph of a layout: a rectangle relative to the pivot (caller's units, y up) and its

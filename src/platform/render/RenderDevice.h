@@ -1,7 +1,8 @@
 #pragma once
-// The 2D renderer behind everything drawn: a window's SDL renderer (accelerated with vsync where
-// available, software otherwise) or a headless one (our SoftwareRasterizer drawing into an
-// off-screen surface; needs no video subsystem and no display).
+// The 2D device behind everything drawn, one interface with two back ends: SDL's renderer in a
+// window (a GPU), and our own SoftwareRasterizer drawing into an off-screen frame (headless) or
+// straight into the window's surface (a window without a GPU, where SDL's OpenGL renderer would
+// be Mesa's software GL at many times the cost). The factories choose.
 //
 // Supports: gradient and plain clears, textured tinted quads with any four corners (so the
 // orthographic image of a 3D-rotated quad is exact), polylines with varying width and colour,
@@ -11,15 +12,17 @@
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner and y growing upwards.
 // Frame order: Clear/ClearGradient, Draw..., then ReadPixels/SavePng if wanted, then Present.
-// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call (headless:
-// drawn at once, but counted in batches alike).
+// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call (our
+// rasteriser draws at once, but counts batches alike).
 
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Color.h"
 #include "platform/core/Status.h"
@@ -55,73 +58,106 @@ struct QuadDraw {
 
 /// How the drawing went since the last Clear: for benchmarks and tests.
 struct FrameStats {
-    int geometryCalls = 0;  ///< batches: SDL_RenderGeometry calls (headless: texture runs)
+    int geometryCalls = 0;  ///< batches: SDL_RenderGeometry calls (our rasteriser: texture runs)
     int quads = 0;          ///< quads submitted
     int polylines = 0;
 };
 
+/// A rectangle of the frame in whole pixels, y up like the draws: min inclusive, max exclusive.
+struct PixelBox {
+    glm::ivec2 min{0, 0};
+    glm::ivec2 max{0, 0};
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+    std::int64_t area() const {
+        return empty() ? 0 : std::int64_t{max.x - min.x} * (max.y - min.y);
+    }
+};
+
+/// Which back end a window draws with. Auto takes the GPU unless it turns out to be a software
+/// one (no GPU device, or Mesa's llvmpipe/softpipe/swrast behind OpenGL).
+enum class RendererChoice { Auto, Gpu, Software };
+
+/// "auto", "gpu" or "software"; nothing for anything else.
+std::optional<RendererChoice> ParseRendererChoice(std::string_view text);
+
 class RenderDevice {
 public:
-    /// Renderer for a window: accelerated with vsync where available, else accelerated, else
-    /// software. The window must outlive the device.
-    static Result<RenderDevice> CreateForWindow(Window& window);
-    /// Software renderer drawing into an off-screen surface of the given pixel size. `density`
-    /// is what PixelDensity reports (pixels per density-independent point). No display needed.
+    /// A device for the window, which must outlive it. With Auto, the choice and its reason are
+    /// logged at info level. Gpu: SDL's renderer, accelerated with vsync where available, else
+    /// accelerated, else SDL's software one.
+    static Result<RenderDevice> CreateForWindow(Window& window,
+                                                RendererChoice choice = RendererChoice::Auto);
+    /// Our rasteriser drawing into an off-screen frame of the given pixel size. `density` is
+    /// what PixelDensity reports (pixels per density-independent point). No display needed.
     static Result<RenderDevice> CreateHeadless(int pixelWidth, int pixelHeight,
                                                float density = 1.0f);
-    ~RenderDevice();
+    virtual ~RenderDevice() = default;
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    bool headless() const;
-    /// Renderer name as SDL reports it ("software", "opengl", ...).
-    std::string RendererName() const;
+    /// True for an off-screen frame (no window).
+    virtual bool headless() const = 0;
+    /// Renderer name: SDL's for its renderer ("opengl", "software", ...), "raster" for ours.
+    virtual std::string RendererName() const = 0;
     /// Current output size in pixels (follows window resizes).
-    glm::ivec2 PixelSize() const;
+    virtual glm::ivec2 PixelSize() const = 0;
     int PixelWidth() const { return PixelSize().x; }
     int PixelHeight() const { return PixelSize().y; }
     /// Drawable pixels per window point (headless: as given at creation).
-    float PixelDensity() const;
+    virtual float PixelDensity() const = 0;
 
-    /// Uploads an image as a new texture (headless: keeps a CPU copy), alpha blending. Axis-aligned
-    /// quads sample it bilinearly, others at the nearest texel (as SDL's software renderer does;
-    /// a GPU renderer filters all linearly). Returns an invalid id on failure (logged).
-    TextureId CreateTexture(const Image& image);
+    /// Uploads an image as a new texture (our rasteriser keeps a CPU copy), alpha blending.
+    /// Axis-aligned quads sample it bilinearly, others at the nearest texel on our rasteriser (a
+    /// GPU filters all linearly). Returns an invalid id on failure (logged).
+    virtual TextureId CreateTexture(const Image& image) = 0;
     /// Replaces the pixels of a rectangle of a texture (x, row from the top-left) with `image`.
-    Status UpdateTexture(TextureId texture, int x, int row, const Image& image);
-    void DestroyTexture(TextureId texture);
+    virtual Status UpdateTexture(TextureId texture, int x, int row, const Image& image) = 0;
+    virtual void DestroyTexture(TextureId texture) = 0;
     /// Texture size in pixels, (0, 0) for an unknown id.
-    glm::ivec2 TextureSize(TextureId texture) const;
+    virtual glm::ivec2 TextureSize(TextureId texture) const = 0;
 
-    void Clear(Color color);
+    virtual void Clear(Color color) = 0;
     /// Fills the frame with a vertical gradient from `top` to `bottom`.
-    void ClearGradient(Color top, Color bottom);
+    virtual void ClearGradient(Color top, Color bottom) = 0;
 
-    void DrawQuad(const QuadDraw& quad);
-    void DrawQuads(std::span<const QuadDraw> quads);
+    void DrawQuad(const QuadDraw& quad) { DrawQuads(std::span<const QuadDraw>(&quad, 1)); }
+    virtual void DrawQuads(std::span<const QuadDraw> quads) = 0;
     /// A strip through `points` (pixels, y up) whose width and colour go linearly, by length,
     /// from the start values to the end values. Fewer than two distinct points draw nothing.
-    void DrawPolyline(std::span<const glm::vec2> points, float startWidth, float endWidth,
-                      Color startColor, Color endColor);
+    virtual void DrawPolyline(std::span<const glm::vec2> points, float startWidth, float endWidth,
+                              Color startColor, Color endColor) = 0;
 
-    /// Submits batched geometry to SDL. Read-back and Present call it themselves.
-    void Flush();
+    /// Submits batched geometry. Read-back and Present call it themselves.
+    virtual void Flush() = 0;
     /// Reads the frame drawn so far (call before Present: a window's back buffer is undefined
     /// after it).
-    Result<Image> ReadPixels();
+    virtual Result<Image> ReadPixels() = 0;
     /// ReadPixels and write it as PNG.
     Status SavePng(const std::string& path);
     /// Shows the frame (headless: only flushes).
-    void Present();
+    virtual void Present() = 0;
+    /// True when the frame buffer still holds the last frame when the next one begins, so that
+    /// a frame may draw only its damaged parts again (our rasteriser; not a GPU, whose back
+    /// buffer is undefined after a present).
+    virtual bool KeepsFrame() const { return false; }
+    /// From now on clears and draws change only pixels inside `box` (nothing: the whole frame),
+    /// each exactly as a whole frame would; Present then shows only the parts cleared under a
+    /// clip. Only where KeepsFrame().
+    virtual void SetClip(std::optional<PixelBox> box) { (void)box; }
+
+    /// The frame shown last is still right: show nothing new (a window keeps its picture;
+    /// after an expose the next frame is drawn anyway). Cheaper than drawing and presenting.
+    virtual void PresentUnchanged() {}
 
     const FrameStats& stats() const { return stats_; }
+    /// Counts texture uploads, updates and removals: equal counts and equal draws make an
+    /// equal picture.
+    std::uint64_t TextureChanges() const { return textureChanges_; }
 
-private:
-    struct Impl;
-    explicit RenderDevice(std::unique_ptr<Impl> impl);
-
-    std::unique_ptr<Impl> impl_;
+protected:
+    RenderDevice() = default;
     FrameStats stats_;
+    std::uint64_t textureChanges_ = 0;
 };
 
 }  // namespace platform

@@ -1,15 +1,18 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <span>
+#include <utility>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Sprite.h"
@@ -23,6 +26,8 @@ namespace {
 
 // Texts that keep changing (a counter) would otherwise grow the cache without bound.
 constexpr size_t MAX_CACHED_LAYOUTS = 4096;
+// More changed places than this and the frame is drawn whole.
+constexpr size_t MAX_DAMAGE_BOXES = 8;
 
 TextAlign ToAlign(TextAlignment alignment) {
     switch (alignment) {
@@ -73,12 +78,140 @@ void SceneRenderer::Render(Scene& scene) {
             bottom = background->bottom;
         }
     }
-    device_.ClearGradient(top, bottom);
+    frame_.Clear();
+    frame_.top = top;
+    frame_.bottom = bottom;
+    frame_.pixelSize = device_.PixelSize();
     if (camera != nullptr) {
         DrawWorld(*camera);
     }
     DrawUi(scene);
-    FlushQuads();
+    stats_.quads = static_cast<int>(frame_.quads.size());
+    // Textures are compared by what was uploaded last, so glyphs added to the atlas count.
+    frame_.textureChanges = device_.TextureChanges();
+
+    if (skipUnchanged_ && haveDrawn_ && !forceDraw_ && frame_ == drawn_) {
+        lastFrameChanged_ = false;
+        return;
+    }
+    lastFrameChanged_ = true;
+    const std::int64_t wholeFrame = std::int64_t{frame_.pixelSize.x} * frame_.pixelSize.y;
+    if (skipUnchanged_ && damageRedraw_ && haveDrawn_ && !forceDraw_ && device_.KeepsFrame() &&
+        FindDamage(damage_)) {
+        lastDrawnPixels_ = 0;
+        for (const PixelBox& box : damage_) {
+            device_.SetClip(box);
+            Replay();
+            lastDrawnPixels_ += box.area();
+        }
+        device_.SetClip(std::nullopt);
+    } else {
+        Replay();
+        lastDrawnPixels_ = wholeFrame;
+    }
+    forceDraw_ = false;
+    std::swap(frame_, drawn_);
+    haveDrawn_ = true;
+}
+
+bool SceneRenderer::FindDamage(std::vector<PixelBox>& boxes) const {
+    const FrameCommands& now = frame_;
+    const FrameCommands& before = drawn_;
+    if (!(now.top == before.top) || !(now.bottom == before.bottom) ||
+        now.pixelSize != before.pixelSize || now.textureChanges != before.textureChanges ||
+        now.quads.size() != before.quads.size() || now.lines.size() != before.lines.size() ||
+        now.points.size() != before.points.size() ||
+        (!now.lines.empty() && std::memcmp(now.lines.data(), before.lines.data(),
+                                           now.lines.size() * sizeof(LineDraw)) != 0) ||
+        (!now.points.empty() && std::memcmp(now.points.data(), before.points.data(),
+                                            now.points.size() * sizeof(glm::vec2)) != 0)) {
+        return false;
+    }
+    boxes.clear();
+    // Two pixels around a quad's bounds: edges snap to pixel centres and samples reach the
+    // texel beside.
+    auto boundsOf = [](const QuadDraw& q) {
+        glm::vec2 lo = q.corners[0], hi = q.corners[0];
+        for (const glm::vec2& c : q.corners) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        return PixelBox{glm::ivec2(glm::floor(lo)) - 2, glm::ivec2(glm::ceil(hi)) + 2};
+    };
+    auto add = [&](PixelBox box) {
+        box.min = glm::max(box.min, glm::ivec2(0));
+        box.max = glm::min(box.max, now.pixelSize);
+        if (box.empty()) {
+            return;
+        }
+        // Boxes that touch become one, so a dragged tile is one box, not two.
+        for (size_t i = 0; i < boxes.size();) {
+            const PixelBox& b = boxes[i];
+            if (b.min.x <= box.max.x && box.min.x <= b.max.x && b.min.y <= box.max.y &&
+                box.min.y <= b.max.y) {
+                box.min = glm::min(box.min, b.min);
+                box.max = glm::max(box.max, b.max);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        boxes.push_back(box);
+    };
+    for (size_t i = 0; i < now.quads.size(); ++i) {
+        if (std::memcmp(&now.quads[i], &before.quads[i], sizeof(QuadDraw)) != 0) {
+            add(boundsOf(before.quads[i]));
+            add(boundsOf(now.quads[i]));
+            if (boxes.size() > MAX_DAMAGE_BOXES) {
+                return false;
+            }
+        }
+    }
+    std::int64_t area = 0;
+    for (const PixelBox& b : boxes) {
+        area += b.area();
+    }
+    // Each box draws every quad again (clipped): past about half the frame, one whole frame is
+    // cheaper.
+    return !boxes.empty() &&
+           area * 2 < std::int64_t{now.pixelSize.x} * std::int64_t{now.pixelSize.y};
+}
+
+void SceneRenderer::FrameCommands::Clear() {
+    quads.clear();
+    lines.clear();
+    points.clear();
+}
+
+bool SceneRenderer::FrameCommands::operator==(const FrameCommands& o) const {
+    // Bitwise: a position that moved by any amount is a change.
+    auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return top == o.top && bottom == o.bottom && pixelSize == o.pixelSize &&
+           textureChanges == o.textureChanges && same(quads, o.quads) && same(points, o.points) &&
+           same(lines, o.lines);
+}
+
+void SceneRenderer::Replay() {
+    device_.ClearGradient(frame_.top, frame_.bottom);
+    size_t drawnQuads = 0;
+    auto quadsUpTo = [&](size_t end) {
+        if (end > drawnQuads) {
+            device_.DrawQuads(
+                std::span<const QuadDraw>(frame_.quads.data() + drawnQuads, end - drawnQuads));
+            drawnQuads = end;
+        }
+    };
+    for (const LineDraw& line : frame_.lines) {
+        quadsUpTo(line.quadsBefore);
+        device_.DrawPolyline(
+            std::span<const glm::vec2>(frame_.points.data() + line.firstPoint, line.pointCount),
+            line.startWidth, line.endWidth, line.startColor, line.endColor);
+    }
+    quadsUpTo(frame_.quads.size());
 }
 
 void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
@@ -179,7 +312,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 for (int i = 0; i < 4; ++i) {
                     quad.corners[i] = place(corners[i]);
                 }
-                quads_.push_back(quad);
+                frame_.quads.push_back(quad);
                 ++stats_.worldItems;
                 break;
             }
@@ -189,7 +322,9 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                     break;
                 }
                 const float size = mesh.characterSize;
-                for (const GlyphQuad& g : LayoutFor(mesh.text, ToAlign(mesh.alignment))) {
+                const std::string& text =
+                    mesh.realMinus ? (minusText_ = WithRealMinus(mesh.text)) : mesh.text;
+                for (const GlyphQuad& g : LayoutFor(text, ToAlign(mesh.alignment))) {
                     const glm::vec2 lo = g.min * size;
                     const glm::vec2 hi = g.max * size;
                     QuadDraw quad;
@@ -198,7 +333,7 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                     quad.corners = {place(lo), place({hi.x, lo.y}), place(hi), place({lo.x, hi.y})};
                     quad.uvs = {glm::vec2{g.uvMin.x, g.uvMax.y}, g.uvMax,
                                 glm::vec2{g.uvMax.x, g.uvMin.y}, g.uvMin};
-                    quads_.push_back(quad);
+                    frame_.quads.push_back(quad);
                 }
                 ++stats_.worldItems;
                 break;
@@ -208,15 +343,15 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
                 if (line.PositionCount() < 2) {
                     break;
                 }
-                linePoints_.clear();
+                const size_t first = frame_.points.size();
                 for (const glm::vec3& p : line.Positions()) {
-                    linePoints_.push_back(toScreen(glm::vec2(p)));
+                    frame_.points.push_back(toScreen(glm::vec2(p)));
                 }
-                // Lines are not quads: what came before must reach the device first.
-                FlushQuads();
-                device_.DrawPolyline(
-                    linePoints_, line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
-                    line.startColor * line.material.color, line.endColor * line.material.color);
+                // Lines are not quads: they are drawn after the quads gathered before them.
+                frame_.lines.push_back(
+                    {frame_.quads.size(), first, frame_.points.size() - first,
+                     line.startWidth * pixelsPerUnit, line.endWidth * pixelsPerUnit,
+                     line.startColor * line.material.color, line.endColor * line.material.color});
                 ++stats_.worldItems;
                 break;
             }
@@ -235,20 +370,20 @@ void SceneRenderer::DrawUi(const Scene& scene) {
     for (const UiDrawItem& item : uiItems_) {
         if (item.kind == UiDrawItem::Kind::Image) {
             if (item.sprite.empty()) {
-                quads_.push_back(
+                frame_.quads.push_back(
                     QuadDraw::Rect(TextureId{}, item.rect.min, item.rect.max, item.color));
             } else {
                 const SpriteEntry& entry = SpriteFor(item.sprite);
                 if (entry.sprite == nullptr) {
                     continue;
                 }
-                const size_t first = quads_.size();
+                const size_t first = frame_.quads.size();
                 AppendNineSlice(*entry.sprite, item.rect.min, item.rect.max,
-                                entry.sprite->border * entry.bodyPixels, item.color, quads_);
+                                entry.sprite->border * entry.bodyPixels, item.color, frame_.quads);
                 // Slices on whole pixels meet exactly: the software renderer copies axis-aligned
                 // quads as integer rects, which leaves a seam between fractional neighbours.
-                for (size_t i = first; i < quads_.size(); ++i) {
-                    for (glm::vec2& corner : quads_[i].corners) {
+                for (size_t i = first; i < frame_.quads.size(); ++i) {
+                    for (glm::vec2& corner : frame_.quads[i].corners) {
                         corner = glm::round(corner);
                     }
                 }
@@ -263,22 +398,13 @@ void SceneRenderer::DrawUi(const Scene& scene) {
                                                              : item.rect.Center().x;
             const glm::vec2 pivot{pivotX, item.rect.Center().y};
             for (const GlyphQuad& g : LayoutFor(item.text, align)) {
-                quads_.push_back(QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
-                                                pivot + g.max * item.fontSize, item.color, g.uvMin,
-                                                g.uvMax));
+                frame_.quads.push_back(
+                    QuadDraw::Rect(font_->texture(), pivot + g.min * item.fontSize,
+                                   pivot + g.max * item.fontSize, item.color, g.uvMin, g.uvMax));
             }
         }
         ++stats_.uiItems;
     }
-}
-
-void SceneRenderer::FlushQuads() {
-    if (quads_.empty()) {
-        return;
-    }
-    device_.DrawQuads(std::span<const QuadDraw>(quads_));
-    stats_.quads += static_cast<int>(quads_.size());
-    quads_.clear();
 }
 
 const SceneRenderer::SpriteEntry& SceneRenderer::SpriteFor(const std::string& name) {

@@ -20,6 +20,12 @@
 //
 // Text is never rasterised per frame: layouts are cached by text, and the atlas rasterises a
 // glyph once. A sprite name the registry lacks draws nothing and is warned about once.
+//
+// A frame is first gathered as a list of device commands. With SetSkipUnchanged, a list equal
+// to the one drawn before it (same size, same textures) is not drawn again: the device keeps the
+// last picture and the frame counts as unchanged (see LastFrameChanged). Where the device keeps
+// its frame, a list that differs from the last only in some quads (same count, same order) is
+// drawn again only inside the rectangles those quads covered before and cover now.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -65,7 +71,22 @@ public:
 
     const SceneRenderStats& stats() const { return stats_; }
 
+    /// From now on, frames equal to the last drawn one are not drawn (off by default: tests and
+    /// benchmarks that draw into the device themselves need every frame drawn).
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    /// The next frame is drawn even if nothing changed (the window lost its picture, or a
+    /// screenshot needs a fresh back buffer).
+    void ForceNextDraw() { forceDraw_ = true; }
+    /// Whether the last Render drew (false: it showed what was already on screen).
+    bool LastFrameChanged() const { return lastFrameChanged_; }
+    /// Whether changed frames may be drawn only where they changed (on by default; where the
+    /// device does not keep its frame, they never are).
+    void SetDamageRedraw(bool on) { damageRedraw_ = on; }
+    /// The part of the frame the last Render drew again, in pixels (all of it for a whole frame).
+    std::int64_t LastDrawnPixels() const { return lastDrawnPixels_; }
+
 private:
+    std::string minusText_;  // the text of a mesh drawn with real minus signs, this frame
     enum class ItemKind : std::uint8_t { Sprite, Text, Line, Camera, Other };
     /// The x-y part of an object's world transform: local plane point p goes to
     /// origin + axisX * p.x + axisY * p.y (world units).
@@ -93,7 +114,11 @@ private:
     ItemKind KindOf(const Component& component);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
-    void FlushQuads();
+    /// Draws the gathered frame into the device.
+    void Replay();
+    /// The rectangles where the gathered frame differs from the drawn one, merged; false when it
+    /// had better be drawn whole (another structure, or most of the frame changed).
+    bool FindDamage(std::vector<PixelBox>& boxes) const;
     const SpriteEntry& SpriteFor(const std::string& name);
     const CachedLayout& LayoutFor(const std::string& text, TextAlign align);
 
@@ -106,8 +131,33 @@ private:
     std::vector<WorldItem> items_;
     std::vector<PlaneTransform> transforms_;
     std::vector<const Camera*> cameras_;
-    std::vector<QuadDraw> quads_;
-    std::vector<glm::vec2> linePoints_;
+    /// A polyline of the gathered frame, drawn after the first `quadsBefore` quads.
+    struct LineDraw {
+        size_t quadsBefore;
+        size_t firstPoint, pointCount;
+        float startWidth, endWidth;
+        Color startColor, endColor;
+    };
+    /// Everything one frame sends to the device, in order.
+    struct FrameCommands {
+        Color top, bottom;
+        glm::ivec2 pixelSize{0, 0};
+        std::uint64_t textureChanges = 0;
+        std::vector<QuadDraw> quads;
+        std::vector<LineDraw> lines;
+        std::vector<glm::vec2> points;
+        void Clear();
+        bool operator==(const FrameCommands& other) const;
+    };
+    FrameCommands frame_;  // being gathered
+    FrameCommands drawn_;  // the last one drawn
+    bool haveDrawn_ = false;
+    bool skipUnchanged_ = false;
+    bool forceDraw_ = false;
+    bool lastFrameChanged_ = true;
+    bool damageRedraw_ = true;
+    std::int64_t lastDrawnPixels_ = 0;
+    std::vector<PixelBox> damage_;
     OverlaySource overlay_ = nullptr;
     std::vector<UiDrawItem> uiItems_;
     // What each concrete component type is to the renderer, learnt on first sight: a pointer

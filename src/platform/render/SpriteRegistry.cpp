@@ -91,6 +91,26 @@ std::vector<Recipe> Recipes() {
                  SHADOW.WithAlpha(0.28f), 0.22f);
              DrawTileBody(c);
          }});
+    // A tile in two layers, so a placed tile can lie flat and a loose one stand up: the face
+    // alone (a white square with a slightly darker rim, for the tint), and its soft shadow.
+    r.push_back({"tileFlat", 96, {-0.52f, -0.52f}, {0.52f, 0.52f}, 0, [](Canvas& c) {
+                     const auto face = [](vec2 p) {
+                         return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, TILE_RADIUS);
+                     };
+                     c.Fill(face, {0.84f, 0.84f, 0.84f, 1});
+                     c.Fill(
+                         [](vec2 p) {
+                             return C::RoundedBox(p, {0, 0}, {0.47f, 0.47f}, TILE_RADIUS - 0.03f);
+                         },
+                         {0.98f, 0.98f, 0.98f, 1});
+                 }});
+    r.push_back({"tileShadow", 96, {-0.66f, -0.8f}, {0.66f, 0.56f}, 0, [](Canvas& c) {
+                     c.Fill(
+                         [](vec2 p) {
+                             return C::RoundedBox(p, {0, -0.1f}, {0.5f, 0.5f}, TILE_RADIUS);
+                         },
+                         SHADOW.WithAlpha(0.5f), 0.12f);
+                 }});
     r.push_back({"cell", 96, icon, iconMax, 0, [](Canvas& c) {
                      auto box = [](vec2 p) {
                          return C::RoundedBox(p, {0, 0}, {0.475f, 0.475f}, TILE_RADIUS - 0.01f);

@@ -19,7 +19,8 @@ public:
     Color color = Color::Black();
     float characterSize = 1.0f;  // line height in world units
     TextAlignment alignment = TextAlignment::Center;
-    int sortingOrder = 0;  // among equal depths, higher draws later (in front)
+    int sortingOrder = 0;    // among equal depths, higher draws later (in front)
+    bool realMinus = false;  // draws '-' as U+2212, as wide as '+'; `text` keeps '-'
 };
 
 }  // namespace platform

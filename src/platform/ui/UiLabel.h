@@ -18,6 +18,7 @@ public:
     Color color = Color::Black();
     float fontSize = 24.0f;  // line height in points
     TextAlignment alignment = TextAlignment::Center;
+    bool realMinus = false;  // draws '-' as U+2212, as wide as '+'; `text` keeps '-'
 
     void SetText(std::string value) { text = std::move(value); }
     const std::string& Text() const { return text; }

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
@@ -148,13 +149,14 @@ void UiSystem::BuildDrawList(const Scene& scene, std::vector<UiDrawItem>& out) {
                                .disabled = state.disabled});
             } else if (const auto* label = dynamic_cast<const UiLabel*>(component)) {
                 if (!label->text.empty()) {
-                    out.push_back({.kind = UiDrawItem::Kind::Text,
-                                   .rect = rect,
-                                   .text = label->text,
-                                   .color = Multiply(label->color, tint),
-                                   .fontSize = label->fontSize * Screen::Density() * state.scale.y,
-                                   .alignment = label->alignment,
-                                   .disabled = state.disabled});
+                    out.push_back(
+                        {.kind = UiDrawItem::Kind::Text,
+                         .rect = rect,
+                         .text = label->realMinus ? WithRealMinus(label->text) : label->text,
+                         .color = Multiply(label->color, tint),
+                         .fontSize = label->fontSize * Screen::Density() * state.scale.y,
+                         .alignment = label->alignment,
+                         .disabled = state.disabled});
                 }
             } else if (const auto* slider = dynamic_cast<const UiSlider*>(component)) {
                 AddSlider(*slider, rect, state, tint, out);

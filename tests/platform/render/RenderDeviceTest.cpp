@@ -63,7 +63,7 @@ TEST_F(HeadlessFrame, ReportsSizeAndDensityWithoutDisplay) {
     EXPECT_EQ(device->PixelWidth(), WIDTH);
     EXPECT_EQ(device->PixelHeight(), HEIGHT);
     EXPECT_FLOAT_EQ(device->PixelDensity(), 2.0f);
-    EXPECT_EQ(device->RendererName(), "software");
+    EXPECT_EQ(device->RendererName(), "raster");
 }
 
 TEST_F(HeadlessFrame, TintedQuadShowsAtItsPixelsMeasuredFromTheBottom) {

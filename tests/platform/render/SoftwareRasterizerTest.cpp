@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "platform/render/Image.h"
@@ -302,6 +304,105 @@ TEST_F(Raster, GradientRunsFromTheTopRowToTheBottomRow) {
     EXPECT_EQ(target.At(7, 0), (Pixel{0, 51, 255, 255}));
     EXPECT_EQ(target.At(30, 29), (Pixel{255, 153, 0, 255}));
     EXPECT_EQ(target.At(0, 15).r, target.At(39, 15).r);
+}
+
+}  // namespace
+
+namespace {
+
+// The row blend works on groups of pixels (SIMD where the target has it) with a scalar tail;
+// every pixel must come out as Over() says, whatever mix of clear, opaque and translucent
+// texels a group holds.
+TEST(RasterBlend, EveryPixelIsOverOfItsTexel) {
+    const std::uint32_t seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::printf("RasterBlend seed %u\n", seed);
+    std::mt19937 rng(seed);
+    constexpr int W = 37, H = 9;  // not a multiple of the group size
+    Image texture(W, H), background(W, H);
+    for (int row = 0; row < H; ++row) {
+        for (int x = 0; x < W; ++x) {
+            const std::uint32_t kind = rng() % 4;  // clear, opaque, or anything
+            const auto alpha = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng());
+            texture.Set(x, row,
+                        {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                         static_cast<std::uint8_t>(rng()), alpha});
+            background.Set(x, row,
+                           {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                            static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())});
+        }
+    }
+    Image target = background;
+    SoftwareRasterizer raster(target);
+    raster.DrawQuad(&texture, RectCorners({0, 0}, {W, H}), UVS, {255, 255, 255, 255});
+    int wrong = 0;
+    for (int i = 0; i < W * H; ++i) {
+        const std::uint32_t expected =
+            SoftwareRasterizer::Over(texture.data()[i], background.data()[i]);
+        if (target.data()[i] != expected && ++wrong <= 5) {
+            ADD_FAILURE() << "pixel " << i % W << "," << i / W << ": " << std::hex
+                          << target.data()[i] << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame drawn again piece by piece under clips (as damaged rectangles are) must match the
+// frame drawn whole, pixel for pixel, for every drawing path: plain and translucent fills,
+// small kept rects, large rects, rotated textured quads and vertex-coloured triangles.
+TEST(RasterClip, PiecesDrawnUnderClipsMatchTheWholeFrame) {
+    constexpr int W = 300, H = 280;
+    Image texture(64, 48);
+    for (int row = 0; row < 48; ++row) {
+        for (int x = 0; x < 64; ++x) {
+            texture.Set(x, row,
+                        {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(row * 5), 90,
+                         static_cast<std::uint8_t>((x + row) % 3 == 0 ? 0 : 40 + x * 3)});
+        }
+    }
+    auto draw = [&](SoftwareRasterizer& r) {
+        r.ClearGradient({0.2f, 0.4f, 0.9f, 1}, {0.9f, 0.8f, 0.1f, 1});
+        r.DrawQuad(nullptr, RectCorners({10.3f, 12.6f}, {140.2f, 90.1f}), UVS, {200, 30, 30, 255});
+        r.DrawQuad(nullptr, RectCorners({60.5f, 40.5f}, {250.7f, 150.2f}), UVS, {0, 200, 0, 120});
+        r.DrawQuad(&texture, RectCorners({5.25f, 100.75f}, {70.5f, 160.1f}), UVS,
+                   {255, 255, 255, 255});
+        r.DrawQuad(&texture, RectCorners({0.4f, 0.3f}, {299.6f, 279.2f}), UVS,
+                   {255, 200, 200, 160});  // larger than a kept rect
+        const Corners turned{glm::vec2{150, 260}, glm::vec2{290, 200}, glm::vec2{240, 95},
+                             glm::vec2{100, 155}};
+        r.DrawQuad(&texture, turned, UVS, {255, 255, 255, 230});
+        r.DrawTriangle(nullptr, {{20, 270}, {0, 0}, {255, 0, 0, 255}},
+                       {{130, 180}, {0, 0}, {0, 255, 0, 128}},
+                       {{290, 275}, {0, 0}, {0, 0, 255, 200}});
+    };
+    Image whole(W, H);
+    SoftwareRasterizer wholeRaster(whole);
+    draw(wholeRaster);
+
+    Image pieces(W, H);
+    SoftwareRasterizer pieceRaster(pieces);
+    pieceRaster.Clear({1, 2, 3, 4});
+    // Uneven pieces, so clip edges cut through every primitive somewhere.
+    const int xs[] = {0, 37, 111, 112, 205, W};
+    const int rows[] = {0, 29, 130, 131, 222, H};
+    for (int i = 0; i + 1 < 6; ++i) {
+        for (int j = 0; j + 1 < 6; ++j) {
+            pieceRaster.SetClip(xs[i], rows[j], xs[i + 1], rows[j + 1]);
+            draw(pieceRaster);
+        }
+    }
+    int wrong = 0;
+    for (int i = 0; i < W * H; ++i) {
+        if (pieces.data()[i] != whole.data()[i] && ++wrong <= 5) {
+            ADD_FAILURE() << "pixel " << i % W << "," << i / W << ": " << std::hex
+                          << pieces.data()[i] << " instead of " << whole.data()[i];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

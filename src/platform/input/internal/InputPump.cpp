@@ -86,6 +86,14 @@ void InputPump::Poll(std::vector<InputEvent>& out) {
     }
 }
 
+void InputPump::Wait(double seconds) {
+    if (!eventsStarted_ || seconds <= 0) {
+        return;
+    }
+    // Leaves the event in the queue for the next Poll.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
+}
+
 glm::vec2 InputPump::FromPoints(float x, float y) const {
     return {x * density_, static_cast<float>(pixelSize_.y) - y * density_};
 }
@@ -184,6 +192,12 @@ std::optional<InputEvent> InputPump::Translate(const SDL_Event& event) {
                 InputEvent e;
                 e.type = InputEventType::Resize;
                 e.size = pixelSize_;
+                return e;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                InputEvent e;
+                e.type = InputEventType::Exposed;
                 return e;
             }
             return std::nullopt;

@@ -37,6 +37,8 @@ public:
 
     /// Drains SDL's queue and appends the translated events to `out`.
     void Poll(std::vector<InputEvent>& out);
+    /// Sleeps until an event arrives or `seconds` have passed, without taking the event.
+    void Wait(double seconds);
     /// Translates one SDL event; nothing for events the game does not use or ignores.
     std::optional<InputEvent> Translate(const SDL_Event& event);
 

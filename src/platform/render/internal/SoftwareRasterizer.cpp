@@ -16,6 +16,13 @@
 #include <utility>
 #include <vector>
 
+// SSE2 is part of the x86-64 baseline: no run-time check needed. Other targets (and the
+// browser build) take the scalar loops, which give the same pixels.
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
+#include <emmintrin.h>
+#define SUMCROSS_RASTER_SSE2 1
+#endif
+
 namespace platform {
 
 namespace {
@@ -76,6 +83,28 @@ inline i64 CeilDiv(i64 n, i64 d) {  // d > 0
     return -FloorDiv(-n, d);
 }
 
+/// floor(n / d) and ceil(n / d) for d > 0 while n grows by `step` at each Next(), kept as
+/// quotient and remainder.
+class EdgeWalk {
+public:
+    EdgeWalk() = default;
+    EdgeWalk(i64 n, i64 d, i64 step)
+        : q_(FloorDiv(n, d)), r_(n - q_ * d), d_(d), dq_(FloorDiv(step, d)), dr_(step - dq_ * d) {}
+    i64 Floor() const { return q_; }
+    i64 Ceil() const { return q_ + (r_ != 0 ? 1 : 0); }
+    void Next() {
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    i64 q_ = 0, r_ = 0, d_ = 1, dq_ = 0, dr_ = 0;
+};
+
 bool Snappable(glm::vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < MAX_COORDINATE &&
            std::fabs(p.y) < MAX_COORDINATE;
@@ -107,12 +136,31 @@ inline u32 Lerp(u32 a, u32 b, u32 w) {
 
 }  // namespace
 
-SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch)
-    : pixels_(pixels), width_(width), height_(height), pitch_(pitch) {
+SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch) {
+    SetTarget(pixels, width, height, pitch);
+}
+
+void SoftwareRasterizer::SetTarget(std::uint32_t* pixels, int width, int height, int pitch) {
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
     if (pixels_ == nullptr || width_ < 1 || height_ < 1) {
         width_ = 0;
         height_ = 0;
     }
+    ClearClip();
+}
+
+void SoftwareRasterizer::SetClip(int x0, int row0, int x1, int row1) {
+    clipX0_ = std::clamp(x0, 0, width_);
+    clipX1_ = std::clamp(x1, clipX0_, width_);
+    clipR0_ = std::clamp(row0, 0, height_);
+    clipR1_ = std::clamp(row1, clipR0_, height_);
+}
+
+void SoftwareRasterizer::ClearClip() {
+    SetClip(0, 0, width_, height_);
 }
 
 SoftwareRasterizer::SoftwareRasterizer(Image& image)
@@ -167,18 +215,28 @@ std::uint32_t SoftwareRasterizer::Over(std::uint32_t src, std::uint32_t dst) {
 
 void SoftwareRasterizer::Clear(Pixel color) {
     const u32 c = Pack(color);
-    for (int row = 0; row < height_; ++row) {
-        std::fill_n(Row(row), width_, c);
+    for (int row = clipR0_; row < clipR1_; ++row) {
+        std::fill_n(Row(row) + clipX0_, clipX1_ - clipX0_, c);
     }
 }
 
 void SoftwareRasterizer::ClearGradient(Color top, Color bottom) {
-    for (int row = 0; row < height_; ++row) {
-        const float t =
-            height_ > 1 ? static_cast<float>(row) / static_cast<float>(height_ - 1) : 0.0f;
-        const Color c = Color::Lerp(top, bottom, t);
-        std::fill_n(Row(row), width_,
-                    Pack({Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255}));
+    // Frames clear with the same gradient again and again: its row colours are kept.
+    if (gradientRows_.size() != static_cast<size_t>(height_) || !(gradientTop_ == top) ||
+        !(gradientBottom_ == bottom)) {
+        gradientRows_.resize(static_cast<size_t>(height_));
+        for (int row = 0; row < height_; ++row) {
+            const float t =
+                height_ > 1 ? static_cast<float>(row) / static_cast<float>(height_ - 1) : 0.0f;
+            const Color c = Color::Lerp(top, bottom, t);
+            gradientRows_[static_cast<size_t>(row)] =
+                Pack({Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255});
+        }
+        gradientTop_ = top;
+        gradientBottom_ = bottom;
+    }
+    for (int row = clipR0_; row < clipR1_; ++row) {
+        std::fill_n(Row(row) + clipX0_, clipX1_ - clipX0_, gradientRows_[static_cast<size_t>(row)]);
     }
 }
 
@@ -195,8 +253,54 @@ void SoftwareRasterizer::DrawQuad(const Image* texture, const std::array<glm::ve
     }
     const Vertex v0{corners[0], uvs[0], tint};
     const Vertex v2{corners[2], uvs[2], tint};
+    patch_ = texture != nullptr ? PatchFor(*texture, uvs) : nullptr;
     DrawTriangle(texture, v0, {corners[1], uvs[1], tint}, v2);
     DrawTriangle(texture, v0, v2, {corners[3], uvs[3], tint});
+    patch_ = nullptr;
+}
+
+const SoftwareRasterizer::Patch* SoftwareRasterizer::PatchFor(const Image& texture,
+                                                              const std::array<glm::vec2, 4>& uvs) {
+    float u0 = uvs[0].x, u1 = uvs[0].x, v0 = uvs[0].y, v1 = uvs[0].y;
+    for (const glm::vec2& uv : uvs) {
+        u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x);
+        v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
+    }
+    // The texels the quad shows, and two more around them for rounding at its edges.
+    const int tw = texture.width(), th = texture.height();
+    const int x0 = std::clamp(static_cast<int>(std::floor(u0 * static_cast<float>(tw))) - 2, 0, tw);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(u1 * static_cast<float>(tw))) + 2, 0, tw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(v0 * static_cast<float>(th))) - 2, 0, th);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(v1 * static_cast<float>(th))) + 2, 0, th);
+    const i64 area = static_cast<i64>(x1 - x0) * (y1 - y0);
+    if (area <= 0 || area > MAX_PATCH_TEXELS || area * 4 > static_cast<i64>(tw) * th) {
+        return nullptr;  // most of the texture: read it where it is
+    }
+    const PatchKey key{&texture, x0, y0, x1, y1};
+    auto found = patches_.find(key);
+    if (found != patches_.end()) {
+        return &found->second;
+    }
+    if (patchTexels_ + static_cast<size_t>(area) > PATCH_BUDGET_TEXELS) {
+        patches_.clear();
+        patchTexels_ = 0;
+    }
+    Patch patch{x0, y0, x1 - x0, y1 - y0, {}};
+    patch.texels.reserve(static_cast<size_t>(area));
+    for (int row = y0; row < y1; ++row) {
+        const u32* from = texture.data() + static_cast<size_t>(row) * static_cast<size_t>(tw);
+        patch.texels.insert(patch.texels.end(), from + x0, from + x1);
+    }
+    patchTexels_ += static_cast<size_t>(area);
+    return &patches_.emplace(key, std::move(patch)).first->second;
+}
+
+size_t SoftwareRasterizer::PatchKeyHash::operator()(const PatchKey& k) const {
+    size_t h = std::hash<const void*>{}(k.texture);
+    for (int v : {k.x0, k.y0, k.x1, k.y1}) {
+        h = h * 31 + static_cast<size_t>(v);
+    }
+    return h;
 }
 
 bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::vec2, 4>& corners,
@@ -238,21 +342,26 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const int x1 = std::min(FirstCovered(sx1), width_);
     const int r0 = std::max(FirstCovered(sy0), 0);
     const int r1 = std::min(FirstCovered(sy1), height_);
-    if (x0 >= x1 || r0 >= r1) {
+    // What is drawn: the rect within the clip. Samples are still taken as for the whole rect,
+    // so a clipped draw gives the same pixels as a whole one.
+    const int cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
+    const int cr0 = std::max(r0, clipR0_), cr1 = std::min(r1, clipR1_);
+    if (cx0 >= cx1 || cr0 >= cr1) {
         return true;
     }
-    const int count = x1 - x0;
+    const int count = cx1 - cx0;
 
     if (texture == nullptr) {
         const u32 c = Pack(tint);
-        for (int row = r0; row < r1; ++row) {
-            u32* out = Row(row) + x0;
+        for (int row = cr0; row < cr1; ++row) {
+            u32* out = Row(row) + cx0;
             if (tint.a == 255) {
                 std::fill_n(out, count, c);
             } else {
-                for (int i = 0; i < count; ++i) {
-                    Blend(out[i], c);
+                if (fillRow_.size() < static_cast<size_t>(count) || fillRow_[0] != c) {
+                    fillRow_.assign(std::max(static_cast<size_t>(count), fillRow_.size()), c);
                 }
+                BlendRow(out, fillRow_.data(), count);
             }
         }
         return true;
@@ -294,6 +403,9 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
         const i64 stepT = ToFixed(dtdy);
         i64 tAt = ToFixed(vAtMin * th + dtdy * (firstRow + 0.5 - top) - 0.5);
         for (int row = firstRow; row < lastRow; ++row, tAt += stepT, out += outPitch) {
+            if (outPitch == 0 && (row < cr0 || row >= cr1)) {
+                continue;  // a row blended straight away, outside the clip
+            }
             const Tap ty = LinearTap(tAt, tLo, tHi);
             SampleRow(texels + static_cast<size_t>(ty.i0) * static_cast<size_t>(tw),
                       texels + static_cast<size_t>(ty.i1) * static_cast<size_t>(tw), ty.w,
@@ -305,9 +417,10 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     const int fullX = FirstCovered(sx0), fullRow = FirstCovered(sy0);
     const i64 fullW = FirstCovered(sx1) - fullX, fullH = FirstCovered(sy1) - fullRow;
     if (fullW * fullH > MAX_STAMP_PIXELS) {
-        rowScratch_.resize(static_cast<size_t>(count));
-        resample(x0, count, r0, r1, rowScratch_.data(), 0,
-                 [&](int row, const u32* samples) { BlendRow(Row(row) + x0, samples, count); });
+        rowScratch_.resize(static_cast<size_t>(x1 - x0));
+        resample(x0, x1 - x0, r0, r1, rowScratch_.data(), 0, [&](int row, const u32* samples) {
+            BlendRow(Row(row) + cx0, samples + (cx0 - x0), count);
+        });
         return true;
     }
     // Small rects (tiles, glyphs) come back frame after frame with the same size, sub-pixel
@@ -323,21 +436,35 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
                        static_cast<int>(sy0 & 15),
                        Pack(tint)};
     auto found = stamps_.find(key);
+    if (found == stamps_.end() && seenOnce_.insert(StampKeyHash{}(key)).second) {
+        // First sight: most rects come back with another sub-pixel phase (a moving tile, a
+        // board just built), so the samples are blended as they are made, row by row, and kept
+        // only when the same rect comes back. The same samples either way.
+        if (seenOnce_.size() > MAX_SEEN_ONCE) {
+            seenOnce_.clear();
+        }
+        rowScratch_.resize(static_cast<size_t>(fullW));
+        resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
+                 rowScratch_.data(), 0, [&](int row, const u32* samples) {
+                     BlendRow(Row(row) + cx0, samples + (cx0 - fullX), count);
+                 });
+        return true;
+    }
     if (found == stamps_.end()) {
         const size_t area = static_cast<size_t>(fullW * fullH);
         if (stampPixels_ + area > STAMP_BUDGET_PIXELS) {
             stamps_.clear();
             stampPixels_ = 0;
         }
-        std::vector<u32> samples(area);
+        std::vector<u32> samples(area);  // every sample is written below
         resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
                  samples.data(), static_cast<int>(fullW), [](int, const u32*) {});
         stampPixels_ += area;
         found = stamps_.emplace(key, std::move(samples)).first;
     }
-    const u32* samples = found->second.data() + (x0 - fullX);
-    for (int row = r0; row < r1; ++row) {
-        BlendRow(Row(row) + x0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
+    const u32* samples = found->second.data() + (cx0 - fullX);
+    for (int row = cr0; row < cr1; ++row) {
+        BlendRow(Row(row) + cx0, samples + static_cast<size_t>(row - fullRow) * fullW, count);
     }
     return true;
 }
@@ -345,8 +472,41 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
 void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB,
                                    std::uint32_t wy, const Tap* taps, int count,
                                    const TintTable& tint, std::uint32_t* out) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    // Two pixels at a time in 16-bit lanes: the same floor in each lerp and the same rounded
+    // tint as the tables, so the same samples; only a clear sample may keep colour channels,
+    // which blending ignores.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i c256 = _mm_set1_epi16(256);
+    const __m128i tintLanes = _mm_setr_epi16(tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a,
+                                             tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a);
+    const __m128i wyLanes = _mm_set1_epi16(static_cast<short>(wy));
+    const __m128i iwyLanes = _mm_sub_epi16(c256, wyLanes);
+    auto pair = [&](const std::uint32_t* row, int i0, int i1) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[i0])),
+                                                    _mm_cvtsi32_si128(static_cast<int>(row[i1]))),
+                                 zero);
+    };
+    auto lerp = [](__m128i a, __m128i b, __m128i w, __m128i iw) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+    };
+    for (; i + 2 <= count; i += 2) {
+        const Tap t0 = taps[i], t1 = taps[i + 1];
+        const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(t0.w)),
+                                             _mm_set1_epi16(static_cast<short>(t1.w)));
+        const __m128i iw = _mm_sub_epi16(c256, w);
+        const __m128i upper = lerp(pair(rowA, t0.i0, t1.i0), pair(rowA, t0.i1, t1.i1), w, iw);
+        const __m128i lower = lerp(pair(rowB, t0.i0, t1.i0), pair(rowB, t0.i1, t1.i1), w, iw);
+        __m128i texel = lerp(upper, lower, wyLanes, iwyLanes);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(texel, tintLanes), c128);
+        x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(x, zero));
+    }
+#endif
     u32 lastIn = 0, lastOut = 0;  // Apply(0) == 0
-    for (int i = 0; i < count; ++i) {
+    for (; i < count; ++i) {
         const Tap tx = taps[i];
         const u32 a0 = rowA[tx.i0], a1 = rowA[tx.i1], b0 = rowB[tx.i0], b1 = rowB[tx.i1];
         u32 texel;
@@ -366,8 +526,57 @@ void SoftwareRasterizer::SampleRow(const std::uint32_t* rowA, const std::uint32_
     }
 }
 
+#ifdef SUMCROSS_RASTER_SSE2
+namespace {
+
+/// Over() on four pixels at once, in 16-bit lanes; the same rounding, so the same result.
+inline __m128i OverFour(__m128i src, __m128i dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    // The source alpha, in all four lanes of its pixel.
+    __m128i a = _mm_srli_epi32(src, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    // The source's alpha channel counts as 255: the result alpha is a + dstA * (1 - a).
+    const __m128i s = _mm_or_si128(src, alphaByte);
+    auto half = [&](__m128i s16, __m128i d16, __m128i a16) {
+        const __m128i ia16 = _mm_sub_epi16(c255, a16);
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a16), _mm_mullo_epi16(d16, ia16));
+        x = _mm_add_epi16(x, c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i aLo = _mm_unpacklo_epi32(a, a);  // 16-bit lanes a0 x4, a1 x4
+    const __m128i aHi = _mm_unpackhi_epi32(a, a);
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dst, zero), aLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dst, zero), aHi);
+    return _mm_packus_epi16(lo, hi);
+}
+
+}  // namespace
+#endif
+
 void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#ifdef SUMCROSS_RASTER_SSE2
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        // Fully transparent runs (glyph and sprite margins) cost one test.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+            continue;
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        // Alpha 0 and 255 come out exact, so mixed groups need no masking.
+        _mm_storeu_si128(out, OverFour(s, _mm_loadu_si128(out)));
+    }
+#endif
+    for (; i < count; ++i) {
         const u32 s = src[i];
         const u32 a = s >> 24;
         if (a == 255) {
@@ -379,6 +588,14 @@ void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, 
 }
 
 void SoftwareRasterizer::Forget(const Image& texture) {
+    for (auto it = patches_.begin(); it != patches_.end();) {
+        if (it->first.texture == &texture) {
+            patchTexels_ -= it->second.texels.size();
+            it = patches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = stamps_.begin(); it != stamps_.end();) {
         if (it->first.texture == &texture) {
             stampPixels_ -= it->second.size();
@@ -490,28 +707,48 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
     const u32* texels = texture != nullptr ? texture->data() : nullptr;
     const i64 stepU = ToFixed(pu.dx), stepV = ToFixed(pv.dx);
 
+    // Each edge bounds a row's span by a quotient (first covered pixel for edges with
+    // stepX > 0, last for stepX < 0) that moves by a fixed amount per row: walked with its
+    // remainder, exactly, instead of divided anew on every row.
+    EdgeWalk walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const i64 e = rowStart[i] - bias[i];
+        if (stepX[i] > 0) {
+            walks[i] = EdgeWalk(-e, stepX[i], -stepY[i]);
+        } else if (stepX[i] < 0) {
+            walks[i] = EdgeWalk(e, -stepX[i], stepY[i]);
+        }
+    }
     for (int row = r0; row < r1; ++row) {
         i64 firstK = 0, lastK = px1 - px0 - 1;
-        for (int i = 0; i < 3 && firstK <= lastK; ++i) {
-            const i64 e = rowStart[i] - bias[i];
+        for (int i = 0; i < 3; ++i) {
             if (stepX[i] > 0) {
-                firstK = std::max(firstK, CeilDiv(-e, stepX[i]));
+                firstK = std::max(firstK, walks[i].Ceil());
+                walks[i].Next();
             } else if (stepX[i] < 0) {
-                lastK = std::min(lastK, FloorDiv(e, -stepX[i]));
-            } else if (e < 0) {
+                lastK = std::min(lastK, walks[i].Floor());
+                walks[i].Next();
+            } else if (rowStart[i] - bias[i] < 0) {
                 lastK = -1;
             }
-        }
-        for (int i = 0; i < 3; ++i) {
             rowStart[i] += stepY[i];
         }
         if (firstK > lastK) {
             continue;
         }
+        if (row < clipR0_ || row >= clipR1_) {
+            continue;
+        }
+        // The span starts where it would without a clip, and skips what the clip leaves out by
+        // whole steps, so clipped pixels are exactly the unclipped ones.
         const int first = px0 + static_cast<int>(firstK);
-        const int count = static_cast<int>(lastK - firstK) + 1;
+        const int skip = std::max(0, clipX0_ - first);
+        const int count = std::min(px0 + static_cast<int>(lastK) + 1, clipX1_) - first - skip;
+        if (count <= 0) {
+            continue;
+        }
         const double cx = first + 0.5, cy = row + 0.5;
-        u32* out = Row(row) + first;
+        u32* out = Row(row) + first + skip;
 
         if (!flat) {
             // Only strips (polylines) use vertex colours: untextured, colour in 8.16.
@@ -520,8 +757,13 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                 ch[k] = static_cast<std::int32_t>(
                     std::lround(std::clamp(pc[k].At(cx, cy, x0, y0), 0.0, 255.0) * FIXED_ONE));
                 dch[k] = static_cast<std::int32_t>(std::lround(pc[k].dx * FIXED_ONE));
+                ch[k] = static_cast<std::int32_t>(ch[k] + static_cast<i64>(dch[k]) * skip);
             }
             i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
+            if (texels != nullptr) {
+                su += stepU * skip;
+                sv += stepV * skip;
+            }
             for (int i = 0; i < count; ++i) {
                 u32 p[4];
                 for (int k = 0; k < 4; ++k) {
@@ -542,21 +784,42 @@ void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, con
                           .Apply(texel));
             }
         } else if (texels == nullptr) {
-            for (int i = 0; i < count; ++i) {
-                Blend(out[i], flatColor);
+            if ((flatColor >> 24) == 255) {
+                std::fill_n(out, count, flatColor);
+            } else {
+                if (fillRow_.size() < static_cast<size_t>(count) || fillRow_[0] != flatColor) {
+                    fillRow_.assign(std::max(static_cast<size_t>(count), fillRow_.size()),
+                                    flatColor);
+                }
+                BlendRow(out, fillRow_.data(), count);
             }
         } else {
-            i64 su = ToFixed(pu.At(cx, cy, x0, y0)), sv = ToFixed(pv.At(cx, cy, x0, y0));
+            // The row's texels first, then one blend of the whole row.
+            if (rowScratch_.size() < static_cast<size_t>(count)) {
+                rowScratch_.resize(static_cast<size_t>(count));
+            }
+            u32* samples = rowScratch_.data();
+            i64 su = ToFixed(pu.At(cx, cy, x0, y0)) + stepU * skip;
+            i64 sv = ToFixed(pv.At(cx, cy, x0, y0)) + stepV * skip;
+            // A glyph in a large atlas touches a new cache line and page on every texel row:
+            // its patch, copied out once, holds the same texels close together.
+            const Patch* patch = patch_;
             for (int i = 0; i < count; ++i) {
                 const i64 tx = std::clamp<i64>(su >> 16, 0, tw - 1);
                 const i64 ty = std::clamp<i64>(sv >> 16, 0, th - 1);
                 su += stepU;
                 sv += stepV;
-                const u32 texel = texels[ty * tw + tx];
-                if ((texel >> 24) != 0) {
-                    Blend(out[i], flatTint.Apply(texel));
+                u32 texel;
+                const i64 px = tx - (patch != nullptr ? patch->x : 0);
+                const i64 py = ty - (patch != nullptr ? patch->y : 0);
+                if (patch != nullptr && px >= 0 && px < patch->w && py >= 0 && py < patch->h) {
+                    texel = patch->texels[static_cast<size_t>(py * patch->w + px)];
+                } else {
+                    texel = texels[ty * tw + tx];
                 }
+                samples[i] = (texel >> 24) != 0 ? flatTint.Apply(texel) : 0;
             }
+            BlendRow(out, samples, count);
         }
     }
 }

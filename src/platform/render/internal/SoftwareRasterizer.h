@@ -10,7 +10,8 @@
 // edge; a tint multiplied into the texel (per-vertex colours on triangles, interpolated);
 // straight-alpha "over" blending in integer math, exact for alpha 0 and 255; clipping to the
 // buffer.
-// Does not: anti-alias edges, correct for perspective, wrap textures, use threads or SIMD.
+// Does not: anti-alias edges, correct for perspective, wrap textures, use threads. Rows blend
+// with SSE2 on x86-64, four pixels at a time, and with the same scalar math elsewhere.
 //
 // Coordinates: pixels with the origin at the buffer's top-left corner and y growing downwards;
 // pixel (x, row) has its centre at (x + 0.5, row + 0.5). Positions are snapped to 1/16 pixel;
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -41,8 +43,17 @@ public:
     SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch);
     /// Draws into `image`, which must outlive the rasteriser and keep its size.
     explicit SoftwareRasterizer(Image& image);
+    /// Draws into another buffer from now on (a window's surface moves when it is resized);
+    /// what was kept from drawing textures stays.
+    void SetTarget(std::uint32_t* pixels, int width, int height, int pitch);
 
-    /// Every pixel set to `color` (no blending).
+    /// From now on only pixels x0 <= x < x1, row0 <= row < row1 change (clamped to the buffer);
+    /// each pixel inside comes out exactly as without the clip, so a damaged part of a frame
+    /// can be drawn again on its own. SetTarget clears it.
+    void SetClip(int x0, int row0, int x1, int row1);
+    void ClearClip();
+
+    /// Every pixel (within the clip) set to `color` (no blending).
     void Clear(Pixel color);
     /// Rows filled from `top` (row 0) to `bottom` (last row), opaque.
     void ClearGradient(Color top, Color bottom);
@@ -103,6 +114,25 @@ private:
     static constexpr std::int64_t MAX_STAMP_PIXELS = 256 * 256;
     static constexpr size_t STAMP_BUDGET_PIXELS = 1 << 22;  // 16 MB; all dropped when full
 
+    /// A copy of the texels a quad shows (with a margin) out of a large texture, for nearest
+    /// sampling of small rotated quads (glyphs): `x`, `y` is its top-left texel in the texture.
+    struct Patch {
+        int x, y, w, h;
+        std::vector<std::uint32_t> texels;
+    };
+    struct PatchKey {
+        const Image* texture;
+        int x0, y0, x1, y1;
+        bool operator==(const PatchKey&) const = default;
+    };
+    struct PatchKeyHash {
+        size_t operator()(const PatchKey& key) const;
+    };
+    static constexpr std::int64_t MAX_PATCH_TEXELS = 192 * 192;
+    static constexpr size_t PATCH_BUDGET_TEXELS = 1 << 20;  // 4 MB; all dropped when full
+    /// The patch for the quad's texels, or null where one would not pay (most of the texture).
+    const Patch* PatchFor(const Image& texture, const std::array<glm::vec2, 4>& uvs);
+
     static void SampleRow(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t wy,
                           const Tap* taps, int count, const TintTable& tint, std::uint32_t* out);
     static void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count);
@@ -117,13 +147,23 @@ private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    int clipX0_ = 0, clipR0_ = 0, clipX1_ = 0, clipR1_ = 0;
     std::vector<Tap> columns_;  // scratch for DrawRect, kept to avoid allocating per quad
     static constexpr int TINT_TABLES = 4;
     std::array<TintTable, TINT_TABLES> tintTables_{};
     int tintTablesUsed_ = 0;
     int nextTintTable_ = 0;
     std::vector<std::uint32_t> rowScratch_;
+    std::vector<std::uint32_t> gradientRows_;  // the last gradient's colour of each row
+    std::vector<std::uint32_t> fillRow_;       // one colour throughout, for translucent fills
+    Color gradientTop_, gradientBottom_;
     std::unordered_map<StampKey, std::vector<std::uint32_t>, StampKeyHash> stamps_;
+    /// Hashes of rects drawn once without being kept (a collision only keeps one too early).
+    std::unordered_set<size_t> seenOnce_;
+    std::unordered_map<PatchKey, Patch, PatchKeyHash> patches_;
+    size_t patchTexels_ = 0;
+    const Patch* patch_ = nullptr;  // for the triangles of the quad being drawn
+    static constexpr size_t MAX_SEEN_ONCE = 1 << 14;
     size_t stampPixels_ = 0;
 };
 
