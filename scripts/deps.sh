@@ -11,9 +11,19 @@ SUMCROSS_PACKAGES=(
     dpkg-dev file desktop-file-utils appstream lintian man-db xvfb xauth x11-utils
 )
 
+# The browser build (scripts/web) also needs these: the compiler, Debian's source tools for the
+# C libraries, Tcl for SQLite's amalgamation, Chromium for the browser tests.
+SUMCROSS_WEB_PACKAGES=(
+    emscripten dpkg-dev tcl chromium cmake ninja-build
+    nlohmann-json3-dev libglm-dev fonts-dejavu-core
+)
+
+# Installs the given packages (default: SUMCROSS_PACKAGES) that are missing.
 sumcross_install_deps() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${SUMCROSS_PACKAGES[@]}")
     local missing=()
-    for pkg in "${SUMCROSS_PACKAGES[@]}"; do
+    for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$pkg")
     done

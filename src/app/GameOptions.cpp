@@ -22,7 +22,7 @@ const char* const GAME_OPTIONS_HELP =
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
     "  --theme light|dark\n      The look for this run only; the stored choice is kept.\n"
     "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
-    "or (auto) the GPU unless it is a software one.\n"
+    "or (auto) the GPU\n      unless it turns out to be a software one.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
     "the same\n      board. Without it the seed comes from the system and is logged.\n"
     "  --record FILE\n      Write every pointer and key event and each frame's time as JSON "

@@ -28,6 +28,10 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/store/PlayerPrefs.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+
 namespace sumcross {
 
 int RunGame(const GameOptions& options) {
@@ -71,6 +75,9 @@ int RunGame(const GameOptions& options) {
         platform::LogError(dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
+#ifdef __EMSCRIPTEN__
+    web::SyncStorageAfterWrites();
+#endif
     if (!options.analytics) {
         platform::Analytics::Disable();
     } else if (dir) {
@@ -131,6 +138,11 @@ int RunGame(const GameOptions& options) {
     } else {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: the frames run after main has returned to it.
+    web::RunInBrowser(host.Take(), closeStores);
+    return 0;
+#else
     const platform::Status run = host->Run();
     // The scene goes first, while the stores are still open for its last words.
     host->EndRun();
@@ -138,6 +150,7 @@ int RunGame(const GameOptions& options) {
     // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
     std::fflush(nullptr);
     std::_Exit(run ? 0 : 1);
+#endif
 }
 
 }  // namespace sumcross

@@ -12,6 +12,7 @@
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
+#include "content/FirstDragHint.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
@@ -373,6 +374,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<TileKeepOut>();
     engine->AddComponent<CameraRefit>();
     engine->AddComponent<WinCelebration>();
+    engine->AddComponent<FirstDragHint>();
     auto* menus = engine->AddComponent<MenuManager>();
     engine->AddComponent<BackOpensPause>();
 

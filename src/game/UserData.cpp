@@ -74,4 +74,13 @@ void UserData::SetGameSave(const std::optional<GameSave>& gameSave) {
     platform::PlayerPrefs::Flush();
 }
 
+bool UserData::HasPlacedATile() {
+    return platform::PlayerPrefs::GetInt(PLACED_A_TILE_KEY, 0) != 0;
+}
+
+void UserData::SetPlacedATile() {
+    platform::PlayerPrefs::SetInt(PLACED_A_TILE_KEY, 1);
+    platform::PlayerPrefs::Flush();
+}
+
 }  // namespace sumcross

@@ -37,6 +37,12 @@ public:
     /// Stores (or, with none, deletes) the board of the stored current level.
     static void SetGameSave(const std::optional<GameSave>& gameSave);
 
+    /// Whether the player has ever placed a tile in a cell (the first-run drag hint then never
+    /// shows again). Stored under PLACED_A_TILE_KEY.
+    static bool HasPlacedATile();
+    static void SetPlacedATile();
+    static constexpr const char* PLACED_A_TILE_KEY = "firstRun.placedATile";
+
     static std::string WinsKey(std::string_view levelId);
     static std::string SaveKey(std::string_view levelId);
 };

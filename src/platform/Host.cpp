@@ -34,6 +34,8 @@ constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 // Frames in a row that changed nothing before a window waits for input instead of drawing on:
 // one quiet frame can be the gap between two steps of an animation.
 constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
+// The longest an idle window sleeps between frames when nothing is scheduled; input wakes it.
+constexpr double IDLE_WAIT_SECONDS = 0.5;
 #ifdef __EMSCRIPTEN__
 constexpr bool CAN_WAIT_FOR_EVENTS = false;  // the page calls each frame; none may block it
 #else
@@ -187,10 +189,17 @@ void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
 }
 
 double Host::IdleWaitSeconds() const {
-    double wait = MaxFrameSeconds;
     const Scene& scene = SceneManager::ActiveScene();
-    if (const std::optional<double> due = scene.NextDelayedCallTime();
-        due && Time::TimeScale() > 0) {
+    const std::optional<double> due = scene.NextDelayedCallTime();
+    if (!due) {
+        // Nothing is scheduled: game time may fall behind (a frame passes at most
+        // MaxFrameSeconds on), which nobody sees, and physics steps less often while nothing
+        // moves.
+        return IDLE_WAIT_SECONDS;
+    }
+    // A call is due: frames keep game time with real time until it comes.
+    double wait = MaxFrameSeconds;
+    if (Time::TimeScale() > 0) {
         wait = std::min(wait, (*due - Time::GameTime()) / Time::TimeScale());
     }
     return std::max(wait, 0.0);
@@ -211,7 +220,8 @@ float Host::NextFrameSeconds() {
         // Nothing moves: sleep until input or the next timed event.
         pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
         now = SteadySeconds();
-    } else if (now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    } else if (CAN_WAIT_FOR_EVENTS && now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+        // (The browser paces its animation frames itself: a sleep there only blocks the page.)
         std::this_thread::sleep_for(
             std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
         now = SteadySeconds();

@@ -109,6 +109,8 @@ public:
     /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
     /// a loop that the platform drives (the browser's) can call it once per callback.
     bool RunFrame();
+    /// After the last frame, what Run() returns (for a loop that the platform drives).
+    Status RunStatus() const { return runStatus_; }
     /// Frames run so far.
     int FrameCount() const { return frames_; }
     /// Frames that drew something: a frame that changed nothing on screen is not drawn again.
@@ -138,8 +140,8 @@ private:
     explicit Host(const HostDef& def);
     InputFrame PollInput();
     float NextFrameSeconds();
-    /// How long an idle window may sleep: at most MaxFrameSeconds, less when a delayed call is
-    /// due sooner.
+    /// How long an idle window may sleep: half a second when nothing is scheduled, else at most
+    /// MaxFrameSeconds and not past the next delayed call.
     double IdleWaitSeconds() const;
     /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
     /// drawn), the scene dump, the reason for stopping.

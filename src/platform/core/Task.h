@@ -14,10 +14,11 @@
 // object is deactivated. Awaitables: NextFrame (the task phase of the next frame, whatever the
 // time scale), WaitForSeconds (game time: held while the time scale is 0).
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace platform {
 

@@ -9,6 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -24,6 +28,38 @@ std::string UtcNow() {
     return text;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each event is written at once on the main thread (one
+// short line into the in-memory file system) and shown in the browser's console.
+class Writer {
+public:
+    bool Start(const std::filesystem::path& file) {
+        Stop();
+        out_.open(file, std::ios::app);
+        if (!out_) {
+            LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+            return false;
+        }
+        return true;
+    }
+    void Push(const std::string& line) {
+        if (!out_.is_open()) {
+            return;
+        }
+        out_ << line << '\n';
+        out_.flush();
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_INFO, "analytics: %s", line.c_str());
+    }
+    void Stop() {
+        if (out_.is_open()) {
+            out_.close();
+        }
+    }
+
+private:
+    std::ofstream out_;
+};
+#else
 // Owns the writer thread; one per run.
 class Writer {
 public:
@@ -90,6 +126,7 @@ private:
     std::deque<std::string> queue_;
     bool stopping_ = false;
 };
+#endif
 
 struct State {
     Writer writer;

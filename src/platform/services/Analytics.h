@@ -3,9 +3,10 @@
 //
 // Events are appended as JSON lines to `analytics.jsonl` in the data directory, for example
 //   {"event":"GameCompleted","levelId":"+3","time":"2026-12-22T10:00:00Z"}
-// Sending never blocks the frame on the disk: a writer thread does the I/O. Close() (called on
-// a clean exit) writes every event sent so far before it returns. Without Open() or after
-// Disable() events are dropped silently; observers still see them.
+// Sending never blocks the frame on the disk: a writer thread does the I/O (the browser build,
+// which has no threads, writes each line at once and also logs it to the console). Close()
+// (called on a clean exit) writes every event sent so far before it returns. Without Open() or
+// after Disable() events are dropped silently; observers still see them.
 
 #include <filesystem>
 #include <functional>

@@ -147,6 +147,7 @@ struct PreferenceStore::Impl {
     fs::path file;
     bool readOnly = false;
     bool writeFailed = false;
+    std::function<void()> afterWrite;
 
     std::string Error() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
 
@@ -318,6 +319,9 @@ struct PreferenceStore::Impl {
             LogError("cannot " + std::string(what) + " preference " + Quoted(key) + ": " + Error());
             writeFailed = true;
             return false;
+        }
+        if (afterWrite) {
+            afterWrite();
         }
         return true;
     }
@@ -493,6 +497,10 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
     return impl_->Write(impl_->remove.get(), key, "delete", [](StatementUse&) {});
+}
+
+void PreferenceStore::SetAfterWrite(std::function<void()> callback) {
+    impl_->afterWrite = std::move(callback);
 }
 
 bool PreferenceStore::Flush() {

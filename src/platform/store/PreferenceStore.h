@@ -4,7 +4,8 @@
 //
 // Supports: get/set of int32 and UTF-8 text by any key text, delete, has-key, flush, a listing
 // of all entries sorted by key. Does not support: other value types, concurrent writers in
-// several threads (one main thread uses it), change notifications.
+// several threads (one main thread uses it), change notifications beyond one after-write
+// callback.
 //
 // Types are kept: a value written with SetInt is an integer, one written with SetString is a
 // text. Reading a key with the other type's getter returns the caller's default (and logs a
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,10 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     /// Removes `key`; an absent key is no error. Durable on return.
     bool DeleteKey(std::string_view key);
+
+    /// Called after every write or delete that committed (the browser build copies the data
+    /// directory to the browser's storage then). Replaces the previous callback; empty clears.
+    void SetAfterWrite(std::function<void()> callback);
 
     /// Makes every write so far durable (they already are: each write commits with a full
     /// sync). Returns false when a write since the previous Flush failed (it was logged then).

@@ -318,6 +318,32 @@ TEST_F(PreferenceStoreTest, ReadOnlyOpenNeverCreatesChangesOrMovesAnything) {
     EXPECT_TRUE(CorruptCopies().empty());
 }
 
+// The browser build copies the data directory to the browser's storage from this callback:
+// it must follow every committed write, with the value already readable, and no failed one.
+TEST_F(PreferenceStoreTest, AfterWriteFollowsEveryCommittedWriteAndNoFailedOne) {
+    auto store = OpenStore();
+    std::vector<std::int32_t> seen;  // the stored wins at each call
+    store->SetAfterWrite([&] { seen.push_back(store->GetInt("level.+1.wins", -1)); });
+    store->SetInt("level.+1.wins", 1);
+    store->SetString("currentLevel", "+2");
+    store->DeleteKey("level.+1.wins");
+    store->DeleteKey("level.+1.wins");  // absent: no error, still a committed statement
+    EXPECT_THAT(seen, ElementsAre(1, 1, -1, -1));
+    store->SetAfterWrite(nullptr);
+    store->SetInt("level.+1.wins", 2);
+    EXPECT_EQ(seen.size(), 4u);
+    store.reset();
+
+    auto opened = PreferenceStore::OpenReadOnly(File());
+    ASSERT_TRUE(opened) << opened.error();
+    const std::unique_ptr<PreferenceStore> reader = opened.Take();
+    int calls = 0;
+    reader->SetAfterWrite([&] { ++calls; });
+    EXPECT_FALSE(reader->SetInt("level.+1.wins", 3));
+    EXPECT_FALSE(reader->DeleteKey("currentLevel"));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(PreferenceStoreTest, StoresAreIndependentObjects) {
     auto memoryA = PreferenceStore::OpenInMemory();
     auto memoryB = PreferenceStore::OpenInMemory();

@@ -607,8 +607,9 @@ void SoftwareRasterizer::Forget(const Image& texture) {
 }
 
 size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
-    auto mix = [](size_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
-    size_t h = 0xCBF29CE484222325ull;
+    // 64-bit FNV-1a everywhere; size_t is 32 bits in the browser build.
+    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
+    std::uint64_t h = 0xCBF29CE484222325ull;
     h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
     for (float f : {k.u0, k.u1, k.v0, k.v1}) {
         std::uint32_t bits;
@@ -618,7 +619,7 @@ size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
     h = mix(h, static_cast<std::uint64_t>(k.width));
     h = mix(h, static_cast<std::uint64_t>(k.height));
     h = mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
-    return mix(h, k.tint);
+    return static_cast<size_t>(mix(h, k.tint));
 }
 
 void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b,

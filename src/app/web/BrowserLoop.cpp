@@ -1,0 +1,124 @@
+#include "app/web/BrowserLoop.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/web/PageProbe.h"
+#include "platform/Host.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace sumcross::web {
+
+namespace {
+
+// What the main loop owns between animation frames; freed when the game quits.
+struct Session {
+    std::unique_ptr<platform::Host> host;
+    std::function<void()> onStop;
+    bool firstFrameShown = false;
+    // The frame function's own times in milliseconds, the latest last (for the benchmark).
+    std::vector<double> frameMs;
+};
+
+// Frame times kept for the page: enough for a few seconds of frames.
+constexpr std::size_t kKeptFrames = 600;
+
+// The running session, so the page's calls find the game; null before and after.
+Session* running = nullptr;
+
+void Frame(void* arg) {
+    auto* session = static_cast<Session*>(arg);
+    const double start = emscripten_get_now();
+    const bool more = session->host->RunFrame();
+    const double spent = emscripten_get_now() - start;
+    if (session->frameMs.size() == kKeptFrames) {
+        session->frameMs.erase(session->frameMs.begin());
+    }
+    session->frameMs.push_back(spent);
+    if (!session->firstFrameShown) {
+        session->firstFrameShown = true;
+        // For the page and the benchmark: when the first frame was drawn.
+        EM_ASM({
+            if (globalThis.performance)
+                performance.mark('sumcross-first-frame');
+        });
+    }
+    if (more) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const bool ok = session->host->RunStatus().ok();
+    running = nullptr;
+    // The scene goes first, while the stores are still open for its last words.
+    session->host->EndRun();
+    session->host.reset();
+    session->onStop();
+    delete session;
+    emscripten_force_exit(ok ? 0 : 1);
+}
+
+}  // namespace
+
+void SyncStorageAfterWrites() {
+    platform::PreferenceStore* store = platform::PlayerPrefs::Store();
+    if (store == nullptr || store->IsInMemory()) {
+        return;
+    }
+    store->SetAfterWrite([] {
+        EM_ASM({
+            if (Module.sumcrossSyncStorage)
+                Module.sumcrossSyncStorage();
+        });
+    });
+}
+
+void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> onStop) {
+    auto* session = new Session;
+    session->host = std::move(host);
+    session->onStop = std::move(onStop);
+    running = session;
+    // 0 fps: one frame per animation frame. No simulated infinite loop: main returns and the
+    // runtime stays alive for the loop.
+    emscripten_set_main_loop_arg(Frame, session, 0, false);
+}
+
+}  // namespace sumcross::web
+
+// Called by the page (Module.ccall). The strings live until the next call.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* sumcross_describe_screen(const char* widgets) {
+    static std::string report;
+    std::vector<std::string_view> names;
+    std::string_view list = widgets != nullptr ? widgets : "";
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        names.push_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    report = sumcross::web::running != nullptr ? sumcross::web::DescribeScreen(names) : "null";
+    return report.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sumcross_frame_times() {
+    static std::string text;
+    text = "[";
+    if (sumcross::web::running != nullptr) {
+        for (double ms : sumcross::web::running->frameMs) {
+            text += (text.size() > 1 ? "," : "") + std::to_string(ms);
+        }
+    }
+    text += "]";
+    return text.c_str();
+}
+
+}  // extern "C"
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,265 @@
+// The browser build in Debian's Chromium, headless, as a phone held upright: the page is served
+// from build-web/ on 127.0.0.1 and driven with touches. Run by scripts/test (node --test).
+// Every wait is bounded; the game is asked about its screen through the page's probe
+// (sumcross_describe_screen), so touches land where a player's would.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { startServer } from '../serve.mjs';
+
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const BUILD = process.env.SUMCROSS_WEB_BUILD || join(ROOT, 'build-web');
+const CHROMIUM = process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium';
+const WAIT_MS = 60_000; // for anything the game does in a few seconds on a quiet machine
+const TEST_MS = 240_000;
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let browser;
+before(async () => {
+  assert.ok(existsSync(join(BUILD, 'sw.js')), `no browser build in ${BUILD}: run scripts/web --build`);
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    // WebGL on the CPU: the machine has no GPU.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh phone (its own storage and service workers) on its own server, closed by the test.
+async function openPhone(t) {
+  const server = await startServer(BUILD, 0);
+  const context = await browser.newContext(PHONE);
+  t.after(async () => {
+    await context.close();
+    await server.stop();
+  });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  page.sumcrossLog = log;
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return { page, context, server, base, log };
+}
+
+// Evaluates in the page without counting as a user gesture (Playwright's own evaluate does
+// count, and a gesture would let sound start before any touch).
+async function quietly(page, expression) {
+  page.sumcrossCdp ??= await page.context().newCDPSession(page);
+  const { result, exceptionDetails } = await page.sumcrossCdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
+
+async function screen(page, widgets = '') {
+  const text = await quietly(page,
+    `typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('sumcross_describe_screen', 'string', ['string'], [${JSON.stringify(widgets)}]) : 'null'`);
+  return JSON.parse(text);
+}
+
+// Polls the game's screen until `accept` holds; fails with the last screen seen.
+async function waitForScreen(page, accept, what, widgets = '') {
+  const deadline = Date.now() + WAIT_MS;
+  let last = null;
+  while (Date.now() < deadline) {
+    // A navigation may replace the page's context between two polls: just ask again.
+    last = await screen(page, widgets).catch(() => null);
+    if (last && accept(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`timed out waiting for ${what}; last screen: ${JSON.stringify(last)}\n` +
+              `page console:\n${page.sumcrossLog.slice(-30).join('\n')}`);
+}
+
+async function waitForFirstFrame(page) {
+  await page.waitForFunction(
+    () => performance.getEntriesByName('sumcross-first-frame').length > 0, null, { timeout: WAIT_MS });
+}
+
+// Decodes the 8-bit RGB/RGBA, non-interlaced PNG that Chromium's screenshots are.
+function decodePng(png) {
+  const width = png.readUInt32BE(16);
+  const height = png.readUInt32BE(20);
+  const channels = { 2: 3, 6: 4 }[png[25]];
+  assert.ok(png[24] === 8 && channels && png[28] === 0, 'unexpected PNG format');
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    if (png.toString('ascii', at + 4, at + 8) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(parts));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+        ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      pixels[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// Drags with the touch screen from one page point to another, as a finger does it.
+async function touchDrag(page, from, to, steps = 20) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, point) => cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }],
+  });
+  await touch('touchStart', from);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await touch('touchMove', { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
+    await page.waitForTimeout(16);
+  }
+  // Held still over the cell a moment, so the tile's link meets the cell before the drop.
+  await page.waitForTimeout(150);
+  await touch('touchEnd', to);
+  await cdp.detach();
+}
+
+test('the level map draws on a phone screen, at the device pixel ratio', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  await page.goto(base);
+  await waitForFirstFrame(page);
+  const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', 'PlayButton');
+  assert.deepEqual([map.width, map.height], [390, 844]);
+  await page.waitForTimeout(500);
+
+  const shot = decodePng(await page.screenshot());
+  assert.deepEqual([shot.width, shot.height], [780, 1688]);
+  const counts = new Map();
+  for (let i = 0; i < shot.pixels.length; i += shot.channels * 7) {
+    const key = (shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2];
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const samples = [...counts.values()].reduce((a, b) => a + b, 0);
+  const commonest = Math.max(...counts.values());
+  assert.ok(counts.size > 200, `only ${counts.size} colours: the canvas is blank or flat`);
+  assert.ok(commonest / samples < 0.6, 'one colour covers most of the screen');
+  // The canvas backs every device pixel of the viewport.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  assert.deepEqual(canvas, [780, 1688]);
+});
+
+test('sound starts on the first touch, the back gesture asks to quit, a tap on Play opens a puzzle', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  await page.goto(base);
+  const WIDGETS = 'PlayButton,QuitButton,StayButton';
+  const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', WIDGETS);
+  assert.equal(map.widgets.QuitButton, undefined);
+
+  // Sound is held until the first touch (as on a phone), and runs from its end on.
+  const audioState = () => quietly(page, "Module.SDL2?.audioContext?.state ?? 'none'");
+  assert.equal(await audioState(), 'suspended');
+  await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
+  const deadline = Date.now() + WAIT_MS;
+  while ((await audioState()) !== 'running') {
+    assert.ok(Date.now() < deadline, 'sound never started: ' + (await audioState()));
+    await page.waitForTimeout(100);
+  }
+
+  // The browser's back step reaches the game as its back key, and the page stays.
+  const address = page.url();
+  await page.goBack({ timeout: WAIT_MS });
+  const asking = await waitForScreen(page, (s) => s.widgets.StayButton, 'the quit question', WIDGETS);
+  assert.equal(page.url(), address);
+  await page.touchscreen.tap(asking.widgets.StayButton.x, asking.widgets.StayButton.y);
+  await waitForScreen(page, (s) => !s.widgets.StayButton, 'the quit question to close', WIDGETS);
+
+  await page.touchscreen.tap(map.widgets.PlayButton.x, map.widgets.PlayButton.y);
+  const puzzle = await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle');
+  assert.ok(puzzle.cells.length > 0 && puzzle.tiles.length === puzzle.cells.length, JSON.stringify(puzzle));
+});
+
+test('a touch drag places a tile into a cell', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  await page.goto(base + '?level=%2B1&ads=never');
+  const board = await waitForScreen(
+    page, (s) => s.state === 'Playing' && s.tiles.some((tile) => tile.reachable && !tile.linked), 'a board with a free tile');
+  const tile = board.tiles.find((candidate) => candidate.reachable && !candidate.linked);
+  const cellIndex = board.cells.findIndex((cell) => !cell.filled);
+  const cell = board.cells[cellIndex];
+  await touchDrag(page, tile, cell);
+  const after = await waitForScreen(page, (s) => s.cells[cellIndex].filled, 'the cell to take the tile');
+  assert.equal(after.tiles.filter((x) => x.linked).length, 1, JSON.stringify(after.tiles));
+});
+
+test('an autoplayed win survives a reload, ?command=prefs lists it, a bad option is shown', { timeout: TEST_MS }, async (t) => {
+  const { page, base, log } = await openPhone(t);
+  // The query string of the options' own example: --level=+1 --autoplay --seed=3 --ads=never.
+  await page.goto(base + '?level=%2B1&autoplay&seed=3&ads=never');
+  await page.waitForFunction(() => window.sumcross.storage !== 'pending', null, { timeout: WAIT_MS });
+  assert.equal(await page.evaluate(() => window.sumcross.storage), 'indexeddb');
+  const deadline = Date.now() + WAIT_MS;
+  while (!log.some((line) => line.includes('"event":"LevelCompleted"'))) {
+    assert.ok(Date.now() < deadline, 'no LevelCompleted event:\n' + log.join('\n'));
+    await page.waitForTimeout(100);
+  }
+  // Every save asked for by the win has reached IndexedDB.
+  const wanted = await page.evaluate(() => window.sumcross.syncRequests);
+  await page.waitForFunction((n) => window.sumcross.syncedRequests >= n, wanted, { timeout: WAIT_MS });
+
+  await page.goto(base + '?command=prefs');
+  await page.waitForFunction(() => window.sumcross.exitCode !== null, null, { timeout: WAIT_MS });
+  const result = await page.evaluate(() => window.sumcross);
+  assert.equal(result.exitCode, 0, result.errors.join('\n'));
+  const prefs = Object.fromEntries(result.output.map((line) => JSON.parse(line)).map((e) => [e.key, e.value]));
+  assert.ok(prefs['level.+1.wins'] >= 1, JSON.stringify(prefs));
+  assert.match(await page.textContent('#note'), /"level\.\+1\.wins"/);
+
+  // An option the game does not know is the game's own message on the page.
+  await page.goto(base + '?frames=many');
+  await page.waitForFunction(() => window.sumcross.exitCode !== null, null, { timeout: WAIT_MS });
+  assert.equal(await page.evaluate(() => window.sumcross.exitCode), 2);
+  assert.match(await page.textContent('#note'), /--frames/);
+});
+
+test('the service worker serves the whole game with the server stopped', { timeout: TEST_MS }, async (t) => {
+  const { page, base, server } = await openPhone(t);
+  await page.goto(base);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: WAIT_MS });
+  await waitForScreen(page, (s) => s.scene === 'LevelsMap', 'the map');
+
+  await server.stop();
+  await page.goto(base + '?level=%2B2');
+  await waitForFirstFrame(page);
+  await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle, offline');
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+});
+
+test('with IndexedDB blocked the game plays from memory and says so', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  // A blocked store that never answers, as some private modes do.
+  await page.addInitScript(() => {
+    indexedDB.open = () => ({});
+  });
+  await page.goto(base);
+  const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', 'PlayButton');
+  assert.equal(await page.evaluate(() => window.sumcross.storage), 'memory');
+  assert.match(await page.textContent('#note'), /cannot be saved/);
+  await page.touchscreen.tap(map.widgets.PlayButton.x, map.widgets.PlayButton.y);
+  await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle');
+});
