@@ -26,18 +26,6 @@ Json RectOf(const platform::SceneObject& object) {
     return rect ? Json(*rect) : Json(nullptr);
 }
 
-const char* NameOf(GameState state) {
-    switch (state) {
-        case GameState::Paused:
-            return "Paused";
-        case GameState::Playing:
-            return "Playing";
-        case GameState::Win:
-            return "Win";
-    }
-    return "Paused";
-}
-
 // Every placeholder of the board with its grid cell, in board order, each once.
 std::vector<std::pair<PlaceHolder*, Json>> BoardCells(const GameEngine& engine) {
     const LevelDef* level = LevelManager::currentLevel;
@@ -65,7 +53,7 @@ std::vector<std::pair<PlaceHolder*, Json>> BoardCells(const GameEngine& engine) 
 
 void AddBoardToSceneDump(Json& dump) {
     const GameEngine* engine = GameEngine::Instance();
-    dump["gameState"] = engine != nullptr ? Json(NameOf(engine->GameState())) : Json(nullptr);
+    dump["gameState"] = engine != nullptr ? Json(GameStateName(engine->GameState())) : Json(nullptr);
     dump["modalOpen"] = ModalMenu::IsModalMenuOpen();
 
     const auto cells =

@@ -9,4 +9,17 @@ enum class GameState : int {
     Win = 2,      // final for the scene
 };
 
+/// The state's name as the scene dump and the page probe report it: "Paused", "Playing", "Win".
+constexpr const char* GameStateName(GameState state) {
+    switch (state) {
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Win:
+            return "Win";
+        case GameState::Paused:
+            break;
+    }
+    return "Paused";
+}
+
 }  // namespace sumcross

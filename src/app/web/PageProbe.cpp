@@ -45,18 +45,6 @@ bool Reachable(const platform::SceneObject& tile, glm::vec2 screen) {
            top->Object().GetComponentInParent<MathObject>() == tile.GetComponent<MathObject>();
 }
 
-const char* StateName(GameState state) {
-    switch (state) {
-        case GameState::Paused:
-            return "Paused";
-        case GameState::Playing:
-            return "Playing";
-        case GameState::Win:
-            return "Win";
-    }
-    return "?";
-}
-
 }  // namespace
 
 std::string DescribeScreen(const std::vector<std::string_view>& widgets) {
@@ -65,7 +53,7 @@ std::string DescribeScreen(const std::vector<std::string_view>& widgets) {
     nlohmann::ordered_json report;
     report["scene"] = scene.Name();
     if (const GameEngine* engine = GameEngine::Instance()) {
-        report["state"] = StateName(engine->GameState());
+        report["state"] = GameStateName(engine->GameState());
     }
     report["width"] = static_cast<float>(platform::Screen::Width()) / density;
     report["height"] = static_cast<float>(platform::Screen::Height()) / density;
