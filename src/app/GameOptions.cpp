@@ -20,6 +20,7 @@ const char* const GAME_OPTIONS_HELP =
     "only.\n"
     "  --ads=ready|never|fail\n      How the stand-in rewarded-video service answers.\n"
     "  --ads-game-id ID\n      Game identifier for the advertising service.\n"
+    "  --theme light|dark\n      The look for this run only; the stored choice is kept.\n"
     "  --renderer auto|gpu|software\n      What a window draws with: the GPU, our own rasteriser, "
     "or (auto) the GPU\n      unless it turns out to be a software one.\n"
     "  --seed N\n      Seed the random source (0 to 2^64-1): the same seed, level and input give "
@@ -198,6 +199,15 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 o.ads = AdsMode::Fail;
             } else {
                 return fail("--ads must be ready, never or fail, not \"" + *text + "\"");
+            }
+        } else if (name == "--theme") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            o.theme = Theme::Parse(*text);
+            if (!o.theme) {
+                return fail("--theme must be light or dark, not \"" + *text + "\"");
             }
         } else if (name == "--ads-game-id") {
             const auto text = value();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Theme.h"
 #include "platform/core/Status.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/services/TestModeAds.h"
@@ -37,6 +38,7 @@ struct GameOptions {
     std::optional<std::string> autoplay;
     std::optional<AdsMode> ads;            ///< --ads=ready|never|fail
     std::optional<std::string> adsGameId;  ///< --ads-game-id ID
+    std::optional<ThemeName> theme;        ///< --theme light|dark, for this run only
     /// --renderer auto|gpu|software: what a window draws with.
     platform::RendererChoice renderer = platform::RendererChoice::Auto;
     /// --seed N: seeds the random source; without it the seed comes from the system (logged).

@@ -16,6 +16,7 @@
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/Theme.h"
 #include "platform/Host.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -110,6 +111,7 @@ int RunGame(const GameOptions& options) {
         closeStores();
         return 1;
     }
+    Theme::OverrideForRun(options.theme);
     GameSettings::SetAdsGameId(options.adsGameId);
     platform::Ads::SetService(
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));

@@ -49,7 +49,14 @@ std::string_view HintAutoplay::Decide() {
     }
     // A player waits until the last hinted tile has landed, and a moment more for it to link.
     const auto* hints = engine->Object().GetComponent<HintManager>();
+    // The glide is watched frame by frame: a wait begun while it ran could end the very frame
+    // it lands, before the tile links.
     if (hints != nullptr && hints->RunningTaskCount() > 0) {
+        landing_ = true;
+        return {};
+    }
+    if (landing_) {
+        landing_ = false;
         wait_ = THINK_FRAMES;
         return {};
     }

@@ -32,6 +32,7 @@ private:
 
     int wait_ = THINK_FRAMES;
     bool releasePending_ = false;
+    bool landing_ = false;  ///< a hinted tile was seen gliding and has not been waited for
     glm::vec2 pointer_{0, 0};
     int hintsRequested_ = 0;
 };

@@ -53,7 +53,8 @@ std::vector<std::pair<PlaceHolder*, Json>> BoardCells(const GameEngine& engine) 
 
 void AddBoardToSceneDump(Json& dump) {
     const GameEngine* engine = GameEngine::Instance();
-    dump["gameState"] = engine != nullptr ? Json(GameStateName(engine->GameState())) : Json(nullptr);
+    dump["gameState"] =
+        engine != nullptr ? Json(GameStateName(engine->GameState())) : Json(nullptr);
     dump["modalOpen"] = ModalMenu::IsModalMenuOpen();
 
     const auto cells =

@@ -1,5 +1,6 @@
 #include "board/SceneLoader.h"
 
+#include "board/BoardHistory.h"
 #include "board/MathLoader.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
@@ -42,6 +43,7 @@ void SceneLoader::OnSceneLoaded(platform::Scene&, platform::LoadSceneMode) {
                              LevelManager::currentLevel->levelId);
     }
     engine->equations = MathLoader::LoadMath(*LevelManager::currentLevel);
+    BoardHistory::RestorePlacement(*LevelManager::currentLevel, engine->equations);
     UiUtils::UpdateLevelLabel();
     UiUtils::SetLevelProgress();
     UiUtils::EnableHint();

@@ -5,6 +5,7 @@
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
+#include "game/BoardPlacement.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
@@ -108,6 +109,7 @@ bool WinChecker::ComputeMath(const std::string& mathString) {
 void WinChecker::OnWin() {
     const LevelDef* level = LevelManager::currentLevel;
     UserData::SetGameSave(std::nullopt);
+    BoardPlacement::Delete();  // the placement goes with the save it belongs to
     const std::string levelId = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
     platform::Analytics::CustomEvent("GameCompleted", {{"levelId", levelId}});
     const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());

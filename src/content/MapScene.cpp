@@ -9,6 +9,7 @@
 #include "content/LockedNodeFeedback.h"
 #include "content/MapToast.h"
 #include "content/PlayButtonCaption.h"
+#include "content/ThemeContent.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -357,6 +358,7 @@ void BuildMap(Scene& scene) {
     BuildToast(scene, &canvas->Object());
 
     BuildQuitMenu(scene, &canvas->Object());
+    AddThemeToMap(scene);
 }
 
 }  // namespace

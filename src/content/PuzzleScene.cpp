@@ -14,6 +14,8 @@
 #include "content/CanvasFit.h"
 #include "content/FirstDragHint.h"
 #include "content/HintContent.h"
+#include "content/PlayAids.h"
+#include "content/ThemeContent.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
@@ -387,6 +389,8 @@ void BuildPuzzleScene(Scene& scene) {
     BuildHud(scene, canvas, menus);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
+    BuildPlayAids(scene, engine, canvas);
+    AddThemeToPuzzle(scene);
 }
 
 }  // namespace

@@ -155,6 +155,12 @@ InputFrame Host::PollInput() {
                 case InputEventType::Back:
                     frame.backWentDown = true;
                     break;
+                case InputEventType::Key:
+                    frame.PressKey(e.key);
+                    break;
+                case InputEventType::Text:
+                    frame.typed.push_back(e.character);
+                    break;
                 case InputEventType::Resize:
                     Screen::Set(e.size.x, e.size.y,
                                 window_ != nullptr ? window_->PixelDensity() : Screen::Density());

@@ -17,6 +17,7 @@
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "content/Content.h"
+#include "game/BoardPlacement.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -61,7 +62,8 @@ protected:
         ProgressFixture::TearDown();
     }
 
-    /// Starts `levelId` as the map would, optionally over a stored board.
+    /// Starts `levelId` as the map would, optionally over a stored board (then without a
+    /// stored placement).
     void StartLevel(const std::string& levelId,
                     std::optional<std::vector<std::string>> save = std::nullopt) {
         const sumcross::LevelDef* level = sumcross::LevelsData::GetLevelById(levelId);
@@ -71,6 +73,8 @@ protected:
             sumcross::GameSave stored;
             stored.equationStrings = *save;
             sumcross::UserData::SetGameSave(stored);
+            // A board given here starts empty: no tiles kept from an earlier one.
+            platform::PlayerPrefs::DeleteKey(sumcross::BoardPlacement::Key(levelId));
         }
         sumcross::LevelManager::LoadLevel(*level);
         Frame();  // the switch happens at the end of this frame

@@ -18,7 +18,7 @@ public:
     static AudioDevice* Device();
     /// The device's mixer, or a stand-alone one when no device is attached.
     static AudioMixer& Mixer();
-    /// Plays a built-in clip ("win", "pickUp", "drop", "button") through a mixer group.
+    /// Plays a built-in clip ("win", "pickUp", "drop", "button", "wrong") through a mixer group.
     static void Play(std::string_view clip, float volume, std::string_view group);
 };
 

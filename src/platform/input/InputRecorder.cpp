@@ -1,5 +1,7 @@
 #include "platform/input/InputRecorder.h"
 
+#include "platform/input/KeyNames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +87,15 @@ void InputRecorder::Record(int frame, float seconds, const InputFrame& input) {
     }
     if (input.backWentDown) {
         Write(nlohmann::ordered_json{{"frame", frame}, {"type", "key"}, {"key", "escape"}}.dump());
+    }
+    for (const auto& [key, name] : KEY_NAMES) {
+        if ((input.keysWentDown & static_cast<std::uint32_t>(key)) != 0) {
+            Write(nlohmann::ordered_json{{"frame", frame}, {"type", "key"}, {"key", name}}.dump());
+        }
+    }
+    if (!input.typed.empty()) {
+        Write(nlohmann::ordered_json{{"frame", frame}, {"type", "text"}, {"text", input.typed}}
+                  .dump());
     }
     if (!failed_ && std::fflush(file_) != 0) {
         failed_ = true;

@@ -7,6 +7,9 @@
 //   {"frame":12,"type":"move","x":271.5,"y":604.0}        it moved while held
 //   {"frame":12,"type":"up","x":271.5,"y":604.0}          it was released
 //   {"frame":12,"type":"key","key":"escape"}              the back key
+//   {"frame":12,"type":"key","key":"left"}                a game key: left, right, up, down,
+//                                                         backspace, undo
+//   {"frame":12,"type":"text","text":"7+"}                symbols typed
 //
 // Frames count from 1. Positions are window points (WindowPoints.h), written so that they read
 // back to the same float. The frame line comes first, then the frame's events in the order they

@@ -1,5 +1,7 @@
 #include "platform/input/InputReplay.h"
 
+#include "platform/input/KeyNames.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -70,15 +72,26 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
             const EventType kind = type == "down"   ? EventType::Down
                                    : type == "move" ? EventType::Move
                                                     : EventType::Up;
-            entry.events.push_back({kind, {*x, *y}});
+            entry.events.push_back({kind, {*x, *y}, Key::Left, {}});
         } else if (type == "key") {
             const auto key = line.find("key");
-            if (key == line.end() || *key != "escape") {
-                return fail("the only key is \"escape\"");
+            const std::string name =
+                key != line.end() && key->is_string() ? key->get<std::string>() : "";
+            if (name == "escape") {
+                entry.events.push_back({EventType::Back, {}, Key::Left, {}});
+            } else if (const std::optional<Key> game = KeyNamed(name)) {
+                entry.events.push_back({EventType::GameKey, {}, *game, {}});
+            } else {
+                return fail("\"key\" must be escape, left, right, up, down, backspace or undo");
             }
-            entry.events.push_back({EventType::Back, {}});
+        } else if (type == "text") {
+            const auto typed = line.find("text");
+            if (typed == line.end() || !typed->is_string()) {
+                return fail("a text event needs a string \"text\"");
+            }
+            entry.events.push_back({EventType::Text, {}, Key::Left, typed->get<std::string>()});
         } else {
-            return fail("\"type\" must be frame, down, move, up or key");
+            return fail("\"type\" must be frame, down, move, up, key or text");
         }
         replay->lastFrame_ = std::max(replay->lastFrame_, frame);
     }
@@ -106,6 +119,12 @@ InputFrame InputReplay::Frame(int frame) {
                     break;
                 case EventType::Back:
                     input.backWentDown = true;
+                    break;
+                case EventType::GameKey:
+                    input.PressKey(e.key);
+                    break;
+                case EventType::Text:
+                    input.typed += e.text;
                     break;
             }
         }

@@ -35,10 +35,12 @@ public:
     int LastFrame() const { return lastFrame_; }
 
 private:
-    enum class EventType { Down, Move, Up, Back };
+    enum class EventType { Down, Move, Up, Back, GameKey, Text };
     struct Event {
         EventType type;
         glm::dvec2 points{0, 0};
+        Key key = Key::Left;
+        std::string text;
     };
     struct FrameEntry {
         std::optional<float> seconds;

@@ -216,6 +216,38 @@ std::vector<Recipe> Recipes() {
     r.push_back({"play", 64, icon, iconMax, 0, fill([](vec2 p) {
                      return C::Triangle(p, {-0.2f, 0.3f}, {-0.2f, -0.3f}, {0.32f, 0}) - 0.05f;
                  })});
+    // Marks over a tile or cell: a rounded outline (selection, keyboard cursor, wrong
+    // equation) and a tick badge (true equation) that reads without colour.
+    r.push_back(
+        {"ring", 96, icon, iconMax, 0, fill([](vec2 p) {
+             return C::Stroke(C::RoundedBox(p, {0, 0}, {0.47f, 0.47f}, TILE_RADIUS), 0.035f);
+         })});
+    r.push_back({"badge", 64, icon, iconMax, 0, [](Canvas& c) {
+                     c.Fill([](vec2 p) { return C::Circle(p, {0, 0}, 0.5f); }, WHITE);
+                     c.Erase([](vec2 p) {
+                         return std::min(C::Segment(p, {-0.24f, 0.0f}, {-0.07f, -0.18f}, 0.085f),
+                                         C::Segment(p, {-0.07f, -0.18f}, {0.26f, 0.2f}, 0.085f));
+                     });
+                 }});
+    r.push_back(
+        {"undo", 64, icon, iconMax, 0, fill([](vec2 p) {
+             const float bow = Arc(p, {0.04f, -0.06f}, 0.22f, 0.05f, 1.9f);
+             const float head = C::Triangle(p, {-0.34f, 0.1f}, {-0.08f, 0.26f}, {-0.1f, -0.02f});
+             return std::min(bow, head);
+         })});
+    r.push_back({"sun", 64, icon, iconMax, 0, fill([](vec2 p) {
+                     float d = C::Circle(p, {0, 0}, 0.17f);
+                     for (int k = 0; k < 8; ++k) {
+                         const float a = 0.785398f * static_cast<float>(k);
+                         const vec2 dir{std::cos(a), std::sin(a)};
+                         d = std::min(d, C::Segment(p, dir * 0.27f, dir * 0.38f, 0.04f));
+                     }
+                     return d;
+                 })});
+    r.push_back(
+        {"moon", 64, icon, iconMax, 0, fill([](vec2 p) {
+             return std::max(C::Circle(p, {0, 0}, 0.32f), -C::Circle(p, {0.17f, 0.12f}, 0.26f));
+         })});
     return r;
 }
 

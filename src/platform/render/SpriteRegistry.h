@@ -7,7 +7,8 @@
 // "square" (solid, for fills and dimming), "card" (menu card with shadow, nine-slice),
 // "button" (filled, nine-slice), "buttonOutline" (outlined, nine-slice), "sliderTrack",
 // "sliderFill" (pills, nine-slice), "sliderKnob" (disc with shadow); icons "padlock", "tick",
-// "bulb", "pause", "soundOn", "soundOff", "close", "play".
+// "bulb", "pause", "soundOn", "soundOff", "close", "play", "undo", "sun", "moon"; marks "ring"
+// (rounded outline the size of a tile) and "badge" (disc with a tick cut out).
 
 #include <map>
 #include <memory>

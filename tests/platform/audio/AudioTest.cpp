@@ -99,7 +99,7 @@ TEST(AudioDevice, FallsBackToTheDummyDriverAndPlaysThroughTheMixer) {
     ASSERT_TRUE(audio);
     ASSERT_FALSE(audio->silent());
     EXPECT_EQ(audio->driver(), "dummy");
-    for (const char* name : {"win", "pickUp", "drop", "button"}) {
+    for (const char* name : {"win", "pickUp", "drop", "button", "wrong"}) {
         const platform::AudioClip* clip = audio->Find(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_TRUE(clip->playable()) << name;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -98,6 +99,50 @@ TEST_F(Input, EscapeAndAndroidBackAreBackOnce) {
         EXPECT_FALSE(pump.Translate(Key(code, 1))) << "key repeat";
     }
     EXPECT_FALSE(pump.Translate(Key(SDL_SCANCODE_A)));
+}
+
+TEST_F(Input, GameKeysAndTypedSymbols) {
+    const struct {
+        SDL_Scancode code;
+        Uint16 mod;
+        Uint8 repeat;
+        std::optional<platform::Key> key;
+    } keys[] = {
+        {SDL_SCANCODE_LEFT, 0, 0, platform::Key::Left},
+        {SDL_SCANCODE_RIGHT, 0, 1, platform::Key::Right},  // arrows walk on while held
+        {SDL_SCANCODE_UP, 0, 0, platform::Key::Up},
+        {SDL_SCANCODE_DOWN, 0, 0, platform::Key::Down},
+        {SDL_SCANCODE_BACKSPACE, 0, 0, platform::Key::Backspace},
+        {SDL_SCANCODE_Z, KMOD_LCTRL, 0, platform::Key::Undo},
+        {SDL_SCANCODE_Z, KMOD_LGUI, 0, platform::Key::Undo},
+        {SDL_SCANCODE_Z, KMOD_LCTRL, 1, std::nullopt},  // one undo per press
+        {SDL_SCANCODE_Z, 0, 0, std::nullopt},
+    };
+    for (const auto& k : keys) {
+        SDL_Event e = Key(k.code, k.repeat);
+        e.key.keysym.mod = k.mod;
+        auto event = pump.Translate(e);
+        ASSERT_EQ(event.has_value(), k.key.has_value()) << k.code << " mod " << k.mod;
+        if (event) {
+            EXPECT_EQ(event->type, InputEventType::Key);
+            EXPECT_EQ(event->key, *k.key) << k.code;
+        }
+    }
+    const struct {
+        const char* text;
+        char symbol;  // 0: ignored
+    } typed[] = {{"7", '7'}, {"+", '+'}, {"=", '='}, {"/", '/'}, {"x", '*'}, {"a", 0}, {"12", 0}};
+    for (const auto& t : typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, t.text, sizeof(e.text.text));
+        auto event = pump.Translate(e);
+        ASSERT_EQ(event.has_value(), t.symbol != 0) << t.text;
+        if (event) {
+            EXPECT_EQ(event->type, InputEventType::Text);
+            EXPECT_EQ(event->character, t.symbol);
+        }
+    }
 }
 
 TEST_F(Input, PushedEventsArriveThroughPollWithoutAWindow) {

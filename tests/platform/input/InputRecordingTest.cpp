@@ -109,6 +109,9 @@ TEST_F(InputRecordingTest, LinesSayWhatHappenedInWindowPoints) {
         recorder->Record(2, 1.0f / 60, PointerAt({540.0f, 720.0f}, false, true, false));
         InputFrame release = PointerAt({540.0f, 720.0f}, false, false, true);
         release.backWentDown = true;
+        release.PressKey(platform::Key::Left);
+        release.PressKey(platform::Key::Undo);
+        release.typed = "7+";
         recorder->Record(3, 0.05f, release);
     }
     EXPECT_EQ(Read(file),
@@ -117,7 +120,17 @@ TEST_F(InputRecordingTest, LinesSayWhatHappenedInWindowPoints) {
               "{\"frame\":2,\"type\":\"frame\",\"dt\":0.016666668}\n"
               "{\"frame\":3,\"type\":\"frame\",\"dt\":0.05}\n"
               "{\"frame\":3,\"type\":\"up\",\"x\":270.0,\"y\":600.0}\n"
-              "{\"frame\":3,\"type\":\"key\",\"key\":\"escape\"}\n");
+              "{\"frame\":3,\"type\":\"key\",\"key\":\"escape\"}\n"
+              "{\"frame\":3,\"type\":\"key\",\"key\":\"left\"}\n"
+              "{\"frame\":3,\"type\":\"key\",\"key\":\"undo\"}\n"
+              "{\"frame\":3,\"type\":\"text\",\"text\":\"7+\"}\n");
+    auto replay = InputReplay::Load(file);
+    ASSERT_TRUE(replay) << replay.error();
+    const InputFrame back = replay->Frame(3);
+    EXPECT_TRUE(back.backWentDown);
+    EXPECT_EQ(back.keysWentDown, static_cast<std::uint32_t>(platform::Key::Left) |
+                                     static_cast<std::uint32_t>(platform::Key::Undo));
+    EXPECT_EQ(back.typed, "7+");
 }
 
 TEST_F(InputRecordingTest, AHandWrittenFileNeedsNoFrameLinesNorOrder) {
@@ -164,7 +177,8 @@ TEST_F(InputRecordingTest, BrokenFilesAreRefusedNamingTheLine) {
              Case{"{\"frame\":2,\"type\":\"tap\",\"x\":1,\"y\":2}", ":2: \"type\""},
              Case{"{\"frame\":2,\"type\":\"down\",\"x\":1}", ":2: a pointer event"},
              Case{"{\"frame\":2,\"type\":\"move\",\"x\":\"1\",\"y\":2}", ":2: a pointer event"},
-             Case{"{\"frame\":2,\"type\":\"key\",\"key\":\"space\"}", ":2: the only key"},
+             Case{"{\"frame\":2,\"type\":\"key\",\"key\":\"space\"}", ":2: \"key\" must be"},
+             Case{"{\"frame\":2,\"type\":\"text\",\"text\":7}", ":2: a text event"},
              Case{"{\"frame\":2,\"type\":\"frame\",\"dt\":-1}", ":2: \"dt\""},
              Case{"{\"frame\":2,\"type\":\"frame\"}", ":2: \"dt\""},
          }) {

@@ -41,7 +41,8 @@ TEST_P(Sprites, EveryNamedSpriteExistsInOneAtlas) {
     for (const char* name :
          {"tile",   "tileLifted",    "cell",        "sphere",     "circle",     "square",  "card",
           "button", "buttonOutline", "sliderTrack", "sliderFill", "sliderKnob", "padlock", "tick",
-          "bulb",   "pause",         "soundOn",     "soundOff",   "close",      "play"}) {
+          "bulb",   "pause",         "soundOn",     "soundOff",   "close",      "play",    "undo",
+          "sun",    "moon",          "ring",        "badge"}) {
         const Sprite* s = registry->Find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_EQ(s->texture, registry->texture()) << name;

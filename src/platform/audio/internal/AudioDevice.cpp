@@ -28,6 +28,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceDef& def) {
     device->clips_["pickUp"] = device->CreateClip(ClipSynth::PickUpClick(rate));
     device->clips_["drop"] = device->CreateClip(ClipSynth::DropClick(rate));
     device->clips_["button"] = device->CreateClip(ClipSynth::ButtonTick(rate));
+    device->clips_["wrong"] = device->CreateClip(ClipSynth::WrongTone(rate));
     return device;
 }
 

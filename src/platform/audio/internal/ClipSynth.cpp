@@ -62,4 +62,11 @@ std::vector<float> ClipSynth::ButtonTick(int rate) {
     return out;
 }
 
+std::vector<float> ClipSynth::WrongTone(int rate) {
+    std::vector<float> out = Silence(rate, 0.34f);
+    AddNote(out, rate, 0.00f, 0.16f, 392.0f, 0.16f, 0.08f, false);
+    AddNote(out, rate, 0.14f, 0.20f, 311.1f, 0.16f, 0.09f, false);
+    return out;
+}
+
 }  // namespace platform

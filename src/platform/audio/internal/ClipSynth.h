@@ -16,6 +16,8 @@ public:
     static std::vector<float> DropClick(int sampleRate);
     /// A short, light tick for buttons.
     static std::vector<float> ButtonTick(int sampleRate);
+    /// Two soft, low falling notes: a full board that is not right yet.
+    static std::vector<float> WrongTone(int sampleRate);
 };
 
 }  // namespace platform

@@ -8,6 +8,49 @@
 
 namespace platform {
 
+namespace {
+
+// Arrows and Backspace repeat while held (the cursor walks on); undo does not.
+std::optional<Key> GameKey(const SDL_Keysym& keysym, bool repeat) {
+    switch (keysym.scancode) {
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_BACKSPACE:
+        case SDL_SCANCODE_DELETE:
+            return Key::Backspace;
+        case SDL_SCANCODE_Z:
+            if (!repeat && (keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                return Key::Undo;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The characters of an equation, as typed: digits, "+-*/=", and "x" for times.
+std::optional<char> SymbolOf(const char* text) {
+    if (text == nullptr || text[0] == '\0' || text[1] != '\0') {
+        return std::nullopt;
+    }
+    const char c = text[0];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '*' || c == '/' || c == '=') {
+        return c;
+    }
+    if (c == 'x' || c == 'X') {
+        return '*';
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 InputPump::InputPump(std::function<ScreenMetrics()> screen) : screen_(std::move(screen)) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         LogError(std::string("Cannot start SDL events; no input will arrive: ") + SDL_GetError());
@@ -119,6 +162,20 @@ std::optional<InputEvent> InputPump::Translate(const SDL_Event& event) {
                                           event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
                 InputEvent e;
                 e.type = InputEventType::Back;
+                return e;
+            }
+            if (std::optional<Key> key = GameKey(event.key.keysym, event.key.repeat != 0)) {
+                InputEvent e;
+                e.type = InputEventType::Key;
+                e.key = *key;
+                return e;
+            }
+            return std::nullopt;
+        case SDL_TEXTINPUT:
+            if (std::optional<char> symbol = SymbolOf(event.text.text)) {
+                InputEvent e;
+                e.type = InputEventType::Text;
+                e.character = *symbol;
                 return e;
             }
             return std::nullopt;

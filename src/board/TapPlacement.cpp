@@ -1,0 +1,336 @@
+#include "board/TapPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "board/BoardHistory.h"
+#include "board/LinkageUtils.h"
+#include "board/MathObject.h"
+#include "board/PlaceHolder.h"
+#include "board/SimpleDraggable.h"
+#include "board/TileMoves.h"
+#include "game/engine/GameEngine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sumcross {
+
+namespace {
+
+constexpr platform::Color SELECTION_COLOR{1.0f, 0.86f, 0.3f, 1};
+constexpr platform::Color CURSOR_COLOR{1, 1, 1, 1};
+constexpr float MARK_GROWTH = 1.14f;  // the ring sits just outside the tile
+
+glm::vec2 SizeOf(const platform::SceneObject& o) {
+    const auto* sprite = o.GetComponent<platform::SpriteRenderer>();
+    return sprite != nullptr ? sprite->DrawnSize() : glm::vec2(0, 0);
+}
+
+bool Covers(const platform::SceneObject& o, glm::vec2 world) {
+    const glm::vec2 half = TapPlacement::TargetHalfSize(o);
+    const glm::vec2 d = glm::abs(world - glm::vec2(o.Position()));
+    return d.x <= half.x && d.y <= half.y;
+}
+
+bool Moving(const platform::SceneObject* tile) {
+    const auto* draggable = tile != nullptr ? tile->GetComponent<SimpleDraggable>() : nullptr;
+    return draggable != nullptr && draggable->dragging;
+}
+
+glm::ivec2 Grid(const PlaceHolder& cell) {
+    const GridCell g = BoardHistory::CellOf(cell);
+    return {g.x, g.y};
+}
+
+std::vector<PlaceHolder*> Cells() {
+    std::vector<PlaceHolder*> cells;
+    if (const GameEngine* engine = GameEngine::Instance()) {
+        for (const Equation& equation : engine->equations) {
+            for (PlaceHolder* cell : equation) {
+                if (std::find(cells.begin(), cells.end(), cell) == cells.end()) {
+                    cells.push_back(cell);
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+platform::SceneObject* AddRing(platform::SceneObject& owner, const char* name, glm::vec2 size,
+                               platform::Color color, float localZ) {
+    platform::SceneObject* mark = owner.GetScene().CreateObject(name, &owner);
+    mark->SetLocalPosition({0, 0, localZ});
+    auto* ring = mark->AddComponent<platform::SpriteRenderer>();
+    ring->sprite = "ring";
+    ring->size = size * MARK_GROWTH;
+    ring->color = color;
+    ring->sortingOrder = 4;
+    return mark;
+}
+
+}  // namespace
+
+void TapPlacement::Select(platform::SceneObject* tile) {
+    if (platform::SceneObject* mark = selectionMark_.Get()) {
+        mark->GetScene().Destroy(mark);
+    }
+    selectionMark_ = nullptr;
+    selected_ = tile;
+    if (tile != nullptr) {
+        selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), SELECTION_COLOR, 0);
+    }
+}
+
+void TapPlacement::SetCursor(PlaceHolder* cell) {
+    if (platform::SceneObject* mark = cursorMark_.Get()) {
+        mark->GetScene().Destroy(mark);
+    }
+    cursorMark_ = nullptr;
+    cursor_ = cell;
+    if (cell != nullptr) {
+        // In front of a tile resting in the cell (cells lie behind tiles).
+        const float z = -cell->Object().Position().z - 0.5f;
+        cursorMark_ = AddRing(cell->Object(), "Cursor", SizeOf(cell->Object()), CURSOR_COLOR, z);
+    }
+}
+
+bool TapPlacement::Promised(const PlaceHolder* cell) const {
+    return std::any_of(flights_.begin(), flights_.end(),
+                       [cell](const Flight& f) { return f.cell.Get() == cell; });
+}
+
+bool TapPlacement::PlaceInto(platform::SceneObject* tile, PlaceHolder* cell) {
+    if (tile == nullptr || cell == nullptr || cell->linkedMathObject || Promised(cell)) {
+        return false;
+    }
+    if (tile == selected_.Get()) {
+        Select(nullptr);
+    }
+    flights_.push_back({tile, cell});
+    StartTask(TileMoves::Glide(tile, glm::vec2(cell->Object().Position())));
+    return true;
+}
+
+glm::vec2 TapPlacement::TargetHalfSize(const platform::SceneObject& o) {
+    glm::vec2 half = 0.5f * SizeOf(o);
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera != nullptr && camera->orthographicSize > 0 && platform::Screen::Height() > 0) {
+        const float pixelsPerUnit =
+            static_cast<float>(platform::Screen::Height()) / (2 * camera->orthographicSize);
+        const float least = 0.5f * MIN_TARGET_POINTS * platform::Screen::Density() / pixelsPerUnit;
+        half = glm::max(half, glm::vec2(least, least));
+    }
+    return half;
+}
+
+platform::SceneObject* TapPlacement::TileAt(glm::vec2 world) {
+    // The frontmost tile whose target holds the point, the nearest of equals.
+    platform::SceneObject* best = nullptr;
+    float bestDistance = 0;
+    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+        if (!Covers(*tile, world)) {
+            continue;
+        }
+        const float distance = glm::distance(world, glm::vec2(tile->Position()));
+        if (best == nullptr || tile->Position().z < best->Position().z ||
+            (tile->Position().z == best->Position().z && distance < bestDistance)) {
+            best = tile;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+PlaceHolder* TapPlacement::CellAt(glm::vec2 world) {
+    PlaceHolder* best = nullptr;
+    float bestDistance = 0;
+    for (PlaceHolder* cell : Cells()) {
+        const float distance = glm::distance(world, glm::vec2(cell->Object().Position()));
+        if (Covers(cell->Object(), world) && (best == nullptr || distance < bestDistance)) {
+            best = cell;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void TapPlacement::Update() {
+    std::erase_if(flights_, [](const Flight& f) { return !f.tile || !Moving(f.tile.Get()); });
+    if (platform::SceneObject* s = selected_.Get();
+        s != nullptr && LinkageUtils::GetLinkedPlaceHolder(s) != nullptr) {
+        Select(nullptr);  // placed by other means (a drag, a hint, an undo)
+    }
+    const GameEngine* engine = GameEngine::Instance();
+    if (engine == nullptr || engine->GameState() != GameState::Playing) {
+        pressed_ = false;
+        return;
+    }
+    const platform::InputFrame& input = platform::Input::Current();
+    const glm::vec2 at = input.pointerPosition;
+    if (input.pointerWentDown) {
+        pressed_ = true;
+        pressAt_ = at;
+        pressTravel_ = 0;
+        pressOnWidget_ =
+            platform::UiSystem::HitTest(platform::SceneManager::ActiveScene(), at) != nullptr;
+        const platform::Camera* camera = platform::Camera::Main();
+        platform::SceneObject* tile =
+            camera != nullptr ? TileAt(glm::vec2(camera->ScreenToWorldPoint({at.x, at.y, 0})))
+                              : nullptr;
+        pressTile_ = tile;
+        pressTileWasLoose_ = std::find(looseLastFrame_.begin(), looseLastFrame_.end(), tile) !=
+                             looseLastFrame_.end();
+    }
+    if (pressed_) {
+        pressTravel_ = std::max(pressTravel_, std::hypot(at.x - pressAt_.x, at.y - pressAt_.y));
+    }
+    if (pressed_ && input.pointerWentUp) {
+        pressed_ = false;
+        if (!pressOnWidget_ && pressTravel_ <= TAP_SLOP * platform::Screen::Density()) {
+            OnTap(at);
+        } else if (pressTile_ && pressTile_ == selected_) {
+            Select(nullptr);  // the selected tile was dragged away
+        }
+    }
+    OnKeys();
+    looseLastFrame_.clear();
+    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+        if (LinkageUtils::GetLinkedPlaceHolder(tile) == nullptr) {
+            looseLastFrame_.emplace_back(tile);
+        }
+    }
+}
+
+void TapPlacement::OnTap(glm::vec2 screen) {
+    if (platform::SceneObject* tile = pressTile_.Get()) {
+        // A placed tile is picked up and dropped back by the press itself; a tap on it only
+        // clears the selection.
+        Select(pressTileWasLoose_ && tile != selected_.Get() ? tile : nullptr);
+        return;
+    }
+    const platform::Camera* camera = platform::Camera::Main();
+    PlaceHolder* cell = camera != nullptr
+                            ? CellAt(glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0})))
+                            : nullptr;
+    if (platform::SceneObject* tile = selected_.Get(); tile != nullptr && cell != nullptr) {
+        PlaceInto(tile, cell);
+    }
+    Select(nullptr);
+}
+
+void TapPlacement::OnKeys() {
+    using platform::Input;
+    using platform::Key;
+    const struct {
+        Key key;
+        glm::vec2 step;
+    } arrows[] = {
+        {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, -1}}, {Key::Down, {0, 1}}};
+    for (const auto& arrow : arrows) {
+        if (Input::KeyWentDown(arrow.key)) {
+            MoveCursor(arrow.step);
+        }
+    }
+    for (char symbol : Input::Typed()) {
+        TypeSymbol(symbol);
+    }
+    if (Input::KeyWentDown(Key::Backspace) && cursor_) {
+        LiftOut(cursor_.Get());
+    }
+}
+
+void TapPlacement::MoveCursor(glm::vec2 direction) {
+    const std::vector<PlaceHolder*> cells = Cells();
+    if (cells.empty()) {
+        return;
+    }
+    PlaceHolder* from = cursor_.Get();
+    if (from == nullptr) {
+        SetCursor(cells.front());  // the first key shows the cursor on the first cell
+        return;
+    }
+    lastStep_ = direction;
+    const glm::vec2 origin(Grid(*from));
+    PlaceHolder* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (PlaceHolder* cell : cells) {
+        const glm::vec2 d = glm::vec2(Grid(*cell)) - origin;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 0) {
+            continue;
+        }
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 3 * across;  // straight on first, then the nearest row
+        if (score < bestScore) {
+            bestScore = score;
+            best = cell;
+        }
+    }
+    if (best != nullptr) {
+        SetCursor(best);
+    }
+}
+
+PlaceHolder* TapPlacement::NextCell(const PlaceHolder* cell) const {
+    // Typing runs to the right or downwards, whichever way the cursor last went.
+    const glm::ivec2 step(std::lround(std::abs(lastStep_.x)), std::lround(std::abs(lastStep_.y)));
+    const glm::ivec2 want = Grid(*cell) + step;
+    for (PlaceHolder* c : Cells()) {
+        if (Grid(*c) == want) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TapPlacement::TypeSymbol(char symbol) {
+    if (!cursor_) {
+        const std::vector<PlaceHolder*> cells = Cells();
+        if (cells.empty()) {
+            return;
+        }
+        SetCursor(cells.front());
+    }
+    PlaceHolder* cell = cursor_.Get();
+    const MathObject* there = cell->linkedMathObject.Get();
+    if (there == nullptr || there->MathSymbol != symbol) {
+        platform::SceneObject* tile = nullptr;
+        for (platform::SceneObject* t : LinkageUtils::FindMathObjectsForSymbol(symbol)) {
+            if (LinkageUtils::GetLinkedPlaceHolder(t) == nullptr && !Moving(t)) {
+                tile = t;
+                break;
+            }
+        }
+        if (tile == nullptr || Promised(cell)) {
+            return;  // no loose tile bears it: the key does nothing
+        }
+        LiftOut(cell);
+        PlaceInto(tile, cell);
+    }
+    if (PlaceHolder* next = NextCell(cell)) {
+        SetCursor(next);
+    }
+}
+
+void TapPlacement::LiftOut(PlaceHolder* cell) {
+    MathObject* tile = cell != nullptr ? cell->linkedMathObject.Get() : nullptr;
+    if (tile == nullptr) {
+        return;
+    }
+    platform::SceneObject& object = tile->Object();
+    const glm::vec2 spot = TileMoves::FindLooseSpot(glm::vec2(cell->Object().Position()), &object);
+    StartTask(TileMoves::Glide(&object, spot));
+}
+
+void TapPlacement::OnDisable() {
+    flights_.clear();
+}
+
+}  // namespace sumcross

@@ -1,0 +1,83 @@
+#pragma once
+// Placing tiles without dragging them. A tap (press and release that moves less than TAP_SLOP)
+// on a loose tile selects it (a ring around it); a tap on an empty cell then glides the
+// selected tile there, where it links as a drop would; a tap on the selected tile again, or on
+// empty space, clears the selection. Drags are left to SimpleDraggable as before.
+//
+// From a keyboard: the arrow keys move a cursor over the cells, a typed digit or operator
+// glides a loose tile bearing it into the cursor's cell (moving out whatever lay there) and
+// steps the cursor on, Backspace lifts the cursor's tile out to a free spot. Only while Playing.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace sumcross {
+
+class PlaceHolder;
+
+class TapPlacement : public platform::Component {
+public:
+    /// Points (times the screen density) a press may travel and still be a tap.
+    static constexpr float TAP_SLOP = 10.0f;
+    /// Tiles and cells take taps over at least this many points across, however small the
+    /// camera draws them.
+    static constexpr float MIN_TARGET_POINTS = 44.0f;
+
+    /// Half the width and height (world units) over which a tile or cell takes a tap.
+    static glm::vec2 TargetHalfSize(const platform::SceneObject& o);
+
+    platform::SceneObject* Selected() const { return selected_.Get(); }
+    PlaceHolder* Cursor() const { return cursor_.Get(); }
+
+    /// Selects a loose tile (null clears the selection).
+    void Select(platform::SceneObject* tile);
+    /// Glides `tile` into the free `cell`; false when the cell is taken or promised.
+    bool PlaceInto(platform::SceneObject* tile, PlaceHolder* cell);
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void OnTap(glm::vec2 screen);
+    void OnKeys();
+    void MoveCursor(glm::vec2 direction);
+    void SetCursor(PlaceHolder* cell);
+    void TypeSymbol(char symbol);
+    void LiftOut(PlaceHolder* cell);
+    /// The cell one step on from `cell` along the last direction, or null.
+    PlaceHolder* NextCell(const PlaceHolder* cell) const;
+    /// A cell that a glide is bringing a tile to (it is still free until the tile lands).
+    bool Promised(const PlaceHolder* cell) const;
+    static platform::SceneObject* TileAt(glm::vec2 world);
+    static PlaceHolder* CellAt(glm::vec2 world);
+
+    platform::Ref<platform::SceneObject> selected_;
+    platform::Ref<platform::SceneObject> selectionMark_;
+    platform::Ref<PlaceHolder> cursor_;
+    platform::Ref<platform::SceneObject> cursorMark_;
+    glm::vec2 lastStep_{1, 0};
+
+    // The press being watched: where it began, how far it went, what it began on.
+    bool pressed_ = false;
+    bool pressOnWidget_ = false;
+    glm::vec2 pressAt_{0, 0};
+    float pressTravel_ = 0;
+    platform::Ref<platform::SceneObject> pressTile_;
+    bool pressTileWasLoose_ = false;
+    std::vector<platform::Ref<platform::SceneObject>> looseLastFrame_;
+
+    struct Flight {
+        platform::Ref<platform::SceneObject> tile;
+        platform::Ref<PlaceHolder> cell;
+    };
+    std::vector<Flight> flights_;
+};
+
+}  // namespace sumcross

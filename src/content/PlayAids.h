@@ -1,0 +1,16 @@
+#pragma once
+// The puzzle scene's aids beyond the board itself: the kept board and undo (with its button),
+// tap and keyboard placement, the marks of true equations and of a full board that is wrong.
+
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+namespace sumcross::content {
+
+/// Adds the aids' components to the "GameEngine" object and the undo button to the HUD canvas.
+void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                   platform::SceneObject* canvas);
+
+}  // namespace sumcross::content

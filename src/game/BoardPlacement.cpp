@@ -1,0 +1,139 @@
+#include "game/BoardPlacement.h"
+
+#include <charconv>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "game/UserData.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace sumcross {
+
+namespace {
+
+std::string CellName(GridCell cell) {
+    return std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+
+std::optional<GridCell> ParseCell(std::string_view name) {
+    const size_t comma = name.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    GridCell cell;
+    const std::string_view xs = name.substr(0, comma);
+    const std::string_view ys = name.substr(comma + 1);
+    const auto rx = std::from_chars(xs.data(), xs.data() + xs.size(), cell.x);
+    const auto ry = std::from_chars(ys.data(), ys.data() + ys.size(), cell.y);
+    if (rx.ec != std::errc() || rx.ptr != xs.data() + xs.size() || ry.ec != std::errc() ||
+        ry.ptr != ys.data() + ys.size()) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
+}  // namespace
+
+std::string BoardPlacement::Key(std::string_view levelId) {
+    return std::string("level.").append(levelId).append(".placement");
+}
+
+std::string BoardPlacement::ToJson(const std::vector<std::string>& board, const SymbolMap& cells) {
+    nlohmann::json json;
+    json["board"] = board;
+    json["cells"] = nlohmann::json::object();
+    for (const auto& [cell, symbol] : cells) {
+        json["cells"][CellName(cell)] = std::string(1, symbol);
+    }
+    return json.dump();
+}
+
+std::optional<std::pair<std::vector<std::string>, SymbolMap>> BoardPlacement::FromJson(
+    std::string_view text, std::string* error) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    auto fail = [error](const std::string& why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return std::nullopt;
+    };
+    if (json.is_discarded() || !json.is_object()) {
+        return fail("not a JSON object");
+    }
+    const auto board = json.find("board");
+    const auto cells = json.find("cells");
+    if (board == json.end() || !board->is_array() || cells == json.end() || !cells->is_object()) {
+        return fail("no \"board\" array or no \"cells\" object");
+    }
+    std::pair<std::vector<std::string>, SymbolMap> result;
+    for (const nlohmann::json& s : *board) {
+        if (!s.is_string()) {
+            return fail("an equation of \"board\" is not a string");
+        }
+        result.first.push_back(s.get<std::string>());
+    }
+    for (const auto& [name, symbol] : cells->items()) {
+        const std::optional<GridCell> cell = ParseCell(name);
+        if (!cell) {
+            return fail("cell \"" + name + "\" is not \"x,y\"");
+        }
+        if (!symbol.is_string() || symbol.get<std::string>().size() != 1) {
+            return fail("cell \"" + name + "\" does not hold one character");
+        }
+        result.second.Set(*cell, symbol.get<std::string>()[0]);
+    }
+    return result;
+}
+
+void BoardPlacement::Store(const std::vector<std::string>& board, const SymbolMap& cells) {
+    const std::string key = Key(UserData::GetCurrentLevel());
+    if (cells.Empty()) {
+        platform::PlayerPrefs::DeleteKey(key);
+    } else {
+        platform::PlayerPrefs::SetString(key, ToJson(board, cells));
+    }
+    platform::PlayerPrefs::Flush();
+}
+
+void BoardPlacement::Delete() {
+    platform::PlayerPrefs::DeleteKey(Key(UserData::GetCurrentLevel()));
+    platform::PlayerPrefs::Flush();
+}
+
+std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
+                                              const std::vector<std::string>& board) {
+    const std::string levelId = UserData::GetCurrentLevel();
+    const std::string text = platform::PlayerPrefs::GetString(Key(levelId), "");
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    auto ignore = [&levelId](const std::string& why) {
+        platform::LogWarning("Stored placement of level " + levelId + " is ignored: " + why);
+        return std::nullopt;
+    };
+    std::string error;
+    auto parsed = FromJson(text, &error);
+    if (!parsed) {
+        return ignore(error);
+    }
+    if (parsed->first != board) {
+        return ignore("it was made on another board");
+    }
+    const SymbolMap solution = CreateSymbolsMap(level, board);
+    std::map<char, int> available;
+    for (const auto& [cell, symbol] : solution) {
+        ++available[symbol];
+    }
+    for (const auto& [cell, symbol] : parsed->second) {
+        if (!solution.Contains(cell)) {
+            return ignore("cell " + CellName(cell) + " is not on the board");
+        }
+        if (--available[symbol] < 0) {
+            return ignore(std::string("more '") + symbol + "' tiles than the board has");
+        }
+    }
+    return std::move(parsed->second);
+}
+
+}  // namespace sumcross
