@@ -279,13 +279,20 @@ TEST_F(Raster, KeptSamplesMatchAFreshDrawAndFollowTextureChanges) {
     raster.Clear(BACKGROUND);
     raster.DrawQuad(&ramp, RectCorners({12.5f, 8.5f}, {26.0f, 22.0f}), UVS, tint);
     EXPECT_TRUE(same(target, fresh({12.5f, 8.5f}, {26.0f, 22.0f})));
-    // Cut off at the top, then whole at another vertical phase with the same horizontal one:
-    // rows filtered for the first draw serve the second, which still matches a fresh draw.
+    // A rect the size of a tile, larger than the surface, at one horizontal phase and three
+    // vertical ones, the second cut off higher up: rows filtered for one draw serve the next,
+    // which still matches a fresh draw.
     raster.Clear(BACKGROUND);
-    raster.DrawQuad(&ramp, RectCorners({12.5f, -7.25f}, {26.0f, 6.25f}), UVS, tint);
+    raster.DrawQuad(&ramp, RectCorners({-10.5f, -7.25f}, {50.0f, 45.25f}), UVS, tint);
     raster.Clear(BACKGROUND);
-    raster.DrawQuad(&ramp, RectCorners({12.5f, 9.125f}, {26.0f, 22.625f}), UVS, tint);
-    EXPECT_TRUE(same(target, fresh({12.5f, 9.125f}, {26.0f, 22.625f})));
+    raster.DrawQuad(&ramp, RectCorners({-10.5f, -20.125f}, {50.0f, 32.375f}), UVS, tint);
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({-10.5f, -3.0625f}, {50.0f, 49.4375f}), UVS, tint);
+    EXPECT_TRUE(same(target, fresh({-10.5f, -3.0625f}, {50.0f, 49.4375f})));
+    // The same rect at another horizontal phase filters its rows afresh.
+    raster.Clear(BACKGROUND);
+    raster.DrawQuad(&ramp, RectCorners({-10.25f, -3.0625f}, {50.25f, 49.4375f}), UVS, tint);
+    EXPECT_TRUE(same(target, fresh({-10.25f, -3.0625f}, {50.25f, 49.4375f})));
     // New texels, announced: the next draw shows them.
     ramp = Solid(8, 8, {0, 0, 0, 255});
     raster.Forget(ramp);

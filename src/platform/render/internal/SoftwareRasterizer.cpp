@@ -427,6 +427,12 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     // Samples of the whole small rect, row by row, from texture rows filtered along x once
     // per width, texture rect and horizontal phase: the same samples as resample() gives.
     auto resampleFiltered = [&](u32* out, int outPitch, auto&& eachRow) {
+        if (fullW * fullH < MIN_FILTERED_PIXELS) {
+            // Small glyphs: the search and the kept rows cost more than they save.
+            resample(fullX, static_cast<int>(fullW), fullRow, fullRow + static_cast<int>(fullH),
+                     out, outPitch, eachRow);
+            return;
+        }
         const FilteredRowsKey rowsKey{
             texture, uAtMin, uAtMax, vAtMin, vAtMax, sx1 - sx0, static_cast<int>(sx0 & 15)};
         auto rowsAt = filteredRows_.find(rowsKey);

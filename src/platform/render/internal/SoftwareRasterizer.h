@@ -150,7 +150,8 @@ private:
         std::vector<std::uint32_t> texels;  // row r - firstRow at (r - firstRow) * columns
         std::vector<bool> ready;
     };
-    static constexpr size_t FILTERED_BUDGET_TEXELS = 1 << 20;  // 4 MB; all dropped when full
+    static constexpr size_t FILTERED_BUDGET_TEXELS = 1 << 20;     // 4 MB; all dropped when full
+    static constexpr std::int64_t MIN_FILTERED_PIXELS = 48 * 48;  // tiles and cells, not glyphs
 
     /// Bilinear along x only: what SampleRow mixes from one texture row.
     static void FilterRow(const std::uint32_t* row, const Tap* taps, int count, std::uint32_t* out);
