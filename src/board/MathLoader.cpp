@@ -57,11 +57,12 @@ public:
     }
     bool Overlaps(const MathLoader::Box& box) const {
         const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
-        bool any = false;
+        int any = 0;  // ints, not bools: & instead of && keeps the loop free of branches
         for (size_t i = 0; i < x0_.size(); ++i) {
-            any |= (x0 < x1_[i]) & (x0_[i] < x1) & (y0 < y1_[i]) & (y0_[i] < y1);
+            any |= static_cast<int>(x0 < x1_[i]) & static_cast<int>(x0_[i] < x1) &
+                   static_cast<int>(y0 < y1_[i]) & static_cast<int>(y0_[i] < y1);
         }
-        return any;
+        return any != 0;
     }
 
 private:
