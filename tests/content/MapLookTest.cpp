@@ -7,8 +7,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "../game/ProgressFixture.h"
-#include "../platform/EngineTestSupport.h"
+#include "../levels/map/MapFixture.h"
 #include "content/MapScene.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
@@ -31,24 +30,8 @@ using platform::SceneObject;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class MapLookTest : public testsupport::ProgressFixture {
+class MapLookTest : public testsupport::MapFixture {
 protected:
-    void SetUp() override {
-        ProgressFixture::SetUp();
-        platform::Screen::Set(540, 960);
-        platform::Physics2D::Reset();
-        content::RegisterMapScene();
-        platform::SceneManager::RegisterScene("EmptySimple", [](platform::Scene&) {});
-        engine.SetPhysics(&physics);
-        engine.SetPointerCapture(&ui);
-    }
-    void TearDown() override {
-        platform::SceneManager::Reset();
-        platform::Physics2D::Reset();
-        ProgressFixture::TearDown();
-    }
     /// Every level completed, so every node has its globe.
     void OpenEverything() {
         for (const auto& level : LevelsData::GetAllLevels()) {
@@ -58,19 +41,9 @@ protected:
         UserData::SetCurrentLevel("+1");
         ASSERT_TRUE(platform::SceneManager::LoadSceneNow("LevelsMap"));
     }
-    void RunFor(float seconds) {
-        for (float t = 0; t < seconds; t += FRAME) {
-            engine.RunFrame(FRAME, {});
-        }
-    }
     static std::vector<LevelSelector*> Nodes() {
         return platform::SceneManager::ActiveScene().FindObjectsOfType<LevelSelector>();
     }
-
-    testsupport::EngineReset reset;
-    platform::Engine engine;
-    platform::Physics2DSystem physics;
-    platform::UiSystem ui;
 };
 
 TEST_F(MapLookTest, GlobeSymbolsStayUprightAndFadeTowardsTheFarSide) {

@@ -28,6 +28,16 @@ std::string UtcNow() {
     return text;
 }
 
+// Opens the event file for appending; when it cannot be opened, says so: no event is recorded.
+bool OpenLog(const std::filesystem::path& file, std::ofstream& out) {
+    out.open(file, std::ios::app);
+    if (!out) {
+        LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+        return false;
+    }
+    return true;
+}
+
 #ifdef __EMSCRIPTEN__
 // The browser build has no threads: each event is written at once on the main thread (one
 // short line into the in-memory file system) and shown in the browser's console.
@@ -35,9 +45,7 @@ class Writer {
 public:
     bool Start(const std::filesystem::path& file) {
         Stop();
-        out_.open(file, std::ios::app);
-        if (!out_) {
-            LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+        if (!OpenLog(file, out_)) {
             return false;
         }
         return true;
@@ -65,9 +73,7 @@ class Writer {
 public:
     bool Start(const std::filesystem::path& file) {
         Stop();
-        out_.open(file, std::ios::app);
-        if (!out_) {
-            LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+        if (!OpenLog(file, out_)) {
             return false;
         }
         stopping_ = false;

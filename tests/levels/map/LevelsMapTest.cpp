@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../game/ProgressFixture.h"
-#include "../../platform/EngineTestSupport.h"
+#include "MapFixture.h"
 #include "content/MapScene.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
@@ -35,26 +34,8 @@ using platform::Time;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-class LevelsMapTest : public testsupport::ProgressFixture {
+class LevelsMapTest : public testsupport::MapFixture {
 protected:
-    void SetUp() override {
-        ProgressFixture::SetUp();
-        platform::Screen::Set(540, 960);
-        platform::Physics2D::Reset();
-        content::RegisterMapScene();
-        // Stands in for the puzzle scene: only its name matters here.
-        platform::SceneManager::RegisterScene("EmptySimple", [](platform::Scene&) {});
-        engine.SetPhysics(&physics);
-        engine.SetPointerCapture(&ui);
-    }
-    void TearDown() override {
-        platform::SceneManager::Reset();
-        platform::Physics2D::Reset();
-        ProgressFixture::TearDown();
-    }
-
     static void StoreWin(const char* id) {
         UserData::SetCurrentLevel(id);
         UserData::SetLevelWins(1);
@@ -69,12 +50,6 @@ protected:
         ASSERT_TRUE(platform::SceneManager::LoadSceneNow("LevelsMap"));
         Frame();
         start = Time::GameTime();
-    }
-    void Frame(platform::InputFrame input = {}) { engine.RunFrame(FRAME, input); }
-    void RunFor(float seconds) {
-        for (float t = 0; t < seconds; t += FRAME) {
-            Frame();
-        }
     }
     double Elapsed() const { return Time::GameTime() - start; }
 
@@ -133,10 +108,6 @@ protected:
         Frame(u);
     }
 
-    testsupport::EngineReset reset;
-    platform::Engine engine;
-    platform::Physics2DSystem physics;
-    platform::UiSystem ui;
     double start = 0;
 };
 

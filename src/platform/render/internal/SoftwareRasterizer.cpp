@@ -717,31 +717,30 @@ void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, 
     }
 }
 
+namespace {
+
+// Drops every entry of a cache keyed by texture that belongs to `texture`, giving its size
+// (`sizeOf` of the value) back to the cache's budget count.
+template <typename Cache, typename SizeOf>
+void ForgetTexture(Cache& cache, const Image& texture, size_t& used, SizeOf sizeOf) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->first.texture == &texture) {
+            used -= sizeOf(it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace
+
 void SoftwareRasterizer::Forget(const Image& texture) {
-    for (auto it = patches_.begin(); it != patches_.end();) {
-        if (it->first.texture == &texture) {
-            patchTexels_ -= it->second.texels.size();
-            it = patches_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = filteredRows_.begin(); it != filteredRows_.end();) {
-        if (it->first.texture == &texture) {
-            filteredTexels_ -= it->second.texels.size();
-            it = filteredRows_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = stamps_.begin(); it != stamps_.end();) {
-        if (it->first.texture == &texture) {
-            stampPixels_ -= it->second.size();
-            it = stamps_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    ForgetTexture(patches_, texture, patchTexels_,
+                  [](const auto& patch) { return patch.texels.size(); });
+    ForgetTexture(filteredRows_, texture, filteredTexels_,
+                  [](const auto& rows) { return rows.texels.size(); });
+    ForgetTexture(stamps_, texture, stampPixels_, [](const auto& stamp) { return stamp.size(); });
 }
 
 size_t SoftwareRasterizer::FilteredRowsKeyHash::operator()(const FilteredRowsKey& k) const {
