@@ -22,6 +22,10 @@
 #if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
 #include <emmintrin.h>
 #define SUMCROSS_RASTER_SSE2 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SUMCROSS_RASTER_AVX2 1
+#endif
 #endif
 
 namespace platform {
@@ -35,6 +39,11 @@ constexpr double FIXED_ONE = 65536.0;          // texel coordinates in 16.16
 
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
+
+#ifdef SUMCROSS_RASTER_AVX2
+// The hot row loops take eight pixels at a time where the processor has AVX2.
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+#endif
 
 /// round(x / 255) for 0 <= x <= 255 * 255.
 inline u32 Div255(u32 x) {
@@ -568,10 +577,56 @@ void SoftwareRasterizer::FilterRow(const std::uint32_t* row, const Tap* taps, in
     }
 }
 
+#ifdef SUMCROSS_RASTER_AVX2
+namespace {
+
+/// MixRows' groups of eight: the same lane arithmetic as its SSE2 loop in each 128-bit half.
+/// Returns how many pixels it made.
+__attribute__((target("avx2"))) int MixEights(const std::uint32_t* upper,
+                                              const std::uint32_t* lower, std::uint32_t wy,
+                                              int count, const std::uint16_t* tint4,
+                                              std::uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c128 = _mm256_set1_epi16(128);
+    const __m256i tintLanes = _mm256_setr_epi16(
+        tint4[0], tint4[1], tint4[2], tint4[3], tint4[0], tint4[1], tint4[2], tint4[3], tint4[0],
+        tint4[1], tint4[2], tint4[3], tint4[0], tint4[1], tint4[2], tint4[3]);
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(wy));
+    const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
+        __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), iw),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), w)),
+            8);
+        __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), iw),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), w)),
+            8);
+        lo = _mm256_add_epi16(_mm256_mullo_epi16(lo, tintLanes), c128);
+        hi = _mm256_add_epi16(_mm256_mullo_epi16(hi, tintLanes), c128);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+}  // namespace
+#endif
+
 void SoftwareRasterizer::MixRows(const std::uint32_t* upper, const std::uint32_t* lower,
                                  std::uint32_t wy, int count, const TintTable& tint,
                                  std::uint32_t* out) {
     int i = 0;
+#ifdef SUMCROSS_RASTER_AVX2
+    if (HAS_AVX2) {
+        const std::uint16_t tint4[4] = {tint.tint.b, tint.tint.g, tint.tint.r, tint.tint.a};
+        i = MixEights(upper, lower, wy, count, tint4, out);
+    }
+#endif
 #ifdef SUMCROSS_RASTER_SSE2
     // SampleRow's second lerp and tint, four pixels at a time.
     const __m128i zero = _mm_setzero_si128();
@@ -686,8 +741,60 @@ inline __m128i OverFour(__m128i src, __m128i dst) {
 }  // namespace
 #endif
 
+#ifdef SUMCROSS_RASTER_AVX2
+namespace {
+
+/// BlendRow's groups of eight; returns how many pixels it blended.
+__attribute__((target("avx2"))) int BlendEights(std::uint32_t* dst, const std::uint32_t* src,
+                                                int count) {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i c128 = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_testz_si256(alpha, alpha)) {
+            continue;
+        }
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        // OverFour() in each 128-bit half: the same lane arithmetic, so the same pixels.
+        const __m256i d = _mm256_loadu_si256(out);
+        __m256i a = _mm256_srli_epi32(s, 24);
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i so = _mm256_or_si256(s, alphaMask);
+        const __m256i aLo = _mm256_unpacklo_epi32(a, a);
+        const __m256i aHi = _mm256_unpackhi_epi32(a, a);
+        __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(so, zero), aLo),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, aLo)));
+        __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(so, zero), aHi),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, aHi)));
+        lo = _mm256_add_epi16(lo, c128);
+        hi = _mm256_add_epi16(hi, c128);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+}  // namespace
+#endif
+
 void SoftwareRasterizer::BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count) {
     int i = 0;
+#ifdef SUMCROSS_RASTER_AVX2
+    if (HAS_AVX2) {
+        i = BlendEights(dst, src, count);
+    }
+#endif
 #ifdef SUMCROSS_RASTER_SSE2
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
