@@ -5,6 +5,7 @@
 
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
+#include "board/ObstacleGrid.h"
 #include "board/PlaceHolder.h"
 #include "game/GameSave.h"
 #include "game/LevelDef.h"
@@ -42,32 +43,6 @@ float ScreenAspect() {
     return static_cast<float>(platform::Screen::Width()) /
            static_cast<float>(platform::Screen::Height());
 }
-
-/// The boxes a scattered tile must stay clear of, by edge, for a test of many candidates:
-/// the same comparisons as Box::Overlaps on every box, without a branch per box.
-class EdgeSet {
-public:
-    explicit EdgeSet(const std::vector<MathLoader::Box>& boxes) {
-        for (const MathLoader::Box& b : boxes) {
-            x0_.push_back(b.x);
-            x1_.push_back(b.x + b.width);
-            y0_.push_back(b.y);
-            y1_.push_back(b.y + b.height);
-        }
-    }
-    bool Overlaps(const MathLoader::Box& box) const {
-        const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
-        int any = 0;  // ints, not bools: & instead of && keeps the loop free of branches
-        for (size_t i = 0; i < x0_.size(); ++i) {
-            any |= static_cast<int>(x0 < x1_[i]) & static_cast<int>(x0_[i] < x1) &
-                   static_cast<int>(y0 < y1_[i]) & static_cast<int>(y0_[i] < y1);
-        }
-        return any != 0;
-    }
-
-private:
-    std::vector<float> x0_, x1_, y0_, y1_;
-};
 
 }  // namespace
 
@@ -158,9 +133,12 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
 
     const std::vector<Box> widgets = WidgetBoxes();
     // Nothing else moves while the tiles are scattered, so the boxes of the board (what
-    // ObjectRects() gives) are collected once and kept up to date tile by tile: each tile counts
+    // ObjectRects() gives) are filed once and kept up to date tile by tile: each tile counts
     // from its creation spot, as the scene search would find it.
-    std::vector<Box> obstacles = ObjectRects();
+    ObstacleGrid obstacles({eye.x - aspect * h, eye.y - h, 2 * aspect * h, 2 * h}, CELL_PITCH);
+    for (const Box& box : ObjectRects()) {
+        obstacles.Add(box);
+    }
     auto found = [](const platform::SceneObject& object) {
         return object.CompareTag(LinkageUtils::MATH_OBJECT_TAG) && object.ActiveInHierarchy();
     };
@@ -179,33 +157,47 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
                 continue;
             }
             const glm::vec2 size = DrawnSize(*tile);
-            const bool counted = found(*tile);
-            if (counted) {
-                obstacles.push_back(GetObjectRect(*tile));
-            }
-            const EdgeSet edges(obstacles);
-            Box candidate{0, 0, size.x, size.y};
-            for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
-                candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
-                                                      eye.x + aspect * h - size.x / 2);
-                candidate.y =
-                    platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-                if (!edges.Overlaps(candidate) && !UnderWidget(candidate, widgets)) {
-                    break;
-                }
-            }
+            const int creationSpot = found(*tile) ? obstacles.Add(GetObjectRect(*tile)) : -1;
+            const Box candidate = DrawSpot(size, eye, h, aspect, obstacles, widgets);
             tile->SetPosition({candidate.x, candidate.y, 0});
             if (parent != nullptr) {
                 tile->SetParent(parent, true);
             }
-            if (counted) {
-                obstacles.pop_back();
-            }
+            obstacles.Remove(creationSpot);
             if (found(*tile)) {
-                obstacles.push_back(GetObjectRect(*tile));
+                obstacles.Add(GetObjectRect(*tile));
             }
         }
     }
+}
+
+MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
+                                     const ObstacleGrid& obstacles,
+                                     const std::vector<Box>& widgets) {
+    Box candidate{0, 0, size.x, size.y};
+    // When every draw collides, the draw that overlaps the board least and stays off the HUD,
+    // not merely the last one: a tile left under a control could not be picked up, and every
+    // tile it lies on gets pushed about once physics runs.
+    std::optional<Box> leastCrowded;
+    float leastOverlap = 0;
+    for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
+        candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
+                                              eye.x + aspect * h - size.x / 2);
+        candidate.y = platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
+        const bool collides = obstacles.Overlaps(candidate);
+        if (UnderWidget(candidate, widgets)) {
+            continue;
+        }
+        if (!collides) {
+            return candidate;
+        }
+        const float overlap = obstacles.OverlapArea(candidate);
+        if (!leastCrowded || overlap < leastOverlap) {
+            leastCrowded = candidate;
+            leastOverlap = overlap;
+        }
+    }
+    return leastCrowded.value_or(candidate);
 }
 
 platform::SceneObject* MathLoader::LoadMathObject(char c) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "game/GridCell.h"
 #include "game/Orientation.h"
@@ -26,6 +27,7 @@ class SceneObject;
 namespace sumcross {
 
 class LevelDef;
+class ObstacleGrid;
 
 class MathLoader {
 public:
@@ -103,6 +105,13 @@ public:
     /// scene.
     static SymbolMap CreateSymbolsMap(const LevelDef& level,
                                       const std::vector<std::string>& equationStrings);
+
+private:
+    /// Up to TILE_PLACEMENT_ATTEMPTS draws of an anchored box of `size` in the view of a camera
+    /// at `eye` (half-height `h`): the first that meets no obstacle and no widget, else the
+    /// one off the widgets that overlaps the obstacles least, else the last.
+    static Box DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
+                        const ObstacleGrid& obstacles, const std::vector<Box>& widgets);
 };
 
 }  // namespace sumcross

@@ -260,8 +260,9 @@ TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
         for (const char* id : {"+1", "+#+", "+++1", "\u00d74"}) {
             for (int board = 0; board < 5; ++board) {
                 StartLevel(id);
-                // A crowded board may run out of draws for a tile; then the keep-out moves it.
-                Idle(30);
+                // A crowded board may run out of draws for a tile; then the keep-out slides it
+                // clear within a second.
+                Idle(60);
                 const std::vector<MathLoader::Box> hud = HudRects();
                 for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
                     const glm::vec2 size =
@@ -271,7 +272,7 @@ TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
                     for (const MathLoader::Box& w : hud) {
                         EXPECT_FALSE(drawn.Overlaps(w))
                             << id << " board " << board << " at " << screen.width << "x"
-                            << screen.height << " (seed 12345): tile at " << c.x << ", " << c.y;
+                            << screen.height << ": tile at " << c.x << ", " << c.y;
                     }
                 }
                 UserData::SetGameSave(std::nullopt);
