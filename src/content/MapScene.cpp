@@ -332,7 +332,9 @@ void BuildMap(Scene& scene) {
     background->top = BACKGROUND_TOP;
     background->bottom = BACKGROUND;
 
-    scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>();
+    // Where the layout could not keep a line clear of a node, the line bends round it.
+    scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>()->lineClearance =
+        MapLook::LINE_CLEARANCE;
 
     platform::UiElement* canvas = Widget(scene, "Canvas", nullptr);
     canvas->Stretch();

@@ -126,12 +126,6 @@ TEST_F(MapLookTest, ALinePassesNoNodeButItsTwoEnds) {
                 const glm::vec2 ab = b - a;
                 const float t = std::clamp(glm::dot(c - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
                 const std::string what = o->Parent()->Name() + " passes behind " + node->levelId;
-                // Known and left: this line grazes the edge of that sphere (0.27 from its
-                // centre); the rows around it are full at this width.
-                if (what == "Level +3 passes behind +++1") {
-                    EXPECT_GT(glm::distance(c, a + t * ab), 0.25f) << what;
-                    continue;
-                }
                 EXPECT_GE(glm::distance(c, a + t * ab), clear) << "the line from " << what;
             }
         }

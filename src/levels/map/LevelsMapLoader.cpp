@@ -1,7 +1,10 @@
 #include "levels/map/LevelsMapLoader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
@@ -14,6 +17,60 @@
 #include "platform/core/SceneObject.h"
 
 namespace sumcross {
+
+namespace {
+
+float DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    const float t =
+        lengthSquared > 0 ? std::clamp(glm::dot(c - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(c, a + t * ab);
+}
+
+/// The first of `nodes` closer than `clearance` to the segment a-b, or null.
+const glm::vec3* FirstInTheWay(glm::vec3 a, glm::vec3 b, const std::vector<glm::vec3>& nodes,
+                               float clearance) {
+    for (const glm::vec3& c : nodes) {
+        if (DistanceToSegment(glm::vec2(c), glm::vec2(a), glm::vec2(b)) < clearance) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+/// The points of a line from `a` to `b` that keeps `clearance` from every one of `nodes`: a
+/// bend beside each node in the way, on the side the straight line already passes, as far out
+/// as it takes for both legs to clear it. Gives up (leaves the leg straight) after a few bends:
+/// the layout keeps lines clear in all but tight spots.
+void Route(glm::vec3 a, glm::vec3 b, const std::vector<glm::vec3>& nodes, float clearance,
+           int bendsLeft, std::vector<glm::vec3>& out) {
+    const glm::vec3* blocker = FirstInTheWay(a, b, nodes, clearance);
+    if (blocker == nullptr || bendsLeft == 0) {
+        out.push_back(b);
+        return;
+    }
+    const glm::vec2 c(*blocker);
+    const glm::vec2 ab = glm::vec2(b - a);
+    const float t = std::clamp(glm::dot(c - glm::vec2(a), ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    glm::vec2 side = glm::vec2(a) + t * ab - c;
+    if (glm::length(side) < 1e-4f) {  // straight through the centre: either side will do
+        side = {-ab.y, ab.x};
+    }
+    side = glm::normalize(side);
+    glm::vec3 bend = a;
+    for (float reach = clearance * 1.05f; reach < clearance * 4; reach *= 1.1f) {
+        bend = glm::vec3(c + side * reach, a.z);
+        if (DistanceToSegment(c, glm::vec2(a), glm::vec2(bend)) >= clearance &&
+            DistanceToSegment(c, glm::vec2(bend), glm::vec2(b)) >= clearance) {
+            break;
+        }
+    }
+    Route(a, bend, nodes, clearance, bendsLeft - 1, out);
+    Route(bend, b, nodes, clearance, bendsLeft - 1, out);
+}
+
+}  // namespace
 
 LevelsMapLoader::LevelsMapLoader() {
     ExposeMethod("SetCompleted", &LevelsMapLoader::SetCompleted);
@@ -60,7 +117,20 @@ void LevelsMapLoader::UpdateNextLevelLines(LevelSelector& node) {
         line->endColor = platform::Color::Black();
         // Behind the nodes and their globes at the same depth.
         line->sortingOrder = -1;
-        line->SetPositions({nodeObject.Position(), target->Object().Position()});
+        std::vector<glm::vec3> points = {nodeObject.Position()};
+        if (lineClearance > 0) {
+            std::vector<glm::vec3> others;
+            for (LevelSelector* other : scene.FindObjectsOfType<LevelSelector>()) {
+                if (other != &node && other != target) {
+                    others.push_back(other->Object().Position());
+                }
+            }
+            Route(nodeObject.Position(), target->Object().Position(), others, lineClearance, 3,
+                  points);
+        } else {
+            points.push_back(target->Object().Position());
+        }
+        line->SetPositions(points);
     }
 }
 

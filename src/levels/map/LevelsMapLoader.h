@@ -21,14 +21,19 @@ public:
     static constexpr float UNLOCK_NEXT_DELAY = 1.0f;    // seconds after the map starts
     static constexpr const char* LINE_TAG = "line";
 
+    /// World units a line keeps from the centre of every node but its two ends, bending round
+    /// a node in its way (0: straight lines, whatever they cross).
+    float lineClearance = 0;
+
     LevelsMapLoader();
 
     /// The first node (active objects, the scene's order) whose id equals `level.levelId`, or
     /// null when the map has none.
     LevelSelector* FindSelector(const LevelDef& level) const;
     /// Destroys the node's lines at once and draws one to the node of each next level, from
-    /// the node's position to the target's as they are now. A next level without a node is
-    /// logged ("Selector not found for level: " + id) and skipped.
+    /// the node's position to the target's as they are now, bent round any other node closer
+    /// than lineClearance. A next level without a node is logged ("Selector not found for
+    /// level: " + id) and skipped.
     void UpdateNextLevelLines(LevelSelector& node);
     /// Delayed call "SetCompleted": marks the node of LevelManager::currentLevel completed.
     void SetCompleted();
