@@ -139,6 +139,8 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
     for (const Box& box : ObjectRects()) {
         obstacles.Add(box);
     }
+    std::vector<Box> crowded;  // DrawSpot's scratch, kept across tiles
+    crowded.reserve(TILE_PLACEMENT_ATTEMPTS);
     auto found = [](const platform::SceneObject& object) {
         return object.CompareTag(LinkageUtils::MATH_OBJECT_TAG) && object.ActiveInHierarchy();
     };
@@ -158,7 +160,7 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
             }
             const glm::vec2 size = DrawnSize(*tile);
             const int creationSpot = found(*tile) ? obstacles.Add(GetObjectRect(*tile)) : -1;
-            const Box candidate = DrawSpot(size, eye, h, aspect, obstacles, widgets);
+            const Box candidate = DrawSpot(size, eye, h, aspect, obstacles, widgets, crowded);
             tile->SetPosition({candidate.x, candidate.y, 0});
             if (parent != nullptr) {
                 tile->SetParent(parent, true);
@@ -172,32 +174,35 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
 }
 
 MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
-                                     const ObstacleGrid& obstacles,
-                                     const std::vector<Box>& widgets) {
+                                     const ObstacleGrid& obstacles, const std::vector<Box>& widgets,
+                                     std::vector<Box>& crowded) {
     Box candidate{0, 0, size.x, size.y};
-    // When every draw collides, the draw that overlaps the board least and stays off the HUD,
-    // not merely the last one: a tile left under a control could not be picked up, and every
-    // tile it lies on gets pushed about once physics runs.
-    std::optional<Box> leastCrowded;
-    float leastOverlap = 0;
+    crowded.clear();
     for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
         candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
                                               eye.x + aspect * h - size.x / 2);
         candidate.y = platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-        const bool collides = obstacles.Overlaps(candidate);
         if (UnderWidget(candidate, widgets)) {
             continue;
         }
-        if (!collides) {
+        if (!obstacles.Overlaps(candidate)) {
             return candidate;
         }
-        const float overlap = obstacles.OverlapArea(candidate);
-        if (!leastCrowded || overlap < leastOverlap) {
-            leastCrowded = candidate;
+        crowded.push_back(candidate);
+    }
+    // Every draw collides: the one that overlaps the board least and stays off the HUD, not
+    // merely the last one. A tile left under a control could not be picked up, and every tile
+    // it lies on gets pushed about once physics runs.
+    const Box* leastCrowded = nullptr;
+    float leastOverlap = 0;
+    for (const Box& box : crowded) {
+        const float overlap = obstacles.OverlapArea(box);
+        if (leastCrowded == nullptr || overlap < leastOverlap) {
+            leastCrowded = &box;
             leastOverlap = overlap;
         }
     }
-    return leastCrowded.value_or(candidate);
+    return leastCrowded != nullptr ? *leastCrowded : candidate;
 }
 
 platform::SceneObject* MathLoader::LoadMathObject(char c) {

@@ -109,9 +109,11 @@ public:
 private:
     /// Up to TILE_PLACEMENT_ATTEMPTS draws of an anchored box of `size` in the view of a camera
     /// at `eye` (half-height `h`): the first that meets no obstacle and no widget, else the
-    /// one off the widgets that overlaps the obstacles least, else the last.
+    /// one off the widgets that overlaps the obstacles least, else the last. `crowded` is
+    /// scratch space for the colliding draws.
     static Box DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
-                        const ObstacleGrid& obstacles, const std::vector<Box>& widgets);
+                        const ObstacleGrid& obstacles, const std::vector<Box>& widgets,
+                        std::vector<Box>& crowded);
 };
 
 }  // namespace sumcross
