@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/ScreenRect.h"
@@ -64,8 +66,12 @@ Json DumpScene(const Scene& scene, int frame, const SceneDumpPart& part) {
     for (const SceneObject* root : scene.Roots()) {
         AddTree(*root, objects, widgets);
     }
+    // What the player hears, beside what the widgets show of it.
+    float masterDb = 0;
+    const bool hasMaster = Audio::Mixer().GetFloat(AudioMixer::MASTER_VOLUME, masterDb);
     Json dump{{"scene", scene.Name()},
               {"frame", frame},
+              {"masterVolumeDb", hasMaster ? Json(masterDb) : Json(nullptr)},
               {"objects", std::move(objects)},
               {"widgets", std::move(widgets)}};
     if (part) {

@@ -1,7 +1,7 @@
 #pragma once
 // The scene as JSON (`--dump-scene FILE`), for bug reports and end-to-end tests:
 //
-//   {"scene":"EmptySimple","frame":600,
+//   {"scene":"EmptySimple","frame":600,"masterVolumeDb":0,
 //    "objects":[{"name","tag","active","screenRect":[x,y,w,h]}...],
 //    "widgets":[{"name","visible","interactable","screenRect":[x,y,w,h]}...], ...}
 //
@@ -10,7 +10,8 @@
 // points with y down (WindowPoints.h), as ScreenRectOf finds them; null without a camera.
 // `active` is active in the hierarchy; a widget is `visible` when active with a non-zero alpha
 // through its widget ancestors, `interactable` when it is a control that would take a press;
-// a widget with a label also has its `text`.
+// a widget with a label also has its `text`. `masterVolumeDb` is the mixer's master level
+// (-80 silent), null when it has none.
 // The game adds its own part through a SceneDumpPart.
 
 #include <functional>

@@ -1,0 +1,94 @@
+// Two ways the game once stranded a player, replayed into the real game binary: a tile dropped
+// on a control stayed under it, and the speaker showed the opposite of what the mixer did after
+// a way through the map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../TempDir.h"
+#include "ReplayRun.h"
+
+using testsupport::ReplayResult;
+using testsupport::ReplayScript;
+using testsupport::RunReplay;
+
+namespace {
+
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    const auto x = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
+    return x(a, 0) < x(b, 0) + x(b, 2) && x(b, 0) < x(a, 0) + x(a, 2) &&
+           x(a, 1) < x(b, 1) + x(b, 3) && x(b, 1) < x(a, 1) + x(a, 3);
+}
+
+constexpr const char* HUD[] = {"HintButton", "PauseButton", "UndoButton", "levelValue",
+                               "levelProgressSlider"};
+
+TEST(PlayerLoopReplay, ATileDroppedOnAControlOrALabelSlidesClearOfIt) {
+    for (const char* control : HUD) {
+        // Each run in a new data directory: a stored board would be scattered afresh.
+        testsupport::TempDir lookDir, heldDir, afterDir;
+        const ReplayResult look = RunReplay(lookDir.path(), ReplayScript{}, 5, "--level '+1'");
+        ASSERT_FALSE(look.dump["tiles"].empty());
+        const auto [fx, fy] = ReplayResult::Centre(look.dump["tiles"][0]);
+        const auto [tx, ty] = ReplayResult::Centre(look.Widget(control));
+
+        ReplayScript script;
+        script.Drag(10, fx, fy, tx, ty);
+        // Held there just before the release, the tile does lie on the control.
+        const ReplayResult held = RunReplay(heldDir.path(), script, 20, "--level '+1'");
+        EXPECT_TRUE(
+            Overlap(held.dump["tiles"][0]["screenRect"], held.Widget(control)["screenRect"]))
+            << control;
+        // A second after the release: time for the slide to a free spot.
+        const ReplayResult after = RunReplay(afterDir.path(), script, 90, "--level '+1'");
+        EXPECT_EQ(after.dump["gameState"], "Playing") << "the drop pressed nothing";
+        for (const nlohmann::json& tile : after.dump["tiles"]) {
+            for (const char* name : HUD) {
+                EXPECT_FALSE(Overlap(tile["screenRect"], after.Widget(name)["screenRect"]))
+                    << "dropped on " << control << ", a " << tile["symbol"] << " lies under "
+                    << name << " at " << tile["screenRect"];
+            }
+        }
+    }
+}
+
+TEST(PlayerLoopReplay, TheSpeakerShowsTheMixerAfterThePauseMenuTheMapAndBack) {
+    testsupport::TempDir scratch;
+    ReplayScript pause;
+    pause.Back(3);
+    const ReplayResult paused = RunReplay(scratch.path(), pause, 10, "--level '+1'");
+    const auto [sx, sy] = ReplayResult::Centre(paused.Widget("SoundToggle"));
+    const auto [mx, my] = ReplayResult::Centre(paused.Widget("PauseMapButton"));
+    const ReplayResult map = RunReplay(scratch.path(), ReplayScript{}, 5, "");
+    const auto [px, py] = ReplayResult::Centre(map.Widget("PlayButton"));
+
+    // Mute in the pause menu, go to the map, play the level again, open the pause menu.
+    ReplayScript script;
+    script.Back(10);
+    script.Tap(20, sx, sy);
+    script.Tap(30, mx, my);
+    script.Tap(60, px, py);
+    script.Back(90);
+    script.Tap(100, sx, sy);
+    struct Check {
+        int frames;
+        const char* what;
+        bool iconOn;
+        float db;
+    } checks[] = {
+        {25, "muted in the pause menu", false, -80},
+        {95, "the pause menu of the level started from the map", false, -80},
+        {110, "the first tap there unmutes", true, 0},
+    };
+    for (const Check& c : checks) {
+        testsupport::TempDir dir;
+        const ReplayResult r = RunReplay(dir.path(), script, c.frames, "--level '+1'");
+        ASSERT_EQ(r.dump["scene"], "EmptySimple") << c.what;
+        EXPECT_EQ(r.dump["gameState"], "Paused") << c.what;
+        EXPECT_EQ(r.Widget("SoundOn")["visible"], c.iconOn) << c.what;
+        EXPECT_EQ(r.Widget("SoundOff")["visible"], !c.iconOn) << c.what;
+        EXPECT_EQ(r.dump["masterVolumeDb"], c.db) << c.what;
+    }
+}
+
+}  // namespace
