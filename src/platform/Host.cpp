@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <glm/common.hpp>
+#include <string>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -164,6 +166,7 @@ InputFrame Host::PollInput() {
                 case InputEventType::Resize:
                     Screen::Set(e.size.x, e.size.y,
                                 window_ != nullptr ? window_->PixelDensity() : Screen::Density());
+                    frame.resizedTo = e.size;
                     break;
                 case InputEventType::Quit:
                     frame.quitRequested = true;
@@ -178,6 +181,23 @@ InputFrame Host::PollInput() {
     }
     frame.pointerPosition = pointer_;
     return frame;
+}
+
+void Host::ReplayResize(glm::dvec2 points) {
+    if (window_ != nullptr) {
+        // Its resize event comes with a later frame's input, as a player's would.
+        window_->ResizeInPoints(glm::ivec2(glm::round(points)));
+        return;
+    }
+    const float density = Screen::Density();
+    const glm::ivec2 pixels(glm::round(points * static_cast<double>(density)));
+    if (const Status resized = device_->ResizeOffscreen(pixels); !resized) {
+        LogWarning("Replayed resize to " + std::to_string(pixels.x) + "x" +
+                   std::to_string(pixels.y) + " ignored: " + resized.message());
+        return;
+    }
+    Screen::Set(pixels.x, pixels.y, density);
+    renderer_->ForceNextDraw();
 }
 
 void Host::SetRecorder(std::unique_ptr<InputRecorder> recorder) {
@@ -238,8 +258,16 @@ bool Host::RunFrame() {
     float seconds = NextFrameSeconds();  // also paces a window during a replay
     if (replay_ != nullptr) {
         const bool quit = input.quitRequested;
+        const glm::ivec2 resized = input.resizedTo;
+        const glm::ivec2 before{Screen::Width(), Screen::Height()};
+        if (const std::optional<glm::dvec2> points = replay_->ResizeInPoints(frame)) {
+            ReplayResize(*points);
+        }
         input = replay_->Frame(frame);
         input.quitRequested = quit;
+        // What the screen did, by the window's own events or the replay's.
+        const glm::ivec2 after{Screen::Width(), Screen::Height()};
+        input.resizedTo = after != before ? after : resized;
         seconds = replay_->FrameSeconds(frame).value_or(seconds);
     }
     if (filter_) {

@@ -139,6 +139,9 @@ public:
 private:
     explicit Host(const HostDef& def);
     InputFrame PollInput();
+    /// A replay's resize: a window is asked to take the size; an off-screen frame takes it at
+    /// once, with the screen.
+    void ReplayResize(glm::dvec2 points);
     float NextFrameSeconds();
     /// How long an idle window may sleep: half a second when nothing is scheduled, else at most
     /// MaxFrameSeconds and not past the next delayed call.

@@ -1,12 +1,13 @@
-// Two ways the game once stranded a player, replayed into the real game binary: a tile dropped
-// on a control stayed under it, and the speaker showed the opposite of what the mixer did after
-// a way through the map.
+// Ways the game once stranded a player, replayed into the real game binary: a tile dropped on a
+// control stayed under it, the speaker showed the opposite of what the mixer did after a way
+// through the map, and a narrower window cut the board off.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../TempDir.h"
 #include "ReplayRun.h"
+#include "platform/render/Image.h"
 
 using testsupport::ReplayResult;
 using testsupport::ReplayScript;
@@ -18,6 +19,13 @@ bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
     const auto x = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
     return x(a, 0) < x(b, 0) + x(b, 2) && x(b, 0) < x(a, 0) + x(a, 2) &&
            x(a, 1) < x(b, 1) + x(b, 3) && x(b, 1) < x(a, 1) + x(a, 3);
+}
+
+bool Inside(const nlohmann::json& inner, const nlohmann::json& outer) {
+    const auto x = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
+    return x(inner, 0) >= x(outer, 0) && x(inner, 1) >= x(outer, 1) &&
+           x(inner, 0) + x(inner, 2) <= x(outer, 0) + x(outer, 2) &&
+           x(inner, 1) + x(inner, 3) <= x(outer, 1) + x(outer, 3);
 }
 
 constexpr const char* HUD[] = {"HintButton", "PauseButton", "UndoButton", "levelValue",
@@ -88,6 +96,58 @@ TEST(PlayerLoopReplay, TheSpeakerShowsTheMixerAfterThePauseMenuTheMapAndBack) {
         EXPECT_EQ(r.Widget("SoundOn")["visible"], c.iconOn) << c.what;
         EXPECT_EQ(r.Widget("SoundOff")["visible"], !c.iconOn) << c.what;
         EXPECT_EQ(r.dump["masterVolumeDb"], c.db) << c.what;
+    }
+}
+
+TEST(PlayerLoopReplay, AResizedWindowFitsTheBoardAndTheHudAsALaunchAtThatSizeWould) {
+    struct Case {
+        const char* level;
+        int width, height;  // points
+    } cases[] = {{"+1", 300, 960}, {"+#+", 360, 640}, {"+++1", 540, 700}};
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        testsupport::TempDir resizedDir, launchedDir;
+        ReplayScript script;
+        script.Resize(20, c.width, c.height);
+        const std::filesystem::path shot = resizedDir.path() / "resized.png";
+        const ReplayResult resized = RunReplay(
+            resizedDir.path(), script, 80,
+            std::string("--level '") + c.level + "' --screenshot '" + shot.string() + "'");
+        const ReplayResult launched =
+            RunReplay(launchedDir.path(), ReplayScript{}, 60,
+                      std::string("--level '") + c.level + "' --size " + size);
+        const std::string what = std::string(c.level) + " resized to " + size;
+
+        auto image = platform::Image::Load(shot.string());
+        ASSERT_TRUE(image) << what;
+        EXPECT_EQ(image->width(), c.width) << what << ": the frame takes the new size";
+        EXPECT_EQ(image->height(), c.height) << what;
+
+        const nlohmann::json window = nlohmann::json::array({0, 0, c.width, c.height});
+        ASSERT_EQ(resized.dump["cells"].size(), launched.dump["cells"].size());
+        for (size_t i = 0; i < resized.dump["cells"].size(); ++i) {
+            const nlohmann::json& got = resized.dump["cells"][i]["screenRect"];
+            const nlohmann::json& want = launched.dump["cells"][i]["screenRect"];
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(got[k].get<double>(), want[k].get<double>(), 0.5)
+                    << what << ": cell " << i << " at " << got << ", launched at " << want;
+            }
+            EXPECT_TRUE(Inside(got, window)) << what << ": cell " << i << " at " << got;
+        }
+        for (const char* name : HUD) {
+            const nlohmann::json got = resized.Widget(name)["screenRect"];
+            const nlohmann::json want = launched.Widget(name)["screenRect"];
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(got[k].get<double>(), want[k].get<double>(), 0.5)
+                    << what << ": " << name << " at " << got << ", launched at " << want;
+            }
+            for (const char* other : HUD) {
+                if (name != other) {
+                    EXPECT_FALSE(Overlap(got, resized.Widget(other)["screenRect"]))
+                        << what << ": " << name << " over " << other;
+                }
+            }
+        }
     }
 }
 

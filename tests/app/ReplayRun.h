@@ -34,6 +34,14 @@ public:
         }
         Up(frame + steps + 1, tx, ty);
     }
+    /// The window takes a new size in points as `frame` starts.
+    void Resize(int frame, int width, int height) {
+        lines_.push_back(nlohmann::json{
+            {"frame", frame},
+            {"type", "resize"},
+            {"w", width},
+            {"h", height}}.dump());
+    }
     void Back(int frame) {
         lines_.push_back(
             nlohmann::json{{"frame", frame}, {"type", "key"}, {"key", "escape"}}.dump());

@@ -31,6 +31,9 @@ struct InputFrame {
     std::uint32_t keysWentDown = 0;  ///< Key bits pressed during this frame
     /// Symbol characters typed during this frame, in order: digits and "+-*/=".
     std::string typed;
+    /// The drawable size in pixels the screen took at the start of this frame; (0, 0) when it
+    /// kept its size.
+    glm::ivec2 resizedTo{0, 0};
 
     void PressKey(Key key) { keysWentDown |= static_cast<std::uint32_t>(key); }
 };

@@ -69,6 +69,16 @@ void InputRecorder::Record(int frame, float seconds, const InputFrame& input) {
     Write(nlohmann::ordered_json{
         {"frame", frame}, {"type", "frame"}, {"dt", ShortestDecimal(seconds)}}
               .dump());
+    if (input.resizedTo != glm::ivec2(0, 0)) {
+        // Before the frame's pointer: its positions convert with the new screen.
+        const double density = Screen::Density();
+        Write(nlohmann::ordered_json{
+            {"frame", frame},
+            {"type", "resize"},
+            {"w", ShortestDecimal(static_cast<float>(input.resizedTo.x / density))},
+            {"h", ShortestDecimal(static_cast<float>(input.resizedTo.y / density))}}
+                  .dump());
+    }
     const glm::vec2 at = input.pointerPosition;
     // One position per frame: a press and a release in the same frame happen at one point,
     // in the order that leaves the pointer as `pointerHeld` says.

@@ -10,10 +10,12 @@
 //   {"frame":12,"type":"key","key":"left"}                a game key: left, right, up, down,
 //                                                         backspace, undo
 //   {"frame":12,"type":"text","text":"7+"}                symbols typed
+//   {"frame":12,"type":"resize","w":360,"h":640}          the window took this size in points
 //
 // Frames count from 1. Positions are window points (WindowPoints.h), written so that they read
-// back to the same float. The frame line comes first, then the frame's events in the order they
-// happened. Each frame is flushed, so a recording survives a crash of the game.
+// back to the same float. The frame line comes first, then a resize, then the frame's other
+// events in the order they happened. Each frame is flushed, so a recording survives a crash of the
+// game.
 
 #include <cstdio>
 #include <filesystem>

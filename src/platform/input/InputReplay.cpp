@@ -14,6 +14,9 @@ namespace platform {
 
 namespace {
 
+// Larger than any screen: a size beyond it is a broken file, not a window.
+constexpr double MAX_WINDOW_POINTS = 16384;
+
 using Json = nlohmann::json;
 
 std::optional<double> FiniteNumber(const Json& line, const char* key) {
@@ -90,8 +93,15 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
                 return fail("a text event needs a string \"text\"");
             }
             entry.events.push_back({EventType::Text, {}, Key::Left, typed->get<std::string>()});
+        } else if (type == "resize") {
+            const auto w = FiniteNumber(line, "w");
+            const auto h = FiniteNumber(line, "h");
+            if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_POINTS || *h > MAX_WINDOW_POINTS) {
+                return fail("a resize needs sizes \"w\" and \"h\" from 1 to 16384 points");
+            }
+            entry.resize = glm::dvec2(*w, *h);
         } else {
-            return fail("\"type\" must be frame, down, move, up, key or text");
+            return fail("\"type\" must be frame, down, move, up, key, text or resize");
         }
         replay->lastFrame_ = std::max(replay->lastFrame_, frame);
     }
@@ -137,6 +147,11 @@ InputFrame InputReplay::Frame(int frame) {
 std::optional<float> InputReplay::FrameSeconds(int frame) const {
     const auto it = frames_.find(frame);
     return it != frames_.end() ? it->second.seconds : std::nullopt;
+}
+
+std::optional<glm::dvec2> InputReplay::ResizeInPoints(int frame) const {
+    const auto it = frames_.find(frame);
+    return it != frames_.end() ? it->second.resize : std::nullopt;
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 //
 // The pointer carries over between frames as it would on a screen: after a "down" it stays held
 // until an "up". Positions are window points, converted with the screen as it is when the frame
-// runs.
+// runs; a "resize" line ({"frame":N,"type":"resize","w":360,"h":640}, window points) gives the
+// size the window takes as frame N starts.
 
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -31,6 +32,9 @@ public:
     InputFrame Frame(int frame);
     /// The recorded time step of `frame`, if the file has one.
     std::optional<float> FrameSeconds(int frame) const;
+    /// The window size in points that `frame` starts with, if the window was resized then:
+    /// applied before Frame(frame), so that the frame's positions convert with the new screen.
+    std::optional<glm::dvec2> ResizeInPoints(int frame) const;
     /// The highest frame the file mentions (0 for an empty file).
     int LastFrame() const { return lastFrame_; }
 
@@ -44,6 +48,7 @@ private:
     };
     struct FrameEntry {
         std::optional<float> seconds;
+        std::optional<glm::dvec2> resize;  // window points
         std::vector<Event> events;
     };
 

@@ -105,6 +105,9 @@ public:
     int PixelHeight() const { return PixelSize().y; }
     /// Drawable pixels per window point (headless: as given at creation).
     virtual float PixelDensity() const = 0;
+    /// Gives an off-screen frame a new size in pixels (each side from 1), as a window's resize
+    /// does; the next frame is drawn whole. Fails for a window, whose size is the window's.
+    virtual Status ResizeOffscreen(glm::ivec2 pixels);
 
     /// Uploads an image as a new texture (our rasteriser keeps a CPU copy), alpha blending.
     /// Axis-aligned quads sample it bilinearly, others at the nearest texel on our rasteriser (a

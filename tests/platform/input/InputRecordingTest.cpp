@@ -106,7 +106,9 @@ TEST_F(InputRecordingTest, LinesSayWhatHappenedInWindowPoints) {
         auto recorder = InputRecorder::Open(file);
         ASSERT_TRUE(recorder);
         recorder->Record(1, 1.0f / 60, PointerAt({540.0f, 720.0f}, true, true, false));
-        recorder->Record(2, 1.0f / 60, PointerAt({540.0f, 720.0f}, false, true, false));
+        InputFrame resized = PointerAt({540.0f, 720.0f}, false, true, false);
+        resized.resizedTo = {720, 1280};
+        recorder->Record(2, 1.0f / 60, resized);
         InputFrame release = PointerAt({540.0f, 720.0f}, false, false, true);
         release.backWentDown = true;
         release.PressKey(platform::Key::Left);
@@ -118,6 +120,7 @@ TEST_F(InputRecordingTest, LinesSayWhatHappenedInWindowPoints) {
               "{\"frame\":1,\"type\":\"frame\",\"dt\":0.016666668}\n"
               "{\"frame\":1,\"type\":\"down\",\"x\":270.0,\"y\":600.0}\n"
               "{\"frame\":2,\"type\":\"frame\",\"dt\":0.016666668}\n"
+              "{\"frame\":2,\"type\":\"resize\",\"w\":360.0,\"h\":640.0}\n"
               "{\"frame\":3,\"type\":\"frame\",\"dt\":0.05}\n"
               "{\"frame\":3,\"type\":\"up\",\"x\":270.0,\"y\":600.0}\n"
               "{\"frame\":3,\"type\":\"key\",\"key\":\"escape\"}\n"
@@ -126,6 +129,8 @@ TEST_F(InputRecordingTest, LinesSayWhatHappenedInWindowPoints) {
               "{\"frame\":3,\"type\":\"text\",\"text\":\"7+\"}\n");
     auto replay = InputReplay::Load(file);
     ASSERT_TRUE(replay) << replay.error();
+    EXPECT_EQ(replay->ResizeInPoints(1), std::nullopt);
+    EXPECT_EQ(replay->ResizeInPoints(2), glm::dvec2(360, 640));
     const InputFrame back = replay->Frame(3);
     EXPECT_TRUE(back.backWentDown);
     EXPECT_EQ(back.keysWentDown, static_cast<std::uint32_t>(platform::Key::Left) |
@@ -181,6 +186,9 @@ TEST_F(InputRecordingTest, BrokenFilesAreRefusedNamingTheLine) {
              Case{"{\"frame\":2,\"type\":\"text\",\"text\":7}", ":2: a text event"},
              Case{"{\"frame\":2,\"type\":\"frame\",\"dt\":-1}", ":2: \"dt\""},
              Case{"{\"frame\":2,\"type\":\"frame\"}", ":2: \"dt\""},
+             Case{"{\"frame\":2,\"type\":\"resize\",\"w\":360}", ":2: a resize"},
+             Case{"{\"frame\":2,\"type\":\"resize\",\"w\":0,\"h\":640}", ":2: a resize"},
+             Case{"{\"frame\":2,\"type\":\"resize\",\"w\":360,\"h\":1e9}", ":2: a resize"},
          }) {
         const auto replay = InputReplay::Load(Write(ok + c.text + "\n"));
         ASSERT_FALSE(replay) << c.text;

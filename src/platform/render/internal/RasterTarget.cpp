@@ -18,6 +18,10 @@ public:
         return {frame_.data(), frame_.width(), frame_.height(), frame_.pitch()};
     }
     glm::ivec2 Size() const override { return {frame_.width(), frame_.height()}; }
+    bool Resize(glm::ivec2 pixels) override {
+        frame_ = Image(pixels.x, pixels.y);
+        return true;
+    }
     void Show(std::span<const PixelRect>) override {}
     bool headless() const override { return true; }
 

@@ -34,6 +34,9 @@ public:
     virtual RasterBuffer Begin() = 0;
     /// Current size in pixels.
     virtual glm::ivec2 Size() const = 0;
+    /// Takes a new size (an off-screen frame only; a window's surface follows the window):
+    /// false when this target cannot.
+    virtual bool Resize(glm::ivec2 /*pixels*/) { return false; }
     /// Shows the rectangles of the frame drawn into the buffer (a no-op off screen).
     virtual void Show(std::span<const PixelRect> damaged) = 0;
     virtual bool headless() const = 0;

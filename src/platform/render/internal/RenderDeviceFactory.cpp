@@ -151,4 +151,8 @@ Result<RenderDevice> RenderDevice::CreateHeadless(int pixelWidth, int pixelHeigh
         MakeOffscreenTarget(pixelWidth, pixelHeight), nullptr, density));
 }
 
+Status RenderDevice::ResizeOffscreen(glm::ivec2 /*pixels*/) {
+    return Status::Error("only an off-screen frame can be resized; a window's follows the window");
+}
+
 }  // namespace platform

@@ -104,6 +104,19 @@ glm::ivec2 SoftwareRenderDevice::TextureSize(TextureId id) const {
     return image != nullptr ? glm::ivec2{image->width(), image->height()} : glm::ivec2{0, 0};
 }
 
+Status SoftwareRenderDevice::ResizeOffscreen(glm::ivec2 pixels) {
+    if (pixels.x < 1 || pixels.y < 1) {
+        return Status::Error("a frame needs at least one pixel each way");
+    }
+    if (!target_->headless() || !target_->Resize(pixels)) {
+        return RenderDevice::ResizeOffscreen(pixels);
+    }
+    // The old buffer is gone: the next draw starts a frame in the new one.
+    frameOpen_ = false;
+    damaged_.clear();
+    return Status::Ok();
+}
+
 void SoftwareRenderDevice::StartFrame() {
     batchOpen_ = false;
     if (!clip_) {

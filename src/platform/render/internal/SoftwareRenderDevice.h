@@ -23,6 +23,7 @@ public:
     std::string RendererName() const override { return "raster"; }
     glm::ivec2 PixelSize() const override { return target_->Size(); }
     float PixelDensity() const override;
+    Status ResizeOffscreen(glm::ivec2 pixels) override;
 
     TextureId CreateTexture(const Image& image) override;
     Status UpdateTexture(TextureId texture, int x, int row, const Image& image) override;

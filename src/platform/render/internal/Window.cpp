@@ -43,6 +43,10 @@ glm::ivec2 Window::SizeInPoints() const {
     return size;
 }
 
+void Window::ResizeInPoints(glm::ivec2 points) {
+    SDL_SetWindowSize(window_, points.x, points.y);
+}
+
 glm::ivec2 Window::SizeInPixels() const {
     glm::ivec2 size{0, 0};
     SDL_GetWindowSizeInPixels(window_, &size.x, &size.y);

@@ -35,6 +35,8 @@ public:
     glm::ivec2 SizeInPixels() const;
     /// Pixels per point (1 on ordinary screens).
     float PixelDensity() const;
+    /// Asks for a new size in points; the window system answers with a resize event.
+    void ResizeInPoints(glm::ivec2 points);
 
     /// For other platform classes only.
     SDL_Window* sdl() const { return window_; }
