@@ -55,7 +55,7 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
 /// The options' part of `sumcross --help`, one option per line pair.
 extern const char* const GAME_OPTIONS_HELP;
 
-/// Largest side accepted by --size.
-constexpr int MAX_FRAME_SIDE = 8192;
+/// Largest side accepted by --size: what a headless frame can take.
+constexpr int MAX_FRAME_SIDE = platform::RenderDevice::MAX_OFFSCREEN_SIDE;
 
 }  // namespace sumcross

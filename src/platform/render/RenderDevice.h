@@ -105,8 +105,11 @@ public:
     int PixelHeight() const { return PixelSize().y; }
     /// Drawable pixels per window point (headless: as given at creation).
     virtual float PixelDensity() const = 0;
-    /// Gives an off-screen frame a new size in pixels (each side from 1), as a window's resize
-    /// does; the next frame is drawn whole. Fails for a window, whose size is the window's.
+    /// Largest side of an off-screen frame, pixels (256 MB of frame at most).
+    static constexpr int MAX_OFFSCREEN_SIDE = 8192;
+    /// Gives an off-screen frame a new size in pixels (each side from 1 to MAX_OFFSCREEN_SIDE),
+    /// as a window's resize does; the next frame is drawn whole. Fails for a window, whose size
+    /// is the window's.
     virtual Status ResizeOffscreen(glm::ivec2 pixels);
 
     /// Uploads an image as a new texture (our rasteriser keeps a CPU copy), alpha blending.

@@ -66,6 +66,27 @@ TEST_F(HeadlessFrame, ReportsSizeAndDensityWithoutDisplay) {
     EXPECT_EQ(device->RendererName(), "raster");
 }
 
+TEST_F(HeadlessFrame, AResizeTakesANewFrameWithinItsLimits) {
+    // A drawn frame first, so the resize has an open frame's buffer to let go of.
+    device->Clear({1, 0, 0, 1});
+    device->Present();
+    for (const glm::ivec2 refused : {glm::ivec2(0, 10), glm::ivec2(10, -1),
+                                     glm::ivec2(RenderDevice::MAX_OFFSCREEN_SIDE + 1, 10)}) {
+        EXPECT_FALSE(device->ResizeOffscreen(refused)) << refused.x << "x" << refused.y;
+        EXPECT_EQ(device->PixelSize(), glm::ivec2(WIDTH, HEIGHT))
+            << "a refused size changes nothing";
+    }
+    ASSERT_TRUE(device->ResizeOffscreen({70, 50}));
+    EXPECT_EQ(device->PixelSize(), glm::ivec2(70, 50));
+    device->Clear({0, 0, 1, 1});
+    device->DrawQuad(QuadDraw::Rect(texture, {60, 40}, {70, 50}, {0, 1, 0, 1}));
+    const Image frame = Frame();
+    ASSERT_EQ(frame.width(), 70);
+    ASSERT_EQ(frame.height(), 50);
+    ExpectNear(AtScreen(frame, 5, 5), {0, 0, 255, 255}, 0, "cleared in the new frame");
+    ExpectNear(AtScreen(frame, 65, 45), {0, 255, 0, 255}, 0, "its top-right corner drawn");
+}
+
 TEST_F(HeadlessFrame, TintedQuadShowsAtItsPixelsMeasuredFromTheBottom) {
     device->Clear({0, 0, 0, 1});
     // Bottom-left block, in y-up pixels.

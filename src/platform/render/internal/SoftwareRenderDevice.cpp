@@ -1,6 +1,7 @@
 #include "platform/render/internal/SoftwareRenderDevice.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/internal/PolylineStrip.h"
@@ -105,8 +106,10 @@ glm::ivec2 SoftwareRenderDevice::TextureSize(TextureId id) const {
 }
 
 Status SoftwareRenderDevice::ResizeOffscreen(glm::ivec2 pixels) {
-    if (pixels.x < 1 || pixels.y < 1) {
-        return Status::Error("a frame needs at least one pixel each way");
+    if (pixels.x < 1 || pixels.y < 1 || pixels.x > MAX_OFFSCREEN_SIDE ||
+        pixels.y > MAX_OFFSCREEN_SIDE) {
+        return Status::Error("a frame takes 1 to " + std::to_string(MAX_OFFSCREEN_SIDE) +
+                             " pixels each way");
     }
     if (!target_->headless() || !target_->Resize(pixels)) {
         return RenderDevice::ResizeOffscreen(pixels);
