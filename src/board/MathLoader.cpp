@@ -196,7 +196,9 @@ MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, flo
     const Box* leastCrowded = nullptr;
     float leastOverlap = 0;
     for (const Box& box : crowded) {
-        const float overlap = obstacles.OverlapArea(box);
+        // Summed only as far as it takes to know whether it beats the best so far.
+        const float overlap = leastCrowded != nullptr ? obstacles.OverlapArea(box, leastOverlap)
+                                                      : obstacles.OverlapArea(box);
         if (leastCrowded == nullptr || overlap < leastOverlap) {
             leastCrowded = &box;
             leastOverlap = overlap;

@@ -84,7 +84,7 @@ bool ObstacleGrid::Overlaps(const MathLoader::Box& box) const {
     return false;
 }
 
-float ObstacleGrid::OverlapArea(const MathLoader::Box& box) const {
+float ObstacleGrid::OverlapArea(const MathLoader::Box& box, float enough) const {
     if (++query_ == 0) {  // wrapped: old marks would read as this query's
         std::fill(seenBy_.begin(), seenBy_.end(), 0u);
         query_ = 1;
@@ -104,6 +104,9 @@ float ObstacleGrid::OverlapArea(const MathLoader::Box& box) const {
                 const float h = std::min(box.y + box.height, o.y + o.height) - std::max(box.y, o.y);
                 if (w > 0 && h > 0) {
                     total += w * h;
+                    if (total >= enough) {
+                        return total;
+                    }
                 }
             }
         }

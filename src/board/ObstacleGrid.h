@@ -4,6 +4,7 @@
 // answers are those of MathLoader::Box::Overlaps over every box: a box outside the grid is
 // filed in its edge buckets, where every candidate that could meet it looks too.
 
+#include <limits>
 #include <vector>
 
 #include "board/MathLoader.h"
@@ -21,8 +22,10 @@ public:
 
     /// `box` shares an area with a filed box.
     bool Overlaps(const MathLoader::Box& box) const;
-    /// The areas `box` shares with the filed boxes, added up (each box once).
-    float OverlapArea(const MathLoader::Box& box) const;
+    /// The areas `box` shares with the filed boxes, added up (each box once). Stops adding once
+    /// the sum reaches `enough`, and returns what it has then (at least `enough`).
+    float OverlapArea(const MathLoader::Box& box,
+                      float enough = std::numeric_limits<float>::infinity()) const;
 
 private:
     struct Span {

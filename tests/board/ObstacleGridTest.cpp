@@ -79,6 +79,8 @@ TEST(ObstacleGridTest, TouchingEdgesDoNotOverlapAndRemoveForgetsOnlyItsBox) {
     const Box half{3, 2, 2, 2};
     EXPECT_TRUE(grid.Overlaps(half));
     EXPECT_FLOAT_EQ(grid.OverlapArea(half), 4);  // 2 each, each box counted once
+    EXPECT_GE(grid.OverlapArea(half, 1), 1) << "stopped early, but never below what it stops at";
+    EXPECT_FLOAT_EQ(grid.OverlapArea(half, 5), 4) << "a bound it does not reach changes nothing";
     grid.Remove(a);
     grid.Remove(a);  // a second removal of the same id changes nothing
     EXPECT_TRUE(grid.Overlaps(half));

@@ -89,6 +89,10 @@ LevelSelector* LevelsMapLoader::FindSelector(const LevelDef& level) const {
 }
 
 void LevelsMapLoader::UpdateNextLevelLines(LevelSelector& node) {
+    DrawLines(node, Object().GetScene().FindObjectsOfType<LevelSelector>());
+}
+
+void LevelsMapLoader::DrawLines(LevelSelector& node, const std::vector<LevelSelector*>& nodes) {
     const LevelDef* level = LevelsData::GetLevelById(node.levelId);
     platform::SceneObject& nodeObject = node.Object();
     platform::Scene& scene = nodeObject.GetScene();
@@ -101,7 +105,10 @@ void LevelsMapLoader::UpdateNextLevelLines(LevelSelector& node) {
         return;
     }
     for (const LevelDef* next : *level->nextLevels) {
-        LevelSelector* target = FindSelector(*next);
+        const auto found = std::find_if(nodes.begin(), nodes.end(), [next](const LevelSelector* n) {
+            return n->levelId == next->levelId;
+        });
+        LevelSelector* target = found != nodes.end() ? *found : nullptr;
         if (target == nullptr) {
             platform::LogInfo("Selector not found for level: " + next->levelId);
             continue;
@@ -120,7 +127,7 @@ void LevelsMapLoader::UpdateNextLevelLines(LevelSelector& node) {
         std::vector<glm::vec3> points = {nodeObject.Position()};
         if (lineClearance > 0) {
             std::vector<glm::vec3> others;
-            for (LevelSelector* other : scene.FindObjectsOfType<LevelSelector>()) {
+            for (const LevelSelector* other : nodes) {
                 if (other != &node && other != target) {
                     others.push_back(other->Object().Position());
                 }
@@ -173,7 +180,7 @@ void LevelsMapLoader::Start() {
         } else {
             platform::LogWarning("Level node names no level of the catalogue: " + node->levelId);
         }
-        UpdateNextLevelLines(*node);
+        DrawLines(*node, nodes);
     }
 
     // Only the presence of a won level matters: the replay is of the level just played.

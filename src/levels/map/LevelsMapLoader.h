@@ -3,6 +3,8 @@
 // and completed marks and the lines to its next levels; after a completion, replays it (the node
 // turns completed 0.1 s after the start, its next levels unlock 1 s after it).
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/render/LineRenderer.h"
 
@@ -45,6 +47,11 @@ public:
 
     /// The map start: marks, lines, and the completion replay when a level was just completed.
     void Start() override;
+
+private:
+    /// UpdateNextLevelLines with the map's nodes found once (FindSelector's order), for the
+    /// start, which draws the lines of every node.
+    void DrawLines(LevelSelector& node, const std::vector<LevelSelector*>& nodes);
 };
 
 }  // namespace sumcross
