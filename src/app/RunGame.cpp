@@ -34,6 +34,21 @@
 
 namespace sumcross {
 
+namespace {
+
+/// Beside the progress, where the data directory could be made. Not in the browser: its
+/// files live in the page's memory until a sync, and drawing there costs the same as reading.
+std::filesystem::path SpriteCacheFile(const platform::Result<std::filesystem::path>& dataDir) {
+#ifdef __EMSCRIPTEN__
+    (void)dataDir;
+    return {};
+#else
+    return dataDir ? *dataDir / "sprites.cache" : std::filesystem::path{};
+#endif
+}
+
+}  // namespace
+
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
     if (options.level) {
@@ -104,7 +119,8 @@ int RunGame(const GameOptions& options) {
                                         .screenshotPath = options.screenshot,
                                         .dumpScenePath = options.dumpScene,
                                         .appId = std::string(AppId()),
-                                        .renderer = options.renderer});
+                                        .renderer = options.renderer,
+                                        .spriteCacheFile = SpriteCacheFile(dir)});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");

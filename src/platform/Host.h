@@ -24,6 +24,7 @@
 // display and no sound device: it draws with our rasteriser into an off-screen frame and plays
 // sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
 
+#include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -70,6 +71,8 @@ struct HostDef {
     std::string appId{};
     /// What a window draws with (headless frames are always our rasteriser's).
     RendererChoice renderer = RendererChoice::Auto;
+    /// Where the drawn sprites are kept between runs (SpriteRegistry); empty: drawn every time.
+    std::filesystem::path spriteCacheFile{};
 };
 
 class Host {

@@ -5,10 +5,14 @@
 #include <functional>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/internal/Canvas.h"
+#include "platform/render/internal/SpriteArt.h"
+#include "platform/render/internal/SpriteAtlasCache.h"
 
 namespace platform {
 
@@ -253,7 +257,9 @@ std::vector<Recipe> Recipes() {
 
 struct Drawn {
     const Recipe* recipe;
-    Image image;
+    int width, height;     // pixels
+    glm::vec2 bodyCentre;  // canvas pixels
+    int body;              // pixels across the body
     glm::vec2 extentMin, extentMax;
     int x = 0, row = 0;  // place in the atlas
 };
@@ -268,13 +274,15 @@ int NextPowerOfTwo(int v) {
 
 }  // namespace
 
-Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density) {
+Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density,
+                                              const std::filesystem::path& cacheFile) {
     const float d = density > 0.0f ? density : 1.0f;
     const std::vector<Recipe> recipes = Recipes();
     std::vector<Drawn> drawn;
     drawn.reserve(recipes.size());
     long long area = 0;
     int widest = 0;
+    // Sizes and places first: they are all a kept atlas needs to be checked against.
     for (const Recipe& recipe : recipes) {
         const float bodyPx = std::clamp(std::round(recipe.bodyPoints * d), 4.0f, 512.0f);
         // Whole pixels on each side, so the extents below are exact for the image drawn.
@@ -283,18 +291,17 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
         const int bottom = static_cast<int>(std::ceil((-0.5f - recipe.extentMin.y) * bodyPx));
         const int top = static_cast<int>(std::ceil((recipe.extentMax.y - 0.5f) * bodyPx));
         const int body = static_cast<int>(bodyPx);
-        const int w = left + body + right;
-        const int h = bottom + body + top;
-        Canvas canvas(w, h, {left + 0.5f * body, bottom + 0.5f * body}, static_cast<float>(body));
-        recipe.draw(canvas);
         Drawn entry{
             &recipe,
-            canvas.ToImage(),
+            left + body + right,
+            bottom + body + top,
+            {left + 0.5f * body, bottom + 0.5f * body},
+            body,
             {-0.5f - static_cast<float>(left) / body, -0.5f - static_cast<float>(bottom) / body},
             {0.5f + static_cast<float>(right) / body, 0.5f + static_cast<float>(top) / body}};
-        area += static_cast<long long>(w + PADDING) * (h + PADDING);
-        widest = std::max(widest, w + 2 * PADDING);
-        drawn.push_back(std::move(entry));
+        area += static_cast<long long>(entry.width + PADDING) * (entry.height + PADDING);
+        widest = std::max(widest, entry.width + 2 * PADDING);
+        drawn.push_back(entry);
     }
 
     // Shelf packing, tallest first.
@@ -304,29 +311,55 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
     for (Drawn& e : drawn) {
         order.push_back(&e);
     }
-    std::sort(order.begin(), order.end(),
-              [](const Drawn* a, const Drawn* b) { return a->image.height() > b->image.height(); });
+    // Stable: sprites of one height keep the recipes' order, whatever the library's sort does,
+    // so the places (and a kept atlas) stay the same from build to build.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Drawn* a, const Drawn* b) { return a->height > b->height; });
     int x = PADDING, row = PADDING, shelf = 0;
     for (Drawn* e : order) {
-        if (x + e->image.width() + PADDING > atlasWidth) {
+        if (x + e->width + PADDING > atlasWidth) {
             x = PADDING;
             row += shelf + PADDING;
             shelf = 0;
         }
         e->x = x;
         e->row = row;
-        x += e->image.width() + PADDING;
-        shelf = std::max(shelf, e->image.height());
+        x += e->width + PADDING;
+        shelf = std::max(shelf, e->height);
     }
     const int atlasHeight = NextPowerOfTwo(row + shelf + PADDING);
 
     auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
-    registry->atlas_ = Image(atlasWidth, atlasHeight);
-    for (const Drawn& e : drawn) {
-        for (int r = 0; r < e.image.height(); ++r) {
-            std::copy_n(
-                e.image.data() + static_cast<size_t>(r) * e.image.width(), e.image.width(),
-                registry->atlas_.data() + static_cast<size_t>(e.row + r) * atlasWidth + e.x);
+    std::string key = "art " + std::string(SpriteArtHash()) + ", density " + std::to_string(d) +
+                      ", " + std::to_string(drawn.size()) + " sprites";
+    std::optional<Image> kept;
+    if (!cacheFile.empty()) {
+        kept = SpriteAtlasCache::Load(cacheFile, key, atlasWidth, atlasHeight);
+    }
+    if (kept) {
+        registry->atlas_ = std::move(*kept);
+        LogInfo("Sprites read: " + std::to_string(drawn.size()) + " in a " +
+                std::to_string(atlasWidth) + "x" + std::to_string(atlasHeight) + " atlas from " +
+                cacheFile.string());
+    } else {
+        registry->atlas_ = Image(atlasWidth, atlasHeight);
+        for (const Drawn& e : drawn) {
+            Canvas canvas(e.width, e.height, e.bodyCentre, static_cast<float>(e.body));
+            e.recipe->draw(canvas);
+            const Image image = canvas.ToImage();
+            for (int r = 0; r < image.height(); ++r) {
+                std::copy_n(
+                    image.data() + static_cast<size_t>(r) * image.width(), image.width(),
+                    registry->atlas_.data() + static_cast<size_t>(e.row + r) * atlasWidth + e.x);
+            }
+        }
+        LogInfo("Sprites drawn: " + std::to_string(drawn.size()) + " in a " +
+                std::to_string(atlasWidth) + "x" + std::to_string(atlasHeight) + " atlas");
+        if (!cacheFile.empty()) {
+            if (const Status saved = SpriteAtlasCache::Save(cacheFile, key, registry->atlas_);
+                !saved) {
+                LogWarning("Sprites not kept for the next start: " + saved.message());
+            }
         }
     }
     registry->texture_ = device.CreateTexture(registry->atlas_);
@@ -338,16 +371,14 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
         s.texture = registry->texture_;
         const float inset = std::string_view(e.recipe->name) == "square" ? 1.0f : 0.0f;
         s.uvMin = {(e.x + inset) / atlasWidth, (e.row + inset) / static_cast<float>(atlasHeight)};
-        s.uvMax = {(e.x + e.image.width() - inset) / atlasWidth,
-                   (e.row + e.image.height() - inset) / static_cast<float>(atlasHeight)};
+        s.uvMax = {(e.x + e.width - inset) / atlasWidth,
+                   (e.row + e.height - inset) / static_cast<float>(atlasHeight)};
         s.aspect = 1.0f;
         s.extentMin = inset > 0.0f ? glm::vec2{-0.5f} : e.extentMin;
         s.extentMax = inset > 0.0f ? glm::vec2{0.5f} : e.extentMax;
         s.border = e.recipe->border;
         registry->sprites_.emplace(e.recipe->name, s);
     }
-    LogInfo("Sprites drawn: " + std::to_string(drawn.size()) + " in a " +
-            std::to_string(atlasWidth) + "x" + std::to_string(atlasHeight) + " atlas");
     return Result<SpriteRegistry>(std::move(registry));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The game's procedural sprites, drawn once at start at the screen's pixel density into one atlas
-// texture (no image files). Shapes are white or grey with soft alpha edges so a tint colours them.
+// The game's procedural sprites, drawn at start at the screen's pixel density into one atlas
+// texture (no image files), or read back from where an earlier start kept them. Shapes are white or
+// grey with soft alpha edges so a tint colours them.
 //
 // Names: "tile" (rounded tile, soft shadow below), "tileLifted" (same, spread shadow), "cell"
 // (translucent rounded outline with a faint fill), "sphere" (shaded disc), "circle" (flat disc),
@@ -10,6 +11,7 @@
 // "bulb", "pause", "soundOn", "soundOff", "close", "play", "undo", "sun", "moon"; marks "ring"
 // (rounded outline the size of a tile) and "badge" (disc with a tick cut out).
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +29,11 @@ class RenderDevice;
 class SpriteRegistry {
 public:
     /// Draws every sprite at `density` pixels per point and uploads the atlas to `device`, which
-    /// must outlive the registry (the device owns the texture).
-    static Result<SpriteRegistry> Create(RenderDevice& device, float density);
+    /// must outlive the registry (the device owns the texture). With a `cacheFile`, an atlas
+    /// kept there for the same art and density is read instead of drawn, and a drawn one is
+    /// written there for the next start (a failure to write is logged and changes nothing).
+    static Result<SpriteRegistry> Create(RenderDevice& device, float density,
+                                         const std::filesystem::path& cacheFile = {});
 
     /// The sprite of that name, or nullptr (logged as a warning) when there is none.
     const Sprite* Find(std::string_view name) const;
