@@ -1,5 +1,6 @@
 // The player's way from level to level, replayed into the real game binary: the back key, the
-// win menu's "Next", the map's Play button naming its level, a tap on a locked node.
+// win menu's "Next", the map's Play button naming its level, a tap on a locked node, the first
+// board's drag hint and the win moment.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "../TempDir.h"
 #include "ReplayRun.h"
+#include "content/WinCelebration.h"
 #include "game/LevelsData.h"
 #include "game/UserData.h"
 #include "platform/store/PlayerPrefs.h"
@@ -194,6 +196,80 @@ TEST(PlayerFlowReplay, ALockedNodeShakesAndSaysWhatOpensItAndStartsNothing) {
     EXPECT_EQ(after.dump["scene"], "LevelsMap") << "nothing started";
     EXPECT_NEAR(sphereX(after), x, 0.5) << "the shake ends where the node was";
     EXPECT_EQ(StoredCurrentLevel(dir.path()), "+1") << "nothing stored";
+}
+
+/// How many active objects of the dump are named `name`.
+int ActiveNamed(const ReplayResult& r, const std::string& name) {
+    int count = 0;
+    for (const nlohmann::json& o : r.dump["objects"]) {
+        count += o["name"] == name && o["active"] == true ? 1 : 0;
+    }
+    return count;
+}
+
+/// The win menu's card (the first "Card" after "WinMenu" in tree order).
+nlohmann::json WinCard(const ReplayResult& r) {
+    bool inWinMenu = false;
+    for (const nlohmann::json& o : r.dump["objects"]) {
+        inWinMenu = inWinMenu || o["name"] == "WinMenu";
+        if (inWinMenu && o["name"] == "Card") {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+TEST(PlayerFlowReplay, TheFirstBoardShowsTheDragUntilATileLandsAndAWinCelebratesOnce) {
+    int frame = 0;
+    const ReplayScript script = SolveFirstLevel(frame);
+    const int lastRelease = frame - 29;  // the last drag's "up"
+    const auto at = [&](int frames, const std::filesystem::path& dir) {
+        return RunReplay(dir, script, frames, "--level '+1'");
+    };
+    {
+        testsupport::TempDir dir;
+        EXPECT_EQ(ActiveNamed(at(9, dir.path()), "FirstDragGhost"), 1) << "before any drag";
+    }
+    {
+        testsupport::TempDir dir;
+        EXPECT_EQ(ActiveNamed(at(30, dir.path()), "FirstDragGhost"), 0)
+            << "gone once the first tile is in its cell";
+        const ReplayResult again = RunReplay(dir.path(), ReplayScript{}, 9, "--level '+1'");
+        EXPECT_EQ(ActiveNamed(again, "FirstDragGhost"), 0) << "and never shown again";
+    }
+
+    struct Moment {
+        int after;  // frames after the last release
+        const char* what;
+        std::string state;
+        int sparks;
+        bool card;
+    } moments[] = {
+        {-1, "just before the win", "Playing", 0, false},
+        {1, "the win: sparks rise, no menu yet", "Win", sumcross::content::WinCelebration::SPARKS,
+         false},
+        {14, "the card entering", "Win", sumcross::content::WinCelebration::SPARKS, true},
+        {32, "the card at rest", "Win", sumcross::content::WinCelebration::SPARKS, true},
+        {60, "the celebration over", "Win", 0, true},
+        {90, "and not played again", "Win", 0, true},
+    };
+    nlohmann::json entering, resting;
+    for (const Moment& m : moments) {
+        testsupport::TempDir dir;
+        const ReplayResult r = at(lastRelease + m.after, dir.path());
+        EXPECT_EQ(r.dump["gameState"], m.state) << m.what;
+        EXPECT_EQ(ActiveNamed(r, "Spark"), m.sparks) << m.what;
+        EXPECT_EQ(WinCard(r)["active"], m.card) << m.what;
+        if (m.after == 14) {
+            entering = WinCard(r)["screenRect"];
+        } else if (m.after == 32) {
+            resting = WinCard(r)["screenRect"];
+        }
+    }
+    // It moves in: below and smaller while it enters, then where it rests.
+    ASSERT_FALSE(entering.is_null());
+    EXPECT_GT(entering[1].get<double>(), resting[1].get<double>() + 1) << entering << resting;
+    EXPECT_LT(entering[2].get<double>(), resting[2].get<double>()) << entering << resting;
 }
 
 }  // namespace
