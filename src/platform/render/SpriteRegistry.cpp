@@ -330,8 +330,8 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
     const int atlasHeight = NextPowerOfTwo(row + shelf + PADDING);
 
     auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
-    std::string key = "art " + std::string(SpriteArtHash()) + ", density " + std::to_string(d) +
-                      ", " + std::to_string(drawn.size()) + " sprites";
+    const std::string key = "art " + std::string(SpriteArtHash()) + ", density " +
+                            std::to_string(d) + ", " + std::to_string(drawn.size()) + " sprites";
     std::optional<Image> kept;
     if (!cacheFile.empty()) {
         kept = SpriteAtlasCache::Load(cacheFile, key, atlasWidth, atlasHeight);
