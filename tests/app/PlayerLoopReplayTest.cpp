@@ -12,21 +12,9 @@
 using testsupport::ReplayResult;
 using testsupport::ReplayScript;
 using testsupport::RunReplay;
+using testsupport::WindowRect;
 
 namespace {
-
-bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
-    const auto x = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
-    return x(a, 0) < x(b, 0) + x(b, 2) && x(b, 0) < x(a, 0) + x(a, 2) &&
-           x(a, 1) < x(b, 1) + x(b, 3) && x(b, 1) < x(a, 1) + x(a, 3);
-}
-
-bool Inside(const nlohmann::json& inner, const nlohmann::json& outer) {
-    const auto x = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
-    return x(inner, 0) >= x(outer, 0) && x(inner, 1) >= x(outer, 1) &&
-           x(inner, 0) + x(inner, 2) <= x(outer, 0) + x(outer, 2) &&
-           x(inner, 1) + x(inner, 3) <= x(outer, 1) + x(outer, 3);
-}
 
 constexpr const char* HUD[] = {"HintButton", "PauseButton", "UndoButton", "levelValue",
                                "levelProgressSlider"};
@@ -45,14 +33,14 @@ TEST(PlayerLoopReplay, ATileDroppedOnAControlOrALabelSlidesClearOfIt) {
         // Held there just before the release, the tile does lie on the control.
         const ReplayResult held = RunReplay(heldDir.path(), script, 20, "--level '+1'");
         EXPECT_TRUE(
-            Overlap(held.dump["tiles"][0]["screenRect"], held.Widget(control)["screenRect"]))
+            WindowRect::Of(held.dump["tiles"][0]).Overlaps(WindowRect::Of(held.Widget(control))))
             << control;
         // A second after the release: time for the slide to a free spot.
         const ReplayResult after = RunReplay(afterDir.path(), script, 90, "--level '+1'");
         EXPECT_EQ(after.dump["gameState"], "Playing") << "the drop pressed nothing";
         for (const nlohmann::json& tile : after.dump["tiles"]) {
             for (const char* name : HUD) {
-                EXPECT_FALSE(Overlap(tile["screenRect"], after.Widget(name)["screenRect"]))
+                EXPECT_FALSE(WindowRect::Of(tile).Overlaps(WindowRect::Of(after.Widget(name))))
                     << "dropped on " << control << ", a " << tile["symbol"] << " lies under "
                     << name << " at " << tile["screenRect"];
             }
@@ -123,7 +111,7 @@ TEST(PlayerLoopReplay, AResizedWindowFitsTheBoardAndTheHudAsALaunchAtThatSizeWou
         EXPECT_EQ(image->width(), c.width) << what << ": the frame takes the new size";
         EXPECT_EQ(image->height(), c.height) << what;
 
-        const nlohmann::json window = nlohmann::json::array({0, 0, c.width, c.height});
+        const WindowRect window{0, 0, static_cast<double>(c.width), static_cast<double>(c.height)};
         ASSERT_EQ(resized.dump["cells"].size(), launched.dump["cells"].size());
         for (size_t i = 0; i < resized.dump["cells"].size(); ++i) {
             const nlohmann::json& got = resized.dump["cells"][i]["screenRect"];
@@ -132,7 +120,8 @@ TEST(PlayerLoopReplay, AResizedWindowFitsTheBoardAndTheHudAsALaunchAtThatSizeWou
                 EXPECT_NEAR(got[k].get<double>(), want[k].get<double>(), 0.5)
                     << what << ": cell " << i << " at " << got << ", launched at " << want;
             }
-            EXPECT_TRUE(Inside(got, window)) << what << ": cell " << i << " at " << got;
+            EXPECT_TRUE(WindowRect::Of(resized.dump["cells"][i]).Inside(window))
+                << what << ": cell " << i << " at " << got;
         }
         for (const char* name : HUD) {
             const nlohmann::json got = resized.Widget(name)["screenRect"];
@@ -143,7 +132,8 @@ TEST(PlayerLoopReplay, AResizedWindowFitsTheBoardAndTheHudAsALaunchAtThatSizeWou
             }
             for (const char* other : HUD) {
                 if (name != other) {
-                    EXPECT_FALSE(Overlap(got, resized.Widget(other)["screenRect"]))
+                    EXPECT_FALSE(WindowRect::Of(resized.Widget(name))
+                                     .Overlaps(WindowRect::Of(resized.Widget(other))))
                         << what << ": " << name << " over " << other;
                 }
             }

@@ -56,6 +56,23 @@ private:
     std::vector<std::string> lines_;
 };
 
+/// A rectangle of a scene dump, window points with y down.
+struct WindowRect {
+    double x = 0, y = 0, w = 0, h = 0;
+
+    /// The rectangle of a dumped object, widget, tile or cell (its "screenRect").
+    static WindowRect Of(const nlohmann::json& item) {
+        const nlohmann::json& r = item["screenRect"];
+        return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
+    }
+    bool Overlaps(const WindowRect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool Inside(const WindowRect& o) const {
+        return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
+    }
+};
+
 /// What a run ended in: its exit status, what it printed, and its scene dump (null if none).
 struct ReplayResult {
     int status = -1;

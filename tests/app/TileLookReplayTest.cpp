@@ -17,19 +17,10 @@ using testsupport::RunReplay;
 
 namespace {
 
-struct Rect {
-    double x, y, w, h;
-};
-Rect RectOf(const nlohmann::json& item) {
-    const nlohmann::json& r = item["screenRect"];
-    return {r[0], r[1], r[2], r[3]};
-}
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
+using testsupport::WindowRect;
 
 /// Mean grey value (0..255) of a band just under a tile, across its middle.
-double GreyUnder(const platform::Image& image, const Rect& tile) {
+double GreyUnder(const platform::Image& image, const WindowRect& tile) {
     double sum = 0;
     int n = 0;
     const int top = static_cast<int>(tile.y + tile.h) + 1;
@@ -74,8 +65,8 @@ TEST(TileLookReplay, APlacedTileLiesFlatAndALooseOneStandsUpEvenInGrey) {
         (tile["linkedCell"].is_null() ? loose.push_back(tile) : (void)(placed = tile));
     }
     ASSERT_FALSE(placed.is_null()) << "the dropped tile should have linked";
-    const Rect p = RectOf(placed);
-    const Rect c = RectOf(r.dump["cells"][0]);
+    const WindowRect p = WindowRect::Of(placed);
+    const WindowRect c = WindowRect::Of(r.dump["cells"][0]);
     // Its own size, square in its cell.
     EXPECT_NEAR(p.w, c.w, 1.0);
     EXPECT_NEAR(p.x, c.x, 1.5);
@@ -84,15 +75,15 @@ TEST(TileLookReplay, APlacedTileLiesFlatAndALooseOneStandsUpEvenInGrey) {
     int compared = 0;
     const double flat = GreyUnder(*image, p);
     for (const nlohmann::json& tile : loose) {
-        const Rect t = RectOf(tile);
+        const WindowRect t = WindowRect::Of(tile);
         EXPECT_GT(t.w, c.w * 1.03) << "a loose tile stands a little larger than a cell";
-        const Rect band{t.x, t.y + t.h, t.w, t.h * 0.3};
+        const WindowRect band{t.x, t.y + t.h, t.w, t.h * 0.3};
         bool clear = true;
         for (const nlohmann::json& other : r.dump["tiles"]) {
-            clear = clear && (other == tile || !Overlap(band, RectOf(other)));
+            clear = clear && (other == tile || !band.Overlaps(WindowRect::Of(other)));
         }
         for (const nlohmann::json& other : r.dump["cells"]) {
-            clear = clear && !Overlap(band, RectOf(other));
+            clear = clear && !band.Overlaps(WindowRect::Of(other));
         }
         if (!clear) {
             continue;

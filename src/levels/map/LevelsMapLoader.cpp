@@ -11,6 +11,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "levels/map/LevelSelector.h"
+#include "levels/map/MapLayout.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -20,19 +21,11 @@ namespace sumcross {
 
 namespace {
 
-float DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float lengthSquared = glm::dot(ab, ab);
-    const float t =
-        lengthSquared > 0 ? std::clamp(glm::dot(c - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(c, a + t * ab);
-}
-
 /// The first of `nodes` closer than `clearance` to the segment a-b, or null.
 const glm::vec3* FirstInTheWay(glm::vec3 a, glm::vec3 b, const std::vector<glm::vec3>& nodes,
                                float clearance) {
     for (const glm::vec3& c : nodes) {
-        if (DistanceToSegment(glm::vec2(c), glm::vec2(a), glm::vec2(b)) < clearance) {
+        if (MapLayout::DistanceToSegment(glm::vec2(c), glm::vec2(a), glm::vec2(b)) < clearance) {
             return &c;
         }
     }
@@ -51,18 +44,16 @@ void Route(glm::vec3 a, glm::vec3 b, const std::vector<glm::vec3>& nodes, float 
         return;
     }
     const glm::vec2 c(*blocker);
-    const glm::vec2 ab = glm::vec2(b - a);
-    const float t = std::clamp(glm::dot(c - glm::vec2(a), ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    glm::vec2 side = glm::vec2(a) + t * ab - c;
+    glm::vec2 side = MapLayout::NearestOnSegment(c, glm::vec2(a), glm::vec2(b)) - c;
     if (glm::length(side) < 1e-4f) {  // straight through the centre: either side will do
-        side = {-ab.y, ab.x};
+        side = {a.y - b.y, b.x - a.x};
     }
     side = glm::normalize(side);
     glm::vec3 bend = a;
     for (float reach = clearance * 1.05f; reach < clearance * 4; reach *= 1.1f) {
         bend = glm::vec3(c + side * reach, a.z);
-        if (DistanceToSegment(c, glm::vec2(a), glm::vec2(bend)) >= clearance &&
-            DistanceToSegment(c, glm::vec2(bend), glm::vec2(b)) >= clearance) {
+        if (MapLayout::DistanceToSegment(c, glm::vec2(a), glm::vec2(bend)) >= clearance &&
+            MapLayout::DistanceToSegment(c, glm::vec2(bend), glm::vec2(b)) >= clearance) {
             break;
         }
     }

@@ -115,14 +115,18 @@ bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
     return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
-float DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
+}  // namespace
+
+glm::vec2 MapLayout::NearestOnSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
     const float length2 = glm::dot(ab, ab);
     const float t = length2 > 0 ? std::clamp(glm::dot(c - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(c, a + t * ab);
+    return a + t * ab;
 }
 
-}  // namespace
+float MapLayout::DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b) {
+    return glm::distance(c, NearestOnSegment(c, a, b));
+}
 
 void MapLayout::ClearLines(std::vector<MapNodePlacement>& placements, const Settings& settings) {
     std::unordered_map<const LevelDef*, MapNodePlacement*> byLevel;

@@ -53,6 +53,9 @@ public:
         const std::vector<MapNodePlacement>& placements, float clearance);
     /// How many pairs of straight lines between next levels cross, for the given placements.
     static int CountCrossings(const std::vector<MapNodePlacement>& placements);
+    /// The point of the segment a-b nearest to `c` (a itself when the segment is a point).
+    static glm::vec2 NearestOnSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b);
+    static float DistanceToSegment(glm::vec2 c, glm::vec2 a, glm::vec2 b);
 
 private:
     static void ClearLines(std::vector<MapNodePlacement>& placements, const Settings& settings);

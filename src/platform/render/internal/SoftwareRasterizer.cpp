@@ -850,33 +850,38 @@ void SoftwareRasterizer::Forget(const Image& texture) {
     ForgetTexture(stamps_, texture, stampPixels_, [](const auto& stamp) { return stamp.size(); });
 }
 
-size_t SoftwareRasterizer::FilteredRowsKeyHash::operator()(const FilteredRowsKey& k) const {
-    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
-    for (float f : {k.u0, k.u1, k.v0, k.v1}) {
+namespace {
+
+// 64-bit FNV-1a everywhere; size_t is 32 bits in the browser build.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 0x100000001B3ull;
+}
+
+/// The start of both cache keys' hashes: the texture and the rectangle sampled from it.
+std::uint64_t HashTextureRect(const Image* texture, float u0, float u1, float v0, float v1) {
+    std::uint64_t h = Mix(0xCBF29CE484222325ull, reinterpret_cast<std::uintptr_t>(texture));
+    for (float f : {u0, u1, v0, v1}) {
         std::uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        h = mix(h, bits);
+        h = Mix(h, bits);
     }
-    h = mix(h, static_cast<std::uint64_t>(k.width));
-    return static_cast<size_t>(mix(h, static_cast<std::uint64_t>(k.phaseX)));
+    return h;
+}
+
+}  // namespace
+
+size_t SoftwareRasterizer::FilteredRowsKeyHash::operator()(const FilteredRowsKey& k) const {
+    std::uint64_t h = HashTextureRect(k.texture, k.u0, k.u1, k.v0, k.v1);
+    h = Mix(h, static_cast<std::uint64_t>(k.width));
+    return static_cast<size_t>(Mix(h, static_cast<std::uint64_t>(k.phaseX)));
 }
 
 size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
-    // 64-bit FNV-1a everywhere; size_t is 32 bits in the browser build.
-    auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ull; };
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    h = mix(h, reinterpret_cast<std::uintptr_t>(k.texture));
-    for (float f : {k.u0, k.u1, k.v0, k.v1}) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h = mix(h, bits);
-    }
-    h = mix(h, static_cast<std::uint64_t>(k.width));
-    h = mix(h, static_cast<std::uint64_t>(k.height));
-    h = mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
-    return static_cast<size_t>(mix(h, k.tint));
+    std::uint64_t h = HashTextureRect(k.texture, k.u0, k.u1, k.v0, k.v1);
+    h = Mix(h, static_cast<std::uint64_t>(k.width));
+    h = Mix(h, static_cast<std::uint64_t>(k.height));
+    h = Mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
+    return static_cast<size_t>(Mix(h, k.tint));
 }
 
 void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b,
