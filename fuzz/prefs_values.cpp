@@ -18,15 +18,30 @@
 
 namespace {
 
-std::filesystem::path DatabaseFile() {
-    static const std::filesystem::path file = [] {
+/// A directory of this process's own, in memory where there is one, removed at exit: /dev/shm
+/// is RAM, and every run would otherwise leave a database in it.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
         const char* base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        const std::filesystem::path dir =
-            std::filesystem::path(base) / ("sumcross-fuzz-prefs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir / "prefs.sqlite3";
-    }();
-    return file;
+        path_ = std::filesystem::path(base) / ("sumcross-fuzz-prefs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path DatabaseFile() {
+    static const ScratchDirectory dir;
+    return dir.path() / "prefs.sqlite3";
 }
 
 void Write(uint8_t kind, std::string_view key, std::string_view value) {

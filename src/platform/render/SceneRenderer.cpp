@@ -117,14 +117,7 @@ void SceneRenderer::Render(Scene& scene) {
 bool SceneRenderer::FindDamage(std::vector<PixelBox>& boxes) const {
     const FrameCommands& now = frame_;
     const FrameCommands& before = drawn_;
-    if (!(now.top == before.top) || !(now.bottom == before.bottom) ||
-        now.pixelSize != before.pixelSize || now.textureChanges != before.textureChanges ||
-        now.quads.size() != before.quads.size() || now.lines.size() != before.lines.size() ||
-        now.points.size() != before.points.size() ||
-        (!now.lines.empty() && std::memcmp(now.lines.data(), before.lines.data(),
-                                           now.lines.size() * sizeof(LineDraw)) != 0) ||
-        (!now.points.empty() && std::memcmp(now.points.data(), before.points.data(),
-                                            now.points.size() * sizeof(glm::vec2)) != 0)) {
+    if (!now.SameExceptQuads(before) || now.quads.size() != before.quads.size()) {
         return false;
     }
     boxes.clear();
@@ -184,15 +177,25 @@ void SceneRenderer::FrameCommands::Clear() {
     points.clear();
 }
 
-bool SceneRenderer::FrameCommands::operator==(const FrameCommands& o) const {
-    // Bitwise: a position that moved by any amount is a change.
-    auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() &&
-               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-    };
+namespace {
+
+// Bitwise: a position that moved by any amount is a change.
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool SceneRenderer::FrameCommands::SameExceptQuads(const FrameCommands& o) const {
     return top == o.top && bottom == o.bottom && pixelSize == o.pixelSize &&
-           textureChanges == o.textureChanges && same(quads, o.quads) && same(points, o.points) &&
-           same(lines, o.lines);
+           textureChanges == o.textureChanges && SameBits(points, o.points) &&
+           SameBits(lines, o.lines);
+}
+
+bool SceneRenderer::FrameCommands::operator==(const FrameCommands& o) const {
+    return SameExceptQuads(o) && SameBits(quads, o.quads);
 }
 
 void SceneRenderer::Replay() {

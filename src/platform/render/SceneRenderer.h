@@ -147,6 +147,8 @@ private:
         std::vector<LineDraw> lines;
         std::vector<glm::vec2> points;
         void Clear();
+        /// Everything but the quads equal, bit for bit: only quads changed, if anything.
+        bool SameExceptQuads(const FrameCommands& other) const;
         bool operator==(const FrameCommands& other) const;
     };
     FrameCommands frame_;  // being gathered

@@ -78,6 +78,11 @@ TEST_F(HeadlessFrame, AResizeTakesANewFrameWithinItsLimits) {
     }
     ASSERT_TRUE(device->ResizeOffscreen({70, 50}));
     EXPECT_EQ(device->PixelSize(), glm::ivec2(70, 50));
+    // A draw and a read-back before any clear go to the new frame (the old one is freed).
+    device->DrawQuad(QuadDraw::Rect(texture, {0, 0}, {10, 10}, {1, 0, 0, 1}));
+    const Image unclearedFrame = Frame();
+    ASSERT_EQ(unclearedFrame.width(), 70);
+    ExpectNear(AtScreen(unclearedFrame, 5, 5), {255, 0, 0, 255}, 0, "drawn before a clear");
     device->Clear({0, 0, 1, 1});
     device->DrawQuad(QuadDraw::Rect(texture, {60, 40}, {70, 50}, {0, 1, 0, 1}));
     const Image frame = Frame();

@@ -102,23 +102,31 @@ std::unique_ptr<RenderDevice> TrySoftware(Window& window, const std::string& rea
 }  // namespace
 
 Result<RenderDevice> RenderDevice::CreateForWindow(Window& window, RendererChoice choice) {
+    // Why SDL's renderer is the one, for the log line.
+    std::string why = choice == RendererChoice::Gpu ? "--renderer gpu" : "a GPU renderer";
+    const char* const NO_SURFACE = "our rasteriser has no window surface here";
     if (choice == RendererChoice::Software) {
         if (auto device = TrySoftware(window, "--renderer software")) {
             return Result<RenderDevice>(std::move(device));
         }
+        why = NO_SURFACE;
     } else if (choice == RendererChoice::Auto) {
         const std::string reason = ReasonAgainstGpuUpFront();
         if (!reason.empty()) {
             if (auto device = TrySoftware(window, reason)) {
                 return Result<RenderDevice>(std::move(device));
             }
+            why = NO_SURFACE;
         }
     }
-    SDL_Renderer* renderer = CreateSdlRenderer(window);
-    if (renderer == nullptr) {
+    const auto noRenderer = [] {
         std::string message = SdlError("Cannot create any renderer");
         LogError(message);
         return Result<RenderDevice>::Error(message);
+    };
+    SDL_Renderer* renderer = CreateSdlRenderer(window);
+    if (renderer == nullptr) {
+        return noRenderer();
     }
     if (choice == RendererChoice::Auto) {
         const std::string reason = SoftwareRendererReason(renderer);
@@ -129,13 +137,11 @@ Result<RenderDevice> RenderDevice::CreateForWindow(Window& window, RendererChoic
             }
             renderer = CreateSdlRenderer(window);
             if (renderer == nullptr) {
-                std::string message = SdlError("Cannot create any renderer");
-                LogError(message);
-                return Result<RenderDevice>::Error(message);
+                return noRenderer();
             }
+            why = NO_SURFACE;
         }
     }
-    const char* why = choice == RendererChoice::Gpu ? "--renderer gpu" : "a GPU renderer";
     LogInfo("Renderer: SDL " + Describe(renderer) + " (" + why + ")");
     return Result<RenderDevice>(std::make_unique<SdlRenderDevice>(renderer, window));
 }

@@ -197,11 +197,10 @@ void SdlRenderDevice::ClearGradient(Color top, Color bottom) {
     DropBatch();
     stats_ = {};
     outputHeight_ = PixelHeight();
-    // A texture of the frame's height copied 1:1 in rows: SDL's software renderer copies rows
-    // far faster than it interpolates vertex colours over the whole frame.
-    const int width = std::max(1, PixelWidth());
-    if (gradient_ == nullptr || gradientHeight_ != outputHeight_ || gradientWidth_ != width ||
-        !(gradientTop_ == top) || !(gradientBottom_ == bottom)) {
+    // A one-pixel column of the frame's height, stretched across it: SDL's software renderer
+    // copies rows far faster than it interpolates vertex colours over the whole frame.
+    if (gradient_ == nullptr || gradientHeight_ != outputHeight_ || !(gradientTop_ == top) ||
+        !(gradientBottom_ == bottom)) {
         if (gradient_ != nullptr) {
             SDL_DestroyTexture(gradient_);
             gradient_ = nullptr;
@@ -229,7 +228,6 @@ void SdlRenderDevice::ClearGradient(Color top, Color bottom) {
         gradientTop_ = top;
         gradientBottom_ = bottom;
         gradientHeight_ = outputHeight_;
-        gradientWidth_ = width;
     }
     if (SDL_RenderCopy(renderer_, gradient_, nullptr, nullptr) != 0) {
         DrawError(SdlError("Cannot draw gradient"));

@@ -60,7 +60,6 @@ private:
     SDL_Texture* gradient_ = nullptr;
     Color gradientTop_, gradientBottom_;
     int gradientHeight_ = 0;
-    int gradientWidth_ = 0;
 
     int drawErrors_ = 0;
 };

@@ -114,7 +114,10 @@ Status SoftwareRenderDevice::ResizeOffscreen(glm::ivec2 pixels) {
     if (!target_->headless() || !target_->Resize(pixels)) {
         return RenderDevice::ResizeOffscreen(pixels);
     }
-    // The old buffer is gone: the next draw starts a frame in the new one.
+    // The old buffer is gone: draw into the new one at once (a draw or a read-back before the
+    // next clear must not reach the freed pixels), and the next clear starts a whole frame.
+    buffer_ = target_->Begin();
+    raster_.SetTarget(buffer_.pixels, buffer_.width, buffer_.height, buffer_.pitch);
     frameOpen_ = false;
     damaged_.clear();
     return Status::Ok();
@@ -128,6 +131,8 @@ void SoftwareRenderDevice::StartFrame() {
         damaged_.clear();
     }
     if (!frameOpen_) {
+        // Also a frame drawn only under clips (its damage) counts from zero.
+        stats_ = {};
         buffer_ = target_->Begin();
         raster_.SetTarget(buffer_.pixels, buffer_.width, buffer_.height, buffer_.pitch);
         frameOpen_ = true;
