@@ -69,7 +69,7 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 o.help = true;
                 continue;
             }
-            return fail("unexpected argument \"" + std::string(arg) + "\"");
+            return fail(UnexpectedArgumentMessage(arg));
         }
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);

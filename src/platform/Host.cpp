@@ -304,8 +304,9 @@ bool Host::RunFrame() {
 
 void Host::FinishRun(bool frameDrawn) {
     if (!def_.screenshotPath.empty()) {
-        if (!frameDrawn) {
-            // A window's back buffer holds no picture after a present: draw this frame anew.
+        if (!frameDrawn && !device_->KeepsFrame()) {
+            // A GPU's back buffer holds no picture after a present: draw this frame anew. Our
+            // rasteriser still holds the last one.
             renderer_->ForceNextDraw();
             renderer_->Render(SceneManager::ActiveScene());
         }

@@ -46,7 +46,6 @@ class InputPump;
 class InputRecorder;
 class InputReplay;
 class Physics2DSystem;
-class RenderDevice;
 class SceneRenderer;
 class SpriteRegistry;
 class UiSystem;

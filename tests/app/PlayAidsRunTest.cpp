@@ -311,7 +311,10 @@ TEST_F(PlayAidsRun, TheDarkLookHasLessThanHalfTheLightLooksLuminance) {
                            theme + " --screenshot " + File(shot));
         EXPECT_EQ(run.status, 0) << run.output;
         auto image = platform::Image::Load(Path(shot).string());
-        EXPECT_TRUE(image);
+        if (!image) {
+            ADD_FAILURE() << "no screenshot " << shot;
+            return 0.0;
+        }
         double sum = 0;
         for (int y = 0; y < image->height(); ++y) {
             for (int x = 0; x < image->width(); ++x) {

@@ -28,7 +28,6 @@
 #include "platform/render/Image.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/SpriteRegistry.h"
 
 namespace {
 

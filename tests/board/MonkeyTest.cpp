@@ -19,6 +19,7 @@
 #include <string>
 
 #include "../LogCapture.h"
+#include "../TestSeed.h"
 #include "PuzzleFixture.h"
 #include "board/SimpleDraggable.h"
 #include "hints/HintManager.h"
@@ -129,7 +130,7 @@ protected:
 
 TEST_P(MonkeyTest, RandomInputKeepsTheBoardWhole) {
     const std::string levelId = GetParam();
-    const uint64_t seed = EnvNumber("SUMCROSS_SEED", std::random_device{}());
+    const uint64_t seed = testsupport::TestSeed(std::random_device{}(), "for the monkey");
     const int frames = static_cast<int>(EnvNumber("SUMCROSS_MONKEY_FRAMES", DEFAULT_FRAMES));
     std::cout << "monkey on " << levelId << ": seed " << seed << " (SUMCROSS_SEED=" << seed
               << " replays it), " << frames << " frames" << std::endl;

@@ -10,7 +10,6 @@
 #include "../levels/map/MapFixture.h"
 #include "content/MapScene.h"
 #include "game/LevelDef.h"
-#include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
@@ -19,11 +18,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Screen.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/UiSystem.h"
 
 using namespace sumcross;
 using platform::SceneObject;

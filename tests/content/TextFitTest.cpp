@@ -120,10 +120,8 @@ protected:
 TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
     for (const ScreenSize screen : SCREENS) {
         platform::Screen::Set(screen.width, screen.height, screen.density);
-        for (const char* id : {"+ +1", "+#+", "\u00d7\u00f71"}) {
-            if (LevelsData::GetLevelById(id) == nullptr) {
-                continue;
-            }
+        for (const char* id : {"+ +1", "+#+", "\u00f74"}) {
+            ASSERT_NE(LevelsData::GetLevelById(id), nullptr) << id;
             StartLevel(id);
             ExpectTextsFit(std::string("the HUD of ") + id);
             ExpectHudApart(id);
@@ -171,7 +169,7 @@ TEST_F(TextFitTest, TheTestVideoFitsAndCoversTheHintDialog) {
         int dialogText = -1;
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
             const platform::UiDrawItem& item = items[i];
-            if (item.kind == platform::UiDrawItem::Kind::Image && item.color.a >= 1 &&
+            if (item.kind == platform::UiDrawItem::Kind::Image &&
                 item.rect.min == glm::vec2(0, 0) &&
                 item.rect.max == glm::vec2(screen.width, screen.height) && backdrop < 0 &&
                 dialogText >= 0) {

@@ -179,13 +179,13 @@ TEST_F(ThemeTest, EveryTextIsReadableInTheDarkLook) {
     OpenMap();
     Idle(60);
     ExpectReadable("map");
-    if (SceneObject* quit = Scene().Find("QuitMenu")) {
-        if (auto* m = quit->GetComponent<ModalMenu>()) {
-            m->Show();
-            Idle(15);
-            ExpectReadable("map's quit dialog");
-        }
-    }
+    SceneObject* quit = Scene().Find("QuitMenu");
+    ASSERT_NE(quit, nullptr);
+    auto* quitMenu = quit->GetComponent<ModalMenu>();
+    ASSERT_NE(quitMenu, nullptr);
+    quitMenu->Show();
+    Idle(15);
+    ExpectReadable("map's quit dialog");
 }
 
 }  // namespace

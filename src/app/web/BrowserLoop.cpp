@@ -10,7 +10,6 @@
 
 #include "app/web/PageProbe.h"
 #include "platform/Host.h"
-#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 

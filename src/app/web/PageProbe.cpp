@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/WindowPoints.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/UiElement.h"
@@ -23,9 +24,8 @@ namespace {
 
 // Screen pixels (y up) to the page's CSS pixels (y down).
 nlohmann::json PagePoint(glm::vec2 screen) {
-    const float density = platform::Screen::Density();
-    return {{"x", screen.x / density},
-            {"y", (static_cast<float>(platform::Screen::Height()) - screen.y) / density}};
+    const glm::dvec2 page = platform::PixelsToWindowPoints(screen);
+    return {{"x", page.x}, {"y", page.y}};
 }
 
 glm::vec2 ToScreen(const platform::SceneObject& object) {

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Larger than any screen: a size beyond it is a broken file, not a window.
-constexpr double MAX_WINDOW_POINTS = 8192;
+constexpr int MAX_WINDOW_POINTS = 8192;
 
 using Json = nlohmann::json;
 
@@ -97,7 +97,8 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
             const auto w = FiniteNumber(line, "w");
             const auto h = FiniteNumber(line, "h");
             if (!w || !h || *w < 1 || *h < 1 || *w > MAX_WINDOW_POINTS || *h > MAX_WINDOW_POINTS) {
-                return fail("a resize needs sizes \"w\" and \"h\" from 1 to 8192 points");
+                return fail("a resize needs sizes \"w\" and \"h\" from 1 to " +
+                            std::to_string(MAX_WINDOW_POINTS) + " points");
             }
             entry.resize = glm::dvec2(*w, *h);
         } else {

@@ -6,9 +6,10 @@
 //
 // Supports: gradient and plain clears, textured tinted quads with any four corners (so the
 // orthographic image of a 3D-rotated quad is exact), polylines with varying width and colour,
-// textures from CPU images, frame read-back and PNG screenshots.
+// textures from CPU images, frame read-back and PNG screenshots; on a device that keeps its
+// frame, a clip rectangle for redrawing the damaged parts of it (SetClip).
 // Does not: anti-alias geometry edges (procedural sprites carry soft alpha edges instead),
-// render to textures, clip.
+// render to textures.
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner and y growing upwards.
 // Frame order: Clear/ClearGradient, Draw..., then ReadPixels/SavePng if wanted, then Present.

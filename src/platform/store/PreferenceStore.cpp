@@ -63,11 +63,8 @@ private:
 };
 
 // Keys and paths come from the file: a log line quotes at most a bounded part of them.
-std::string Quoted(std::string_view text) {
-    return QuoteForLog(text);
-}
 std::string QuotedPath(const fs::path& path) {
-    return Quoted(path.native());
+    return QuoteForLog(path.native());
 }
 
 // Journal mode and sync level. WAL with synchronous=FULL: a commit appends its pages to the WAL
@@ -212,8 +209,9 @@ struct PreferenceStore::Impl {
             }
             const auto* got = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
             if (got == nullptr || std::string_view(got) != "wal") {
-                LogWarning("preference store " + Quoted(path) + " cannot use WAL (journal mode " +
-                           (got ? got : "?") + "); writes stay durable, only slower");
+                LogWarning("preference store " + QuoteForLog(path) +
+                           " cannot use WAL (journal mode " + (got ? got : "?") +
+                           "); writes stay durable, only slower");
             }
         }
         if (!Exec(CONFIGURE_SQL, rc)) {
@@ -272,7 +270,7 @@ struct PreferenceStore::Impl {
             return std::nullopt;
         }
         if (rc != SQLITE_ROW) {
-            LogError("cannot read preference " + Quoted(key) + ": " + Error());
+            LogError("cannot read preference " + QuoteForLog(key) + ": " + Error());
             return std::nullopt;
         }
         found = true;
@@ -298,7 +296,7 @@ struct PreferenceStore::Impl {
             default:
                 break;
         }
-        LogWarning("preference " + Quoted(key) +
+        LogWarning("preference " + QuoteForLog(key) +
                    " holds a value that is neither a 32-bit integer nor a text; ignored");
         return std::nullopt;
     }
@@ -307,7 +305,7 @@ struct PreferenceStore::Impl {
     template <typename Bind>
     bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what, Bind&& bind) {
         if (stmt == nullptr) {
-            LogError("cannot " + std::string(what) + " preference " + Quoted(key) +
+            LogError("cannot " + std::string(what) + " preference " + QuoteForLog(key) +
                      ": the store is read-only");
             writeFailed = true;
             return false;
@@ -316,7 +314,8 @@ struct PreferenceStore::Impl {
         use.BindText(1, key);
         bind(use);
         if (use.Step() != SQLITE_DONE) {
-            LogError("cannot " + std::string(what) + " preference " + Quoted(key) + ": " + Error());
+            LogError("cannot " + std::string(what) + " preference " + QuoteForLog(key) + ": " +
+                     Error());
             writeFailed = true;
             return false;
         }
@@ -469,7 +468,8 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
     if (const auto* number = std::get_if<std::int32_t>(&*value)) {
         return *number;
     }
-    LogWarning("preference " + Quoted(key) + " holds a text, not an integer; using the default");
+    LogWarning("preference " + QuoteForLog(key) +
+               " holds a text, not an integer; using the default");
     return defaultValue;
 }
 
@@ -481,7 +481,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     if (auto* text = std::get_if<std::string>(&*value)) {
         return std::move(*text);
     }
-    LogWarning("preference " + Quoted(key) + " holds an integer, not a text; using the default");
+    LogWarning("preference " + QuoteForLog(key) +
+               " holds an integer, not a text; using the default");
     return std::string(defaultValue);
 }
 

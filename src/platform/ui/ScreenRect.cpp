@@ -1,6 +1,5 @@
 #include "platform/ui/ScreenRect.h"
 
-#include <algorithm>
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/Camera.h"

@@ -22,10 +22,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Screen.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiSystem.h"
 #include "ui/ModalMenu.h"
 
 using namespace sumcross;

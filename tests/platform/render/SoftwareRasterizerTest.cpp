@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "TestSeed.h"
 #include "platform/render/Image.h"
 
 namespace {
@@ -328,10 +328,9 @@ namespace {
 // every pixel must come out as Over() says, whatever mix of clear, opaque and translucent
 // texels a group holds.
 TEST(RasterBlend, EveryPixelIsOverOfItsTexel) {
-    const std::uint32_t seed = std::random_device{}();
+    const std::uint64_t seed = testsupport::TestSeed(std::random_device{}(), "for the texels");
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::printf("RasterBlend seed %u\n", seed);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(static_cast<std::uint32_t>(seed));
     constexpr int W = 37, H = 9;  // not a multiple of the group size
     Image texture(W, H), background(W, H);
     for (int row = 0; row < H; ++row) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/Image.h"
 #include "platform/render/internal/Window.h"
 
 namespace platform {

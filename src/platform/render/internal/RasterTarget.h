@@ -2,13 +2,10 @@
 // Where our rasteriser draws: an off-screen frame (headless) or a window's surface, which is
 // shown by copying only the rectangles that changed.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <span>
-
-#include "platform/render/Image.h"
-
-struct SDL_Surface;
 
 namespace platform {
 
