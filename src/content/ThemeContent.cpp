@@ -83,11 +83,11 @@ class GlobeInkTheme : public platform::Component {
 public:
     void Update() override {
         platform::Scene& scene = Object().GetScene();
-        if (version_ == Theme::Version() && count_ == scene.AllObjects().size()) {
+        if (version_ == Theme::Version() && objectsSeen_ == scene.ObjectsCreated()) {
             return;
         }
         version_ = Theme::Version();
-        count_ = scene.AllObjects().size();
+        objectsSeen_ = scene.ObjectsCreated();
         const bool dark = Theme::IsDark();
         for (GlobeSymbolFacing* facing : scene.FindObjectsOfType<GlobeSymbolFacing>()) {
             auto known = std::find_if(light_.begin(), light_.end(),
@@ -112,7 +112,7 @@ private:
     };
     std::vector<Light> light_;
     int version_ = -1;
-    size_t count_ = 0;
+    std::uint64_t objectsSeen_ = 0;
 };
 
 }  // namespace

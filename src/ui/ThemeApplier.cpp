@@ -69,7 +69,7 @@ void ThemeApplier::TakeIn() {
         entries_.push_back({c, std::move(part), {}, false});
     };
     const std::vector<platform::SceneObject*>& objects = Object().GetScene().AllObjects();
-    objectCount_ = objects.size();
+    objectsSeen_ = Object().GetScene().ObjectsCreated();
     for (platform::SceneObject* o : objects) {
         if (auto* image = o->GetComponent<platform::UiImage>();
             image != nullptr && !known.contains(image)) {
@@ -164,7 +164,7 @@ void ThemeApplier::Follow(bool all) {
 }
 
 void ThemeApplier::Update() {
-    if (Object().GetScene().AllObjects().size() != objectCount_) {
+    if (Object().GetScene().ObjectsCreated() != objectsSeen_) {
         TakeIn();
     }
     Follow(appliedVersion_ != Theme::Version());

@@ -3,12 +3,13 @@
 // text and background of the scene was built with (the light look) and, in the dark theme,
 // gives each the dark variant that `darkOf` names for it (none keeps it as built). Only the
 // red, green and blue change: alpha stays with whoever animates it. Objects that appear later
-// (a dialog's parts, a test video) are taken in when the scene's object count changes; a part
+// (a dialog's parts, a test video) are taken in when the scene has created objects since; a part
 // that other code recolours (a dialog arranging its buttons) takes that colour as its light
 // look and gets its dark variant in the next frame; a theme change applies at once. Sits on the
 // main camera, whose background gradient it also themes (adding the default gradient when the scene
 // has none).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ private:
     static platform::Color* ColourOf(const Entry& entry);
 
     std::vector<Entry> entries_;
-    size_t objectCount_ = 0;
+    std::uint64_t objectsSeen_ = 0;  ///< the scene's ObjectsCreated() at the last TakeIn
     int appliedVersion_ = -1;
 };
 

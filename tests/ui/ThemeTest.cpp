@@ -16,6 +16,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "ui/ThemeApplier.h"
@@ -137,6 +138,35 @@ TEST_F(ThemeTest, TheSwitchTurnsBothScenesDarkAtOnceAndIsKept) {
     EXPECT_GT(Luminance(Sky()->top), 0.3) << "back to the light map at once";
     EXPECT_GT(Luminance(ImageOf("TopBar")), Luminance(darkBar));
     EXPECT_NEAR(ImageOf("TopBar").a, darkBar.a, 1e-6) << "alpha is left as built";
+}
+
+TEST_F(ThemeTest, APartMadeInTheFrameAnotherObjectGoesIsThemedToo) {
+    // The map's globes do this: one set of symbols goes as another comes, so the scene keeps
+    // its number of objects.
+    StartLevel("+1");
+    Idle(2);
+    const auto* card = Scene()
+                           .Find("PauseMenu")
+                           ->FindChild("Screen")
+                           ->FindChild("Card")
+                           ->GetComponent<platform::UiImage>();
+    const Color lightCard = card->color;
+    SceneObject* leaving = Scene().CreateObject("Leaving");
+    Frame();
+    Theme::Set(ThemeName::Dark);
+    Frame();
+    ASSERT_LT(Luminance(card->color), 0.05);
+
+    const size_t objects = Scene().AllObjects().size();
+    Scene().DestroyImmediate(leaving);
+    SceneObject* late = Scene().CreateObject("LateCard", Scene().Find("Canvas"));
+    late->AddComponent<platform::UiElement>();
+    auto* image = late->AddComponent<platform::UiImage>();
+    image->sprite = card->sprite;
+    image->color = lightCard;
+    ASSERT_EQ(Scene().AllObjects().size(), objects);
+    Idle(2);
+    EXPECT_LT(Luminance(image->color), 0.05) << "the new card is dark like the others";
 }
 
 TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {

@@ -70,6 +70,9 @@ public:
     }
     /// Every live object, active or not, in creation order.
     const std::vector<SceneObject*>& AllObjects() const { return objects_; }
+    /// How many objects were ever created in the scene: a change means new objects, even in a
+    /// frame that destroyed as many (which leaves AllObjects() the same size).
+    std::uint64_t ObjectsCreated() const { return objectsCreated_; }
     /// Top-level objects in sibling order.
     std::vector<SceneObject*> Roots() const;
 
@@ -100,7 +103,10 @@ private:
     void AwakenComponents(SceneObject* object);  // the same for one object's components
     void AwakenComponent(Component* component);  // the same for one component
     void Deactivate(SceneObject* root);
-    void Register(SceneObject* object) { objects_.push_back(object); }
+    void Register(SceneObject* object) {
+        objects_.push_back(object);
+        ++objectsCreated_;
+    }
     void Register(Component* component) { components_.push_back(component); }
     void Kill(Component* component);
     void KillTree(SceneObject* object);
@@ -108,6 +114,7 @@ private:
 
     std::string name_;
     std::uint64_t id_;
+    std::uint64_t objectsCreated_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;   // creation order
     std::vector<Component*> components_;  // creation order; destroyed entries are nulled
