@@ -45,16 +45,6 @@ GridCell BoardHistory::CellOf(const PlaceHolder& cell) {
             static_cast<int32_t>(std::lround(-p.y / MathLoader::CELL_PITCH))};
 }
 
-SymbolMap BoardHistory::PlacementOf(const std::vector<Equation>& equations) {
-    SymbolMap placement;
-    for (PlaceHolder* cell : CellsOf(equations)) {
-        if (const MathObject* tile = cell->linkedMathObject.Get()) {
-            placement.Set(CellOf(*cell), tile->MathSymbol);
-        }
-    }
-    return placement;
-}
-
 void BoardHistory::RestorePlacement(const LevelDef& level, const std::vector<Equation>& equations) {
     const std::optional<SymbolMap> placement = BoardPlacement::Load(level, StoredBoard());
     if (!placement) {

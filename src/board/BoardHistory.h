@@ -34,8 +34,6 @@ public:
     static void RestorePlacement(const LevelDef& level, const std::vector<Equation>& equations);
     /// The grid cell of a placeholder, from its position.
     static GridCell CellOf(const PlaceHolder& cell);
-    /// Cell -> character of every linked tile of the board, in board order.
-    static SymbolMap PlacementOf(const std::vector<Equation>& equations);
 
     /// Takes back the last settled change; false when there is none or the board is busy.
     bool Undo();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/MathLoader.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
@@ -58,7 +59,7 @@ void WrongBoardMarks::AddMark(platform::SceneObject& tile) {
     ring->size = (sprite != nullptr ? sprite->DrawnSize() : glm::vec2(1.5f, 1.5f)) * 1.08f;
     ring->color = WRONG_COLOR;
     ring->sortingOrder = 3;
-    StartTask(Shake(mark, tile.FindChild("Text")));
+    StartTask(Shake(mark, tile.FindChild(MathLoader::TEXT_CHILD)));
 }
 
 platform::Task WrongBoardMarks::Shake(platform::Ref<platform::SceneObject> mark,

@@ -27,10 +27,7 @@ void GlobeSymbolFacing::Update() {
         const float t =
             std::clamp((FarSide(Object().Position().z, node->Position().z, radius) - 0.45f) / 0.55f,
                        0.0f, 1.0f);
-        const float alpha = text->color.a;
-        text->color = platform::Color{nearInk.r + (farInk.r - nearInk.r) * t,
-                                      nearInk.g + (farInk.g - nearInk.g) * t,
-                                      nearInk.b + (farInk.b - nearInk.b) * t, alpha};
+        text->color = platform::Color::Lerp(nearInk, farInk, t).WithAlpha(text->color.a);
     }
 }
 

@@ -71,7 +71,7 @@ void LockedNodeFeedback::Offset(float x) {
     if (node == nullptr) {
         return;
     }
-    for (const char* part : {"Sphere", "Label"}) {
+    for (const char* part : {LevelSelector::SPHERE_CHILD, "Label"}) {
         if (platform::SceneObject* o = node->FindChild(part)) {
             glm::vec3 p = o->LocalPosition();
             p.x = x;

@@ -133,9 +133,7 @@ void AddGlobeFacing(SceneObject& text) {
     auto* facing = text.AddComponent<GlobeSymbolFacing>();
     facing->nearInk = INK;
     constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
-    facing->farInk =
-        Color{INK.r + (BACKGROUND.r - INK.r) * FAR, INK.g + (BACKGROUND.g - INK.g) * FAR,
-              INK.b + (BACKGROUND.b - INK.b) * FAR, 1};
+    facing->farInk = Color::Lerp(INK, BACKGROUND, FAR);
     facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
 }
 

@@ -97,15 +97,13 @@ public:
                 known = light_.end() - 1;
             }
             facing->nearInk = dark ? LIGHT_TEXT : known->nearInk;
-            facing->farInk = dark ? Mix(LIGHT_TEXT, DARK_MAP_SKY_BOTTOM, 0.7f) : known->farInk;
+            facing->farInk =
+                dark ? Color::Lerp(LIGHT_TEXT, DARK_MAP_SKY_BOTTOM, 0.7f) : known->farInk;
         }
         std::erase_if(light_, [](const Light& l) { return !l.facing; });
     }
 
 private:
-    static Color Mix(Color a, Color b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-    }
     struct Light {
         platform::Ref<GlobeSymbolFacing> facing;
         Color nearInk, farInk;

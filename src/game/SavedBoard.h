@@ -16,7 +16,7 @@ class LevelDef;
 class SavedBoard {
 public:
     /// The equation strings of the stored board of the stored current level, when they can
-    /// be played and won on `level` (see Problem). Otherwise none; a stored board that fails is
+    /// be played and won on `level` (see Check). Otherwise none; a stored board that fails is
     /// logged as a warning with the level id and the reason, and the builder replaces it with a
     /// new board. A stored text longer than MaxSaveLength(level) is refused before it is parsed.
     static std::optional<std::vector<std::string>> Load(const LevelDef& level);

@@ -15,14 +15,6 @@
 
 namespace sumcross {
 
-namespace {
-
-platform::Color Rgb(platform::Color rgb, float alpha) {
-    return {rgb.r, rgb.g, rgb.b, alpha};
-}
-
-}  // namespace
-
 const platform::SpriteRenderer* ThemeApplier::SpriteUnder(const platform::SceneObject& o) {
     if (const auto* own = o.GetComponent<platform::SpriteRenderer>()) {
         return own;
@@ -127,7 +119,7 @@ void ThemeApplier::Apply(Entry& entry, bool dark) const {
     }
     std::optional<platform::Color> variant =
         dark && darkOf != nullptr ? darkOf(entry.part) : std::nullopt;
-    *colour = Rgb(variant.value_or(entry.part.light), colour->a);
+    *colour = variant.value_or(entry.part.light).WithAlpha(colour->a);
     entry.written = *colour;
     entry.applied = true;
 }

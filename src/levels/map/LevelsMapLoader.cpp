@@ -69,14 +69,15 @@ LevelsMapLoader::LevelsMapLoader() {
 }
 
 LevelSelector* LevelsMapLoader::FindSelector(const LevelDef& level) const {
-    const std::vector<LevelSelector*> nodes =
-        Object().GetScene().FindObjectsOfType<LevelSelector>();
-    for (LevelSelector* node : nodes) {
-        if (node->levelId == level.levelId) {
-            return node;
-        }
-    }
-    return nullptr;
+    return FindIn(Object().GetScene().FindObjectsOfType<LevelSelector>(), level);
+}
+
+LevelSelector* LevelsMapLoader::FindIn(const std::vector<LevelSelector*>& nodes,
+                                       const LevelDef& level) {
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [&level](const LevelSelector* n) {
+        return n->levelId == level.levelId;
+    });
+    return found != nodes.end() ? *found : nullptr;
 }
 
 void LevelsMapLoader::UpdateNextLevelLines(LevelSelector& node) {
@@ -96,10 +97,7 @@ void LevelsMapLoader::DrawLines(LevelSelector& node, const std::vector<LevelSele
         return;
     }
     for (const LevelDef* next : *level->nextLevels) {
-        const auto found = std::find_if(nodes.begin(), nodes.end(), [next](const LevelSelector* n) {
-            return n->levelId == next->levelId;
-        });
-        LevelSelector* target = found != nodes.end() ? *found : nullptr;
+        LevelSelector* target = FindIn(nodes, *next);
         if (target == nullptr) {
             platform::LogInfo("Selector not found for level: " + next->levelId);
             continue;
@@ -179,12 +177,12 @@ void LevelsMapLoader::Start() {
     if (!LastGameState::wonLevel || current == nullptr) {
         return;
     }
-    if (LevelSelector* node = FindSelector(*current)) {
+    if (LevelSelector* node = FindIn(nodes, *current)) {
         node->SetCompleted(false);
     }
     if (current->nextLevels) {
         for (const LevelDef* next : *current->nextLevels) {
-            if (LevelSelector* node = FindSelector(*next)) {
+            if (LevelSelector* node = FindIn(nodes, *next)) {
                 node->SetLocked(true);
             }
         }

@@ -49,6 +49,8 @@ public:
     void Start() override;
 
 private:
+    /// FindSelector over nodes already found.
+    static LevelSelector* FindIn(const std::vector<LevelSelector*>& nodes, const LevelDef& level);
     /// UpdateNextLevelLines with the map's nodes found once (FindSelector's order), for the
     /// start, which draws the lines of every node.
     void DrawLines(LevelSelector& node, const std::vector<LevelSelector*>& nodes);

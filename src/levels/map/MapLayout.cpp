@@ -160,8 +160,7 @@ void MapLayout::ClearLines(std::vector<MapNodePlacement>& placements, const Sett
             // Away from the nearest point of the line, sideways, by as much as it takes: a
             // sideways step moves a node off a line by the step times the line's steepness.
             const glm::vec2 ab = b - a;
-            const float t = std::clamp(glm::dot(c.position - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            const float away = c.position.x >= a.x + t * ab.x ? 1.0f : -1.0f;
+            const float away = c.position.x >= NearestOnSegment(c.position, a, b).x ? 1.0f : -1.0f;
             const float steep = std::max(0.3f, std::abs(ab.y) / glm::length(ab));
             const float missing =
                 settings.lineClearance - DistanceToSegment(c.position, a, b) + 0.01f;
