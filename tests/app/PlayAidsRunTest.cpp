@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../RunSumcross.h"
+#include "ReplayRun.h"
 #include "TempDir.h"
 #include "TestSeed.h"
 #include "board/WinChecker.h"
@@ -154,14 +155,6 @@ protected:
         }
         return r;
     }
-    static int CountActive(const Json& dump, const std::string& name) {
-        int n = 0;
-        for (const Json& o : dump["objects"]) {
-            n += o["name"] == name && o["active"] == true ? 1 : 0;
-        }
-        return n;
-    }
-
     testsupport::TempDir dir;
     uint64_t seed = testsupport::TestSeed(11, "for the board");
 
@@ -245,8 +238,9 @@ TEST_F(PlayAidsRun, AWronglyFilledBoardMarksItsFalseEquationWithinAFractionOfASe
     for (const Json& cell : dump["cells"]) {
         ASSERT_FALSE(cell["linkedSymbol"].is_null()) << "the board is full";
     }
-    EXPECT_EQ(CountActive(dump, "WrongMark"), static_cast<int>(wrong.size()));
-    EXPECT_EQ(CountActive(dump, "TrueMark"), static_cast<int>(first)) << "the true row";
+    EXPECT_EQ(testsupport::ActiveNamed(dump, "WrongMark"), static_cast<int>(wrong.size()));
+    EXPECT_EQ(testsupport::ActiveNamed(dump, "TrueMark"), static_cast<int>(first))
+        << "the true row";
     EXPECT_EQ(dump["gameState"], "Playing");
     EXPECT_EQ(dump["modalOpen"], false);
 }

@@ -13,6 +13,7 @@
 #include "game/UserData.h"
 #include "platform/store/PlayerPrefs.h"
 
+using testsupport::ActiveNamed;
 using testsupport::ReplayResult;
 using testsupport::ReplayScript;
 using testsupport::RunReplay;
@@ -198,15 +199,6 @@ TEST(PlayerFlowReplay, ALockedNodeShakesAndSaysWhatOpensItAndStartsNothing) {
     EXPECT_EQ(StoredCurrentLevel(dir.path()), "+1") << "nothing stored";
 }
 
-/// How many active objects of the dump are named `name`.
-int ActiveNamed(const ReplayResult& r, const std::string& name) {
-    int count = 0;
-    for (const nlohmann::json& o : r.dump["objects"]) {
-        count += o["name"] == name && o["active"] == true ? 1 : 0;
-    }
-    return count;
-}
-
 /// The win menu's card (the first "Card" after "WinMenu" in tree order).
 nlohmann::json WinCard(const ReplayResult& r) {
     bool inWinMenu = false;
@@ -228,14 +220,14 @@ TEST(PlayerFlowReplay, TheFirstBoardShowsTheDragUntilATileLandsAndAWinCelebrates
     };
     {
         testsupport::TempDir dir;
-        EXPECT_EQ(ActiveNamed(at(9, dir.path()), "FirstDragGhost"), 1) << "before any drag";
+        EXPECT_EQ(ActiveNamed(at(9, dir.path()).dump, "FirstDragGhost"), 1) << "before any drag";
     }
     {
         testsupport::TempDir dir;
-        EXPECT_EQ(ActiveNamed(at(30, dir.path()), "FirstDragGhost"), 0)
+        EXPECT_EQ(ActiveNamed(at(30, dir.path()).dump, "FirstDragGhost"), 0)
             << "gone once the first tile is in its cell";
         const ReplayResult again = RunReplay(dir.path(), ReplayScript{}, 9, "--level '+1'");
-        EXPECT_EQ(ActiveNamed(again, "FirstDragGhost"), 0) << "and never shown again";
+        EXPECT_EQ(ActiveNamed(again.dump, "FirstDragGhost"), 0) << "and never shown again";
     }
 
     struct Moment {
@@ -258,7 +250,7 @@ TEST(PlayerFlowReplay, TheFirstBoardShowsTheDragUntilATileLandsAndAWinCelebrates
         testsupport::TempDir dir;
         const ReplayResult r = at(lastRelease + m.after, dir.path());
         EXPECT_EQ(r.dump["gameState"], m.state) << m.what;
-        EXPECT_EQ(ActiveNamed(r, "Spark"), m.sparks) << m.what;
+        EXPECT_EQ(ActiveNamed(r.dump, "Spark"), m.sparks) << m.what;
         EXPECT_EQ(WinCard(r)["active"], m.card) << m.what;
         if (m.after == 14) {
             entering = WinCard(r)["screenRect"];

@@ -56,6 +56,15 @@ private:
     std::vector<std::string> lines_;
 };
 
+/// How many objects of a scene dump named `name` are active.
+inline int ActiveNamed(const nlohmann::json& dump, const std::string& name) {
+    int count = 0;
+    for (const nlohmann::json& o : dump.value("objects", nlohmann::json::array())) {
+        count += o["name"] == name && o["active"] == true ? 1 : 0;
+    }
+    return count;
+}
+
 /// A rectangle of a scene dump, window points with y down.
 struct WindowRect {
     double x = 0, y = 0, w = 0, h = 0;
