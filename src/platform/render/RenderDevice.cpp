@@ -1,6 +1,23 @@
 #include "platform/render/RenderDevice.h"
 
+#include "platform/core/Log.h"
+
 namespace platform {
+
+namespace {
+
+constexpr int MAX_DRAW_ERROR_LINES = 8;
+
+}  // namespace
+
+void RenderDevice::DrawError(const std::string& message) {
+    if (drawErrors_ < MAX_DRAW_ERROR_LINES) {
+        LogError(message);
+    } else if (drawErrors_ == MAX_DRAW_ERROR_LINES) {
+        LogError("Further render errors are not logged");
+    }
+    ++drawErrors_;
+}
 
 QuadDraw QuadDraw::Rect(TextureId texture, glm::vec2 min, glm::vec2 max, Color tint,
                         glm::vec2 uvMin, glm::vec2 uvMax) {

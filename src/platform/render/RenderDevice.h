@@ -163,8 +163,15 @@ public:
 
 protected:
     RenderDevice() = default;
+    /// Logs a failed draw; per-frame calls that fail tend to fail every frame, so only the
+    /// first few are logged, then one line that says the rest are not.
+    void DrawError(const std::string& message);
+
     FrameStats stats_;
     std::uint64_t textureChanges_ = 0;
+
+private:
+    int drawErrors_ = 0;
 };
 
 }  // namespace platform

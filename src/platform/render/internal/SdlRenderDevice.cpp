@@ -10,9 +10,6 @@ namespace platform {
 
 namespace {
 
-// Per-frame calls that fail tend to fail every frame; a few lines say enough.
-constexpr int MAX_DRAW_ERROR_LINES = 8;
-
 SDL_Color ToSdl(Color c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
@@ -41,15 +38,6 @@ SdlRenderDevice::~SdlRenderDevice() {
         SDL_DestroyTexture(gradient_);
     }
     SDL_DestroyRenderer(renderer_);
-}
-
-void SdlRenderDevice::DrawError(const std::string& message) {
-    if (drawErrors_ < MAX_DRAW_ERROR_LINES) {
-        LogError(message);
-    } else if (drawErrors_ == MAX_DRAW_ERROR_LINES) {
-        LogError("Further render errors are not logged");
-    }
-    ++drawErrors_;
 }
 
 SDL_Texture* SdlRenderDevice::Lookup(TextureId id) const {

@@ -44,7 +44,6 @@ private:
     /// Call right before adding geometry that uses `texture` (index, 0 for none).
     void Begin(std::uint32_t texture);
     void DropBatch();
-    void DrawError(const std::string& message);
 
     SDL_Renderer* renderer_;
     Window* window_;                      // observed
@@ -60,8 +59,6 @@ private:
     SDL_Texture* gradient_ = nullptr;
     Color gradientTop_, gradientBottom_;
     int gradientHeight_ = 0;
-
-    int drawErrors_ = 0;
 };
 
 }  // namespace platform

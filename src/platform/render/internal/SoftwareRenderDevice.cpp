@@ -11,9 +11,6 @@ namespace platform {
 
 namespace {
 
-// Per-frame calls that fail tend to fail every frame; a few lines say enough.
-constexpr int MAX_DRAW_ERROR_LINES = 8;
-
 Pixel ToPixel(Color c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
@@ -31,15 +28,6 @@ SoftwareRenderDevice::SoftwareRenderDevice(std::unique_ptr<RasterTarget> target,
 }
 
 SoftwareRenderDevice::~SoftwareRenderDevice() = default;
-
-void SoftwareRenderDevice::DrawError(const std::string& message) {
-    if (drawErrors_ < MAX_DRAW_ERROR_LINES) {
-        LogError(message);
-    } else if (drawErrors_ == MAX_DRAW_ERROR_LINES) {
-        LogError("Further render errors are not logged");
-    }
-    ++drawErrors_;
-}
 
 float SoftwareRenderDevice::PixelDensity() const {
     if (window_ == nullptr) {

@@ -48,7 +48,6 @@ private:
     /// Counts batches as SDL's back end would: one per run of draws with one texture.
     void Begin(std::uint32_t texture);
     void StartFrame();
-    void DrawError(const std::string& message);
 
     std::unique_ptr<RasterTarget> target_;
     Window* window_;  // observed
@@ -61,7 +60,6 @@ private:
     bool frameOpen_ = false;          // cleared since the last Present
     std::optional<PixelRect> clip_;   // rows from the top
     std::vector<PixelRect> damaged_;  // what to show at Present; empty: the whole frame
-    int drawErrors_ = 0;
 };
 
 }  // namespace platform
