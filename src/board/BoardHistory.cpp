@@ -90,8 +90,7 @@ bool BoardHistory::Busy() const {
         return true;
     }
     for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (const auto* draggable = tile->GetComponent<SimpleDraggable>();
-            draggable != nullptr && draggable->dragging) {
+        if (SimpleDraggable::IsDragged(tile)) {
             return true;
         }
     }

@@ -12,6 +12,11 @@
 
 namespace sumcross {
 
+bool SimpleDraggable::IsDragged(const platform::SceneObject* tile) {
+    const auto* draggable = tile != nullptr ? tile->GetComponent<SimpleDraggable>() : nullptr;
+    return draggable != nullptr && draggable->dragging;
+}
+
 SimpleDraggable::SimpleDraggable() {
     ExposeMethod("OnEndRelease", &SimpleDraggable::OnEndRelease);
 }

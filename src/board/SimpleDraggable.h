@@ -42,6 +42,9 @@ public:
     /// Ends a move begun with StartMoving alone: link collider on, z = 0, body solid.
     void EndMoving();
 
+    /// `tile` (may be null) is being dragged now.
+    static bool IsDragged(const platform::SceneObject* tile);
+
     /// Pointer layer mask of the tiles' body colliders.
     static constexpr unsigned PICK_LAYER_MASK = TILE_LAYER_MASK;
     /// The tile animator's flag for being held (picked up).

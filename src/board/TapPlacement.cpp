@@ -39,11 +39,6 @@ bool Covers(const platform::SceneObject& o, glm::vec2 world) {
     return d.x <= half.x && d.y <= half.y;
 }
 
-bool Moving(const platform::SceneObject* tile) {
-    const auto* draggable = tile != nullptr ? tile->GetComponent<SimpleDraggable>() : nullptr;
-    return draggable != nullptr && draggable->dragging;
-}
-
 glm::ivec2 Grid(const PlaceHolder& cell) {
     const GridCell g = BoardHistory::CellOf(cell);
     return {g.x, g.y};
@@ -162,7 +157,9 @@ PlaceHolder* TapPlacement::CellAt(glm::vec2 world) {
 }
 
 void TapPlacement::Update() {
-    std::erase_if(flights_, [](const Flight& f) { return !f.tile || !Moving(f.tile.Get()); });
+    std::erase_if(flights_, [](const Flight& f) {
+        return !f.tile || !SimpleDraggable::IsDragged(f.tile.Get());
+    });
     if (platform::SceneObject* s = selected_.Get();
         s != nullptr && LinkageUtils::GetLinkedPlaceHolder(s) != nullptr) {
         Select(nullptr);  // placed by other means (a drag, a hint, an undo)
@@ -303,7 +300,8 @@ void TapPlacement::TypeSymbol(char symbol) {
     if (there == nullptr || there->MathSymbol != symbol) {
         platform::SceneObject* tile = nullptr;
         for (platform::SceneObject* t : LinkageUtils::FindMathObjectsForSymbol(symbol)) {
-            if (LinkageUtils::GetLinkedPlaceHolder(t) == nullptr && !Moving(t)) {
+            if (LinkageUtils::GetLinkedPlaceHolder(t) == nullptr &&
+                !SimpleDraggable::IsDragged(t)) {
                 tile = t;
                 break;
             }

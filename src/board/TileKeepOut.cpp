@@ -20,9 +20,8 @@ namespace {
 constexpr float GAP = 0.05f;
 
 bool AtRest(const platform::SceneObject& tile) {
-    const auto* drag = tile.GetComponent<SimpleDraggable>();
     const auto* math = tile.GetComponent<MathObject>();
-    return (drag == nullptr || !drag->dragging) && (math == nullptr || !math->linkedPlaceHolder);
+    return !SimpleDraggable::IsDragged(&tile) && (math == nullptr || !math->linkedPlaceHolder);
 }
 
 }  // namespace

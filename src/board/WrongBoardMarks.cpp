@@ -23,11 +23,6 @@ constexpr platform::Color WRONG_COLOR{0.86f, 0.12f, 0.1f, 1};
 constexpr float SHAKE_AMPLITUDE = 0.09f;  // world units, fading to 0
 constexpr float SHAKE_HERTZ = 12.0f;
 
-bool Moving(const platform::SceneObject* tile) {
-    const auto* drag = tile != nullptr ? tile->GetComponent<SimpleDraggable>() : nullptr;
-    return drag != nullptr && drag->dragging;
-}
-
 }  // namespace
 
 std::vector<platform::Ref<platform::SceneObject>> WrongBoardMarks::TilesOf(
@@ -114,7 +109,7 @@ void WrongBoardMarks::Update() {
                            TilesOf(engine->equations[m.equation]) != m.tiles ||
                            std::any_of(m.tiles.begin(), m.tiles.end(),
                                        [](const platform::Ref<platform::SceneObject>& t) {
-                                           return Moving(t.Get());
+                                           return SimpleDraggable::IsDragged(t.Get());
                                        });
         if (moved) {
             Unmark(i);
@@ -123,7 +118,7 @@ void WrongBoardMarks::Update() {
     std::vector<platform::Ref<platform::SceneObject>> board;
     for (const Equation& equation : engine->equations) {
         for (const platform::Ref<platform::SceneObject>& tile : TilesOf(equation)) {
-            if (!tile || Moving(tile.Get())) {
+            if (!tile || SimpleDraggable::IsDragged(tile.Get())) {
                 judged_.clear();  // not full: the next full board is judged afresh
                 return;
             }
