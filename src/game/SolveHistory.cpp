@@ -94,7 +94,8 @@ std::optional<SolveTotals> SolveTotals::FromJson(std::string_view text) {
         if (count < 0 || count > SolveRecord::MAX_COUNT) {
             return std::nullopt;
         }
-        FamilyTotals family{.solves = static_cast<int32_t>(count)};
+        FamilyTotals family;
+        family.solves = static_cast<int32_t>(count);
         if (const auto best = entry.find("best"); best != entry.end()) {
             if (!best->is_number_integer() || best->get<int64_t>() < 0 ||
                 best->get<int64_t>() > SolveRecord::MAX_TENTHS) {

@@ -22,7 +22,8 @@ std::string FormatPlayTime(int64_t tenths) {
 StatsSummary StatsSummary::Of(const PlayStats::Snapshot& stats, CivilDate today) {
     StatsSummary summary;
     for (const char* family : {"level", "daily", "endless"}) {
-        FamilySummary entry{.family = family};
+        FamilySummary entry;
+        entry.family = family;
         if (const auto it = stats.totals.families.find(family); it != stats.totals.families.end()) {
             entry.solves = it->second.solves;
             entry.bestTenths = it->second.bestTenths;
