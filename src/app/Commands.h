@@ -25,4 +25,9 @@ int RunPuzzlesCommand(const CommandArgs& args);
 /// cannot be read.
 int RunPrefsCommand(const CommandArgs& args);
 
+/// `stats [--data-dir DIR] [--today YYYY-MM-DD]`: one JSON line per stored solve, oldest first,
+/// then {"streak":n,"bestStreak":m} (the streak as it stands on that day, today by default).
+/// Opens the store read-only; damaged parts are named on stderr and the rest printed.
+int RunStatsCommand(const CommandArgs& args);
+
 }  // namespace sumcross

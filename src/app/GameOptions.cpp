@@ -15,6 +15,10 @@ const char* const GAME_OPTIONS_HELP =
     "  --size WxH\n      Window size in points, or the headless frame in pixels (540x960).\n"
     "  --data-dir DIR\n      Where progress and analytics are kept.\n"
     "  --level ID\n      Start in that level instead of the level map.\n"
+    "  --mode daily|endless:TIER\n      Start the daily board, or endless play at a tier (easy, "
+    "medium, "
+    "hard,\n      expert), instead of the level map.\n"
+    "  --today YYYY-MM-DD\n      The date for this run (the daily board, streaks, statistics).\n"
     "  --no-analytics\n      Send no analytics events.\n"
     "  --autoplay[=hints]\n      The game plays itself: drags tiles, or with =hints asks for hints "
     "only.\n"
@@ -176,6 +180,25 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
                 return fail(error);
             }
             o.level = *text;
+        } else if (name == "--mode") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            o.mode = PlayMode::Parse(*text);
+            if (!o.mode) {
+                return fail("--mode must be daily or endless:easy|medium|hard|expert, not \"" +
+                            *text + "\"");
+            }
+        } else if (name == "--today") {
+            const auto text = value();
+            if (!text) {
+                return fail(error);
+            }
+            o.today = ParseCivilDate(*text);
+            if (!o.today) {
+                return fail("--today needs a date YYYY-MM-DD, not \"" + *text + "\"");
+            }
         } else if (name == "--renderer") {
             const auto text = value();
             if (!text) {
@@ -234,6 +257,9 @@ platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& a
         } else {
             return fail("unknown option \"" + std::string(name) + "\"");
         }
+    }
+    if (o.level && o.mode) {
+        return fail("--level and --mode each start a board; give one of them");
     }
     return o;
 }

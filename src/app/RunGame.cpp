@@ -16,6 +16,7 @@
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/ModeManager.h"
 #include "game/Theme.h"
 #include "platform/Host.h"
 #include "platform/core/Log.h"
@@ -149,8 +150,11 @@ int RunGame(const GameOptions& options) {
         });
     }
 
+    ModeManager::OverrideToday(options.today);
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
+    } else if (options.mode) {
+        ModeManager::Load(*options.mode);
     } else {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }

@@ -26,6 +26,9 @@ const Command COMMANDS[] = {
     {"prefs", "[--data-dir DIR]",
      "Print every stored preference, one JSON object per line, sorted by key.",
      sumcross::RunPrefsCommand},
+    {"stats", "[--data-dir DIR] [--today YYYY-MM-DD]",
+     "Print every stored solve, one JSON object per line, then the daily streak.",
+     sumcross::RunStatsCommand},
 };
 
 void PrintHelp() {

@@ -10,7 +10,7 @@
 #include "board/SimpleDraggable.h"
 #include "board/TileMoves.h"
 #include "game/BoardPlacement.h"
-#include "game/UserData.h"
+#include "game/PlayedBoard.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -33,8 +33,7 @@ std::vector<PlaceHolder*> CellsOf(const std::vector<Equation>& equations) {
 }
 
 std::vector<std::string> StoredBoard() {
-    std::optional<GameSave> save = UserData::GetGameSave();
-    return save && save->equationStrings ? *save->equationStrings : std::vector<std::string>{};
+    return PlayedBoard::Solution().value_or(std::vector<std::string>{});
 }
 
 }  // namespace

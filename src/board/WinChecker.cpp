@@ -1,14 +1,20 @@
 #include "board/WinChecker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
+#include "board/PlayClock.h"
 #include "game/BoardPlacement.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
+#include "game/ModeManager.h"
+#include "game/PlayStats.h"
+#include "game/PlayedBoard.h"
 #include "game/UserData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -46,12 +52,50 @@ void WinChecker::Update() {
         }
     }
     engine->SetGameState(GameState::Win);
-    // The count stops at the largest 32-bit value instead of wrapping round and locking the
-    // level again.
-    const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());
-    UserData::SetLevelWins(wins < std::numeric_limits<int32_t>::max() ? wins + 1 : wins);
-    UiUtils::UpdateLevelProgress();
+    if (PlayedBoard::Mode() == nullptr) {
+        // The count stops at the largest 32-bit value instead of wrapping round and locking the
+        // level again.
+        const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());
+        UserData::SetLevelWins(wins < std::numeric_limits<int32_t>::max() ? wins + 1 : wins);
+        UiUtils::UpdateLevelProgress();
+    }
+    RecordSolve(engine->tally);
     Invoke("OnWin", ON_WIN_DELAY);
+}
+
+void WinChecker::RecordSolve(const PlayTally& tally) {
+    SolveRecord solve;
+    solve.date = FormatCivilDate(ModeManager::Today());
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        solve.mode = mode->mode.Name();
+        if (mode->mode.daily) {
+            solve.date = FormatCivilDate(mode->date);
+        }
+    } else {
+        solve.mode = "level";
+        const LevelDef* level = LevelManager::currentLevel;
+        solve.level = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
+    }
+    solve.tenths = std::min<int64_t>(std::llround(tally.seconds * 10), SolveRecord::MAX_TENTHS);
+    solve.moves = std::min(tally.moves, SolveRecord::MAX_COUNT);
+    solve.hints = std::min(tally.hints, SolveRecord::MAX_COUNT);
+    PlayStats::Record(solve);
+}
+
+void WinChecker::OnModeWin(const ModeBoard& board) {
+    BoardPlacement::Delete();
+    UserData::SetModeText(board.mode.Name(), PlayClock::TALLY_PART, "");
+    if (board.mode.daily) {
+        platform::Analytics::CustomEvent("DailyCompleted", {{"date", FormatCivilDate(board.date)}});
+        if (auto* menus = platform::SceneManager::ActiveScene().FindObjectOfType<MenuManager>()) {
+            menus->ShowDailyWinMenu();
+        }
+        return;
+    }
+    platform::Analytics::CustomEvent(
+        "EndlessCompleted",
+        {{"tier", std::string(TierName(board.tier))}, {"seed", std::to_string(board.seed)}});
+    ModeManager::LoadNextEndless();
 }
 
 bool WinChecker::IsWin() {
@@ -107,6 +151,10 @@ bool WinChecker::ComputeMath(const std::string& mathString) {
 }
 
 void WinChecker::OnWin() {
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        OnModeWin(*mode);
+        return;
+    }
     const LevelDef* level = LevelManager::currentLevel;
     UserData::SetGameSave(std::nullopt);
     BoardPlacement::Delete();  // the placement goes with the save it belongs to

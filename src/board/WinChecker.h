@@ -3,6 +3,10 @@
 // and the tiles of each correct equation with the correct colour; when every equation is filled
 // and true it runs the win (hint off, jingle, state Win, one more win stored, progress bar) and,
 // 0.2 s of game time later, OnWin (save deleted, analytics, next puzzle or the win menu).
+// Every win is recorded in the statistics at once. A mode board (daily, endless) touches no
+// level key: its win deletes the mode's placement, sends its own event ("DailyCompleted" with
+// "date", "EndlessCompleted" with "tier" and "seed") and shows the daily card or plays the
+// tier's next board.
 
 #include <string>
 #include <vector>
@@ -17,6 +21,8 @@ class SceneObject;
 }
 
 namespace sumcross {
+
+struct ModeBoard;
 
 class WinChecker : public platform::Component {
 public:
@@ -48,6 +54,11 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    /// The statistics' record of this win, durable on return.
+    static void RecordSolve(const PlayTally& tally);
+    static void OnModeWin(const ModeBoard& board);
 };
 
 }  // namespace sumcross

@@ -6,12 +6,14 @@
 
 #include "board/CameraRefit.h"
 #include "board/MathLoader.h"
+#include "board/PlayClock.h"
 #include "board/SceneLoader.h"
 #include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
+#include "content/DailyWinCard.h"
 #include "content/FirstDragHint.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
@@ -54,11 +56,14 @@ constexpr float EDGE = 32;
 constexpr float TOP_BUTTON = 64;
 constexpr float HINT_BUTTON_SIZE = 84;
 constexpr float LEVEL_LABEL_WIDTH = 120;
+// Between the label and pause on the narrowest layout (420 points less both).
+constexpr float MODE_CAPTION_WIDTH = 200;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
 constexpr float WIN_SLIDE_SECONDS = 0.3f;
 constexpr float WIN_CARD_HEIGHT = 300;
+constexpr float DAILY_CARD_HEIGHT = 400;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
@@ -213,6 +218,15 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
+    // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
+    SceneObject* caption = Widget(scene, UiUtils::MODE_CAPTION, canvas);
+    caption->GetComponent<platform::UiElement>()->Place({0.5f, 1}, {0, -EDGE - TOP_BUTTON / 2},
+                                                        {MODE_CAPTION_WIDTH, TOP_BUTTON});
+    caption->GetComponent<platform::UiElement>()->pivot = {0.5f, 0.5f};
+    auto* captionText = caption->AddComponent<platform::UiLabel>();
+    captionText->fontSize = 26;
+    captionText->color = HUD_TEXT;
+
     SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
@@ -259,9 +273,9 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
 }
 
 /// The win card sits low and the dim is light, so the green board stays in view above it.
-void LeaveTheBoardInView(const Menu& win) {
+void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
     if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, cardHeight});
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
@@ -294,6 +308,34 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->map = &map->Object();
     arrange->primary = PRIMARY;
     arrange->onPrimary = ON_PRIMARY;
+}
+
+/// The daily board's card: time, hints and streak over Share and Map, low like the win card.
+void BuildDailyWinMenu(Scene& scene, SceneObject* parent, MenuManager* manager) {
+    const Ref<MenuManager> menus = manager;
+    Menu daily = MakeMenu(scene, parent, "DailyWinMenu", "Daily solved!", DAILY_CARD_HEIGHT);
+    daily.menu->cancellable = false;
+    LeaveTheBoardInView(daily, DAILY_CARD_HEIGHT);
+    auto* card = daily.menu->modalScreen->AddComponent<DailyWinCard>();
+    const auto line = [&](const char* name, float y) {
+        SceneObject* row = Placed(scene, name, daily.card, {0.5f, 1}, {0, y}, {360, 40});
+        return Label(scene, "Text", row, "", 28, MENU_TEXT);
+    };
+    card->time = line("DailyTime", -96);
+    card->hints = line("DailyHints", -136);
+    card->streak = line("DailyStreak", -176);
+    const Ref<DailyWinCard> cardRef = card;
+    TextButton(scene, "ShareButton", daily.card, -64, true, "Share", [cardRef] {
+        if (DailyWinCard* c = cardRef.Get()) {
+            c->Share();
+        }
+    });
+    TextButton(scene, "DailyMapButton", daily.card, -140, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+    manager->DailyWinMenu = &daily.menu->Object();
 }
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
@@ -338,6 +380,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     BuildWinButtons(scene, win, menus);
     LeaveTheBoardInView(win);
 
+    BuildDailyWinMenu(scene, parent, manager);
+
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
     TextButton(scene, "HintCancelButton", hint.card, -60, false, "Cancel", [hintMenu] {
@@ -375,6 +419,7 @@ void BuildPuzzleScene(Scene& scene) {
     engine->AddComponent<CameraRefit>();
     engine->AddComponent<WinCelebration>();
     engine->AddComponent<FirstDragHint>();
+    engine->AddComponent<PlayClock>();
     auto* menus = engine->AddComponent<MenuManager>();
     engine->AddComponent<BackOpensPause>();
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "game/PlayedBoard.h"
 #include "game/UserData.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -87,7 +88,7 @@ std::optional<std::pair<std::vector<std::string>, SymbolMap>> BoardPlacement::Fr
 }
 
 void BoardPlacement::Store(const std::vector<std::string>& board, const SymbolMap& cells) {
-    const std::string key = Key(UserData::GetCurrentLevel());
+    const std::string key = PlayedBoard::PlacementKey();
     if (cells.Empty()) {
         platform::PlayerPrefs::DeleteKey(key);
     } else {
@@ -97,19 +98,19 @@ void BoardPlacement::Store(const std::vector<std::string>& board, const SymbolMa
 }
 
 void BoardPlacement::Delete() {
-    platform::PlayerPrefs::DeleteKey(Key(UserData::GetCurrentLevel()));
+    platform::PlayerPrefs::DeleteKey(PlayedBoard::PlacementKey());
     platform::PlayerPrefs::Flush();
 }
 
 std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
                                               const std::vector<std::string>& board) {
-    const std::string levelId = UserData::GetCurrentLevel();
-    const std::string text = platform::PlayerPrefs::GetString(Key(levelId), "");
+    const std::string text = platform::PlayerPrefs::GetString(PlayedBoard::PlacementKey(), "");
     if (text.empty()) {
         return std::nullopt;
     }
-    auto ignore = [&levelId](const std::string& why) {
-        platform::LogWarning("Stored placement of level " + levelId + " is ignored: " + why);
+    auto ignore = [](const std::string& why) {
+        platform::LogWarning("Stored placement of " + PlayedBoard::Description() +
+                             " is ignored: " + why);
         return std::nullopt;
     };
     std::string error;
