@@ -8,7 +8,9 @@
 #include "content/GlobeSymbolFacing.h"
 #include "content/LockedNodeFeedback.h"
 #include "content/MapToast.h"
+#include "content/ModeEntries.h"
 #include "content/PlayButtonCaption.h"
+#include "content/StatsCard.h"
 #include "content/ThemeContent.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
@@ -68,6 +70,11 @@ constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
 // Dialogs look the same in both scenes: the puzzle's teal buttons and its dark text.
 constexpr Color DIALOG_PRIMARY{0.13f, 0.55f, 0.6f, 1};
 constexpr Color DIALOG_TEXT{0.15f, 0.2f, 0.25f, 1};
+
+// The top bar's title span: clear of the two mode buttons on the left and of the theme switch
+// on the right (points).
+constexpr float TITLE_LEFT = MODE_BUTTON_INSET * 2.5f + 2 * MODE_BUTTON_SIZE;
+constexpr float TITLE_RIGHT = 40 + 64 + 8;
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -274,6 +281,34 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     screen->Object().SetActive(false);
 }
 
+struct MapDialog {
+    ModalMenu* menu = nullptr;
+    SceneObject* card = nullptr;
+};
+
+/// A dialog over the map: the dim layer and a card with its title, fading and growing in.
+MapDialog BuildDialog(Scene& scene, SceneObject* canvas, const char* name, const char* title,
+                      glm::vec2 cardSize) {
+    platform::UiElement* holder = Widget(scene, name, canvas);
+    holder->Stretch();
+    auto* menu = holder->Object().AddComponent<ModalMenu>();
+    platform::UiElement* screen = Widget(scene, "Screen", &holder->Object());
+    screen->Stretch();
+    screen->Object().AddComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.5f};
+    menu->modalScreen = &screen->Object();
+    platform::UiElement* card = Widget(scene, "Card", &screen->Object());
+    card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
+    card->Object().AddComponent<platform::UiImage>()->sprite = "card";
+    platform::UiElement* heading = Widget(scene, "Title", &card->Object());
+    heading->Place({0.5f, 1}, {0, -14}, {cardSize.x - 40, 44});
+    Label(scene, "Text", &heading->Object(), title, 32, DIALOG_TEXT);
+    auto* appear = screen->Object().AddComponent<platform::Animator>();
+    appear->useUnscaledTime = true;
+    appear->SetController(MenuAppear());
+    screen->Object().SetActive(false);
+    return {menu, &card->Object()};
+}
+
 /// The map's one-line messages, just above the bottom bar.
 void BuildToast(Scene& scene, SceneObject* canvas) {
     platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
@@ -343,7 +378,14 @@ void BuildMap(Scene& scene) {
     top->pivot = {0.5f, 1};
     top->size = {0, MapLook::TOP_BAR_POINTS};
     top->Object().AddComponent<platform::UiImage>()->color = BAR;
-    Label(scene, "Title", &top->Object(), "Sumcross", 46, Color::White());
+    // The title keeps to the span between the daily and statistics buttons and the theme
+    // switch.
+    platform::UiElement* title = Widget(scene, "TitleSpan", &top->Object());
+    title->anchorMin = {0, 0};
+    title->anchorMax = {1, 1};
+    title->size = {-(TITLE_LEFT + TITLE_RIGHT), 0};
+    title->offset = {(TITLE_LEFT - TITLE_RIGHT) / 2, 0};
+    Label(scene, "Title", &title->Object(), "Sumcross", 32, Color::White());
 
     platform::UiElement* bottom = Widget(scene, "BottomBar", &canvas->Object());
     bottom->anchorMin = {0, 0};
@@ -358,6 +400,14 @@ void BuildMap(Scene& scene) {
     BuildToast(scene, &canvas->Object());
 
     BuildQuitMenu(scene, &canvas->Object());
+    const MapDialog endless =
+        BuildDialog(scene, &canvas->Object(), "EndlessMenu", "Endless", {320, 420});
+    BuildEndlessChoices(scene, endless.card, endless.menu);
+    BuildEndlessButton(scene, &bottom->Object(), endless.menu);
+    const MapDialog stats = BuildDialog(scene, &canvas->Object(), "StatsMenu", "Statistics",
+                                        {400, StatsCard::CARD_HEIGHT});
+    BuildStatsContent(scene, stats.card, stats.menu);
+    BuildDailyAndStatsButtons(scene, &top->Object(), stats.menu);
     AddThemeToMap(scene);
 }
 
