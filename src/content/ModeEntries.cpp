@@ -73,7 +73,7 @@ platform::UiButton* DialogButton(Scene& scene, const std::string& name, SceneObj
 void ChartIcon(Scene& scene, SceneObject* button) {
     constexpr float HEIGHTS[] = {14, 24, 34};
     for (int i = 0; i < 3; ++i) {
-        SceneObject* bar = Placed(scene, "Bar" + std::to_string(i), button, {0.5f, 0},
+        SceneObject* bar = Placed(scene, "IconBar" + std::to_string(i), button, {0.5f, 0},
                                   {static_cast<float>(i - 1) * 12, 15}, {8, HEIGHTS[i]});
         auto* face = bar->AddComponent<platform::UiImage>();
         face->sprite = "square";

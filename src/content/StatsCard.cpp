@@ -46,7 +46,7 @@ std::string Time(const std::optional<int64_t>& tenths) {
 platform::UiLabel* Line(Scene& scene, const std::string& name, SceneObject* parent,
                         glm::vec2 offset, glm::vec2 size, float fontSize, Color color) {
     SceneObject* o = Placed(scene, name, parent, {0.5f, 1}, offset, size);
-    return Label(scene, "Text", o, "", fontSize, color);
+    return Label(scene, name + "Text", o, "", fontSize, color);
 }
 
 }  // namespace
@@ -65,10 +65,11 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
         SceneObject* column = Placed(scene, std::string("Stats") + FAMILY_TITLES[i], card,
                                      {0.5f, 1}, {x, -NUMBERS_TOP}, {120, 100});
         Column& c = stats->columns_[i];
-        Line(scene, "Title", column, {0, 0}, {120, 22}, 18, TEXT)->SetText(FAMILY_TITLES[i]);
-        c.solves = Line(scene, "Solves", column, {0, -22}, {120, 44}, 40, PRIMARY);
-        c.best = Line(scene, "Best", column, {0, -66}, {120, 18}, 15, TEXT);
-        c.median = Line(scene, "Median", column, {0, -84}, {120, 18}, 15, TEXT);
+        const std::string family = FAMILY_TITLES[i];
+        Line(scene, family + "Title", column, {0, 0}, {120, 22}, 18, TEXT)->SetText(family);
+        c.solves = Line(scene, family + "Solves", column, {0, -22}, {120, 44}, 40, PRIMARY);
+        c.best = Line(scene, family + "Best", column, {0, -66}, {120, 18}, 15, TEXT);
+        c.median = Line(scene, family + "Median", column, {0, -84}, {120, 18}, 15, TEXT);
     }
     stats->streak_ = Line(scene, "StatsStreak", card, {0, -STREAK_TOP}, {360, 32}, 24, TEXT);
 
@@ -98,7 +99,7 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
         SceneObject* day = Placed(scene, "Day" + std::to_string(cell), card, {0.5f, 1}, {x, y},
                                   {DAY_PITCH - 2, DAY_PITCH - 2});
         stats->marks_[cell] = Icon(scene, "Mark", day, "circle", 0, PRIMARY);
-        stats->days_[cell] = Label(scene, "Text", day, "", 15, TEXT);
+        stats->days_[cell] = Label(scene, "Day" + std::to_string(cell) + "Text", day, "", 15, TEXT);
     }
     return stats;
 }
