@@ -52,6 +52,10 @@ std::filesystem::path SpriteCacheFile(const platform::Result<std::filesystem::pa
 
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
+    if (options.level && options.mode) {
+        std::fprintf(stderr, "sumcross: --level and --mode each start a board; give one of them\n");
+        return EXIT_USAGE;
+    }
     if (options.level) {
         level = LevelsData::GetLevelById(*options.level);
         if (level == nullptr) {

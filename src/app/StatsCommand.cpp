@@ -16,6 +16,8 @@ namespace sumcross {
 namespace {
 
 constexpr const char* USAGE = "usage: sumcross stats [--data-dir DIR] [--today YYYY-MM-DD]";
+constexpr OptionSpec OPTIONS[] = {{"--data-dir", OptionValue::Required, "DIR"},
+                                  {"--today", OptionValue::Required, "YYYY-MM-DD"}};
 
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -24,8 +26,9 @@ void PrintLine(const std::string& line) {
 
 }  // namespace
 
+constinit const std::span<const OptionSpec> STATS_OPTIONS = OPTIONS;
+
 int RunStatsCommand(const CommandArgs& args) {
-    static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}, {"--today", true}};
     const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
     std::string problem = parsed.error();
     if (parsed && !parsed->Positionals().empty()) {
