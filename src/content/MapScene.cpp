@@ -292,16 +292,20 @@ MapDialog BuildDialog(Scene& scene, SceneObject* canvas, const char* name, const
     platform::UiElement* holder = Widget(scene, name, canvas);
     holder->Stretch();
     auto* menu = holder->Object().AddComponent<ModalMenu>();
-    platform::UiElement* screen = Widget(scene, "Screen", &holder->Object());
+    platform::UiElement* screen =
+        Widget(scene, (std::string(name) + "Screen").c_str(), &holder->Object());
     screen->Stretch();
     screen->Object().AddComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.5f};
     menu->modalScreen = &screen->Object();
-    platform::UiElement* card = Widget(scene, "Card", &screen->Object());
+    platform::UiElement* card =
+        Widget(scene, (std::string(name) + "Card").c_str(), &screen->Object());
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
     card->Object().AddComponent<platform::UiImage>()->sprite = "card";
-    platform::UiElement* heading = Widget(scene, "Title", &card->Object());
+    platform::UiElement* heading =
+        Widget(scene, (std::string(name) + "Title").c_str(), &card->Object());
     heading->Place({0.5f, 1}, {0, -14}, {cardSize.x - 40, 44});
-    Label(scene, "Text", &heading->Object(), title, 32, DIALOG_TEXT);
+    Label(scene, (std::string(name) + "TitleText").c_str(), &heading->Object(), title, 32,
+          DIALOG_TEXT);
     auto* appear = screen->Object().AddComponent<platform::Animator>();
     appear->useUnscaledTime = true;
     appear->SetController(MenuAppear());
@@ -385,7 +389,7 @@ void BuildMap(Scene& scene) {
     title->anchorMax = {1, 1};
     title->size = {-(TITLE_LEFT + TITLE_RIGHT), 0};
     title->offset = {(TITLE_LEFT - TITLE_RIGHT) / 2, 0};
-    Label(scene, "Title", &title->Object(), "Sumcross", 32, Color::White());
+    Label(scene, "Title", &title->Object(), "Sumcross", 28, Color::White());
 
     platform::UiElement* bottom = Widget(scene, "BottomBar", &canvas->Object());
     bottom->anchorMin = {0, 0};

@@ -65,7 +65,7 @@ platform::UiButton* DialogButton(Scene& scene, const std::string& name, SceneObj
     platform::UiButton* button =
         Button(scene, name, card, {0.5f, 1}, {0, y}, {DIALOG_BUTTON_WIDTH, DIALOG_BUTTON_HEIGHT},
                primary ? "button" : "buttonOutline", PRIMARY);
-    Label(scene, "Caption", &button->Object(), caption, 28, primary ? ON_PRIMARY : PRIMARY);
+    Label(scene, name + "Caption", &button->Object(), caption, 28, primary ? ON_PRIMARY : PRIMARY);
     return button;
 }
 
@@ -89,10 +89,10 @@ void BuildDailyAndStatsButtons(Scene& scene, SceneObject* topBar, ModalMenu* sta
     platform::UiButton* daily =
         Button(scene, "DailyButton", topBar, {0, 0.5f}, {MODE_BUTTON_INSET, 0}, size,
                "buttonOutline", BAR_INK, UnlessDialogOpen([] { ModeManager::LoadDaily(); }));
-    SceneObject* star = Placed(scene, "Star", &daily->Object(), {0.5f, 1}, {0, -4}, {56, 32});
-    Label(scene, "Text", star, "\u2605", 28, BAR_INK);
-    SceneObject* word = Placed(scene, "Word", &daily->Object(), {0.5f, 0}, {0, 6}, {60, 22});
-    Label(scene, "Text", word, "Daily", 16, BAR_INK);
+    SceneObject* star = Placed(scene, "DailyStar", &daily->Object(), {0.5f, 1}, {0, -4}, {56, 32});
+    Label(scene, "DailyStarText", star, "\u2605", 28, BAR_INK);
+    SceneObject* word = Placed(scene, "DailyWord", &daily->Object(), {0.5f, 0}, {0, 6}, {60, 22});
+    Label(scene, "DailyWordText", word, "Daily", 16, BAR_INK);
 
     platform::UiButton* chart = Button(scene, "StatsButton", topBar, {0, 0.5f},
                                        {MODE_BUTTON_INSET * 1.5f + MODE_BUTTON_SIZE, 0}, size,
@@ -104,7 +104,7 @@ void BuildEndlessButton(Scene& scene, SceneObject* bottomBar, ModalMenu* endless
     platform::UiButton* button =
         Button(scene, "EndlessButton", bottomBar, {1, 0.5f}, {-MODE_BUTTON_INSET * 0.75f, 0},
                {MODE_BUTTON_SIZE, MODE_BUTTON_SIZE}, "buttonOutline", BAR_INK, Shows(endless));
-    Label(scene, "Caption", &button->Object(), "\u221e", 44, BAR_INK);
+    Label(scene, "EndlessButtonCaption", &button->Object(), "\u221e", 44, BAR_INK);
     const LevelDef* opener = LevelsData::GetLevelById(ENDLESS_OPENED_BY);
     button->Object().SetActive(opener != nullptr && LevelManager::IsCompleted(*opener));
 }
@@ -134,7 +134,7 @@ void BuildStatsContent(Scene& scene, SceneObject* card, ModalMenu* stats) {
     Button(scene, "StatsCloseButton", card, {0.5f, 0}, {0, 14}, {DIALOG_BUTTON_WIDTH, 56},
            "buttonOutline", PRIMARY, Closes(stats));
     if (SceneObject* close = card->FindChild("StatsCloseButton")) {
-        Label(scene, "Caption", close, "Close", 26, PRIMARY);
+        Label(scene, "StatsCloseButtonCaption", close, "Close", 26, PRIMARY);
     }
 }
 
