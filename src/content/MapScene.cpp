@@ -298,7 +298,7 @@ MapDialog BuildDialog(Scene& scene, SceneObject* canvas, const char* name, const
     screen->Object().AddComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.5f};
     menu->modalScreen = &screen->Object();
     platform::UiElement* card =
-        Widget(scene, (std::string(name) + "Card").c_str(), &screen->Object());
+        Widget(scene, "Card", &screen->Object());
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
     card->Object().AddComponent<platform::UiImage>()->sprite = "card";
     platform::UiElement* heading =

@@ -24,7 +24,6 @@ using platform::SceneObject;
 // The dialogs' colours (the theme gives each its dark variant).
 constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
 constexpr Color TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
 constexpr const char* FAMILY_TITLES[] = {"Levels", "Daily", "Endless"};
 constexpr const char* MONTHS[] = {"January",   "February", "March",    "April",
@@ -98,7 +97,8 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
         const float y = -CALENDAR_TOP - static_cast<float>(cell / 7) * DAY_PITCH;
         SceneObject* day = Placed(scene, "Day" + std::to_string(cell), card, {0.5f, 1}, {x, y},
                                   {DAY_PITCH - 2, DAY_PITCH - 2});
-        stats->marks_[cell] = Icon(scene, "Mark", day, "circle", 0, PRIMARY);
+        // A ring round the day's number: readable over the card in both looks and in grey.
+        stats->marks_[cell] = Icon(scene, "Mark", day, "ring", -2, PRIMARY);
         stats->days_[cell] = Label(scene, "Day" + std::to_string(cell) + "Text", day, "", 15, TEXT);
     }
     return stats;
@@ -153,7 +153,6 @@ void StatsCard::Fill(const StatsSummary& summary) {
                                                  day) != summary.dailyDaysThisMonth.end();
         if (auto* l = days_[cell].Get()) {
             l->SetText(inMonth ? std::to_string(day) : "");
-            l->color = solved ? ON_PRIMARY : TEXT;
         }
         if (auto* mark = marks_[cell].Get()) {
             mark->Object().SetActive(solved);

@@ -37,7 +37,8 @@ PlayStats::Snapshot PlayStats::Read(const std::function<std::string(std::string_
 
     const std::string streak = get(UserData::STREAK_KEY);
     const std::optional<DailyStreak> readStreak =
-        streak.empty() ? std::optional<DailyStreak>(DailyStreak{}) : DailyStreak::FromJson(streak);
+        streak.empty() ? std::optional<DailyStreak>(DailyStreak::FromRecords(snapshot.solves))
+                       : DailyStreak::FromJson(streak);
     if (readStreak) {
         snapshot.streak = *readStreak;
     } else {
