@@ -321,6 +321,7 @@ bool Host::RunFrame() {
         recorder_->Record(frame, seconds, input);
     }
     engine_->RunFrame(seconds, input);
+    audio_->Update();  // a device whose last sound has been heard closes: no wake-ups at rest
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();

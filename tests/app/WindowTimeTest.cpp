@@ -122,10 +122,14 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
         // The process started after the clock here did and ended after the signal.
         EXPECT_LE(real, run.wallSeconds + 10);
         EXPECT_GE(real, run.wallSeconds - 0.5);
-        EXPECT_NEAR(game, real, 0.05 * real) << run.log;
         std::printf("signal %d: game %.3f s, real %.3f s, %d frames\n", c.signal, game, real,
                     run.dump["frame"].get<int>());
+        EXPECT_GT(game, 0);
+        EXPECT_LE(game, real);
         if (c.seconds > 5) {
+            // Real time also holds the start before the first frame, a fixed part that a long
+            // idle makes small.
+            EXPECT_NEAR(game, real, 0.05 * real) << run.log;
             // It slept at rest: far fewer frames than 60 a second.
             EXPECT_LT(run.dump["frame"].get<double>(), 20 * real) << run.log;
         }
