@@ -19,6 +19,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double SANITIZED_START_SECONDS = 1.5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double SANITIZED_START_SECONDS = 1.5;
+#else
+constexpr double SANITIZED_START_SECONDS = 0;
+#endif
+#else
+constexpr double SANITIZED_START_SECONDS = 0;
+#endif
+
 // An X server on a display it picks itself (-displayfd), for as long as the object lives.
 class Xvfb {
 public:
@@ -127,9 +139,10 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
         EXPECT_GT(game, 0);
         EXPECT_LE(game, real);
         if (c.seconds > 5) {
-            // Real time also holds the start before the first frame, a fixed part that a long
-            // idle makes small.
-            EXPECT_NEAR(game, real, 0.05 * real) << run.log;
+            // Real time also holds the start before the first frame and the entry's busy frames
+            // (each passes at most Host::MaxFrameSeconds), a fixed part that a long idle makes
+            // small; the sanitizers make it several times longer.
+            EXPECT_NEAR(game, real, 0.05 * real + SANITIZED_START_SECONDS) << run.log;
             // It slept at rest: far fewer frames than 60 a second.
             EXPECT_LT(run.dump["frame"].get<double>(), 20 * real) << run.log;
         }
