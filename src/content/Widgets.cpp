@@ -1,4 +1,3 @@
-// Stand-in for the shared widget toolkit until it lands; replaced by the shared one at merge.
 #include "content/Widgets.h"
 
 #include "platform/audio/Audio.h"
@@ -11,6 +10,13 @@
 #include "platform/ui/UiLabel.h"
 
 namespace sumcross::content {
+
+namespace {
+
+constexpr const char* BUTTON_CLIP = "button";
+constexpr float BUTTON_VOLUME = 0.5f;
+
+}  // namespace
 
 platform::SceneObject* Widget(platform::Scene& scene, const std::string& name,
                               platform::SceneObject* parent) {
@@ -34,14 +40,19 @@ platform::SceneObject* Stretched(platform::Scene& scene, const std::string& name
     return o;
 }
 
-platform::UiLabel* Label(platform::Scene& scene, const std::string& name,
-                         platform::SceneObject* parent, const std::string& text, float fontSize,
-                         platform::Color color) {
-    auto* label = Stretched(scene, name, parent)->AddComponent<platform::UiLabel>();
+platform::UiLabel* AddLabel(platform::SceneObject& widget, const std::string& text, float fontSize,
+                            platform::Color color) {
+    auto* label = widget.AddComponent<platform::UiLabel>();
     label->text = text;
     label->fontSize = fontSize;
     label->color = color;
     return label;
+}
+
+platform::UiLabel* Label(platform::Scene& scene, const std::string& name,
+                         platform::SceneObject* parent, const std::string& text, float fontSize,
+                         platform::Color color) {
+    return AddLabel(*Stretched(scene, name, parent), text, fontSize, color);
 }
 
 platform::UiImage* Icon(platform::Scene& scene, const std::string& name,
@@ -71,7 +82,7 @@ platform::UiButton* Button(platform::Scene& scene, const std::string& name,
 }
 
 void PlayButtonSound() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
+    platform::Audio::Play(BUTTON_CLIP, BUTTON_VOLUME, platform::AudioMixer::MASTER_GROUP);
 }
 
 }  // namespace sumcross::content

@@ -34,6 +34,10 @@ platform::SceneObject* Placed(platform::Scene& scene, const std::string& name,
 platform::SceneObject* Stretched(platform::Scene& scene, const std::string& name,
                                  platform::SceneObject* parent, float inset = 0);
 
+/// A label on a widget that has none yet, centred in it.
+platform::UiLabel* AddLabel(platform::SceneObject& widget, const std::string& text, float fontSize,
+                            platform::Color color);
+
 /// A label over the whole of `parent`, centred.
 platform::UiLabel* Label(platform::Scene& scene, const std::string& name,
                          platform::SceneObject* parent, const std::string& text, float fontSize,
