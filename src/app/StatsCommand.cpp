@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/CommandStore.h"
 #include "app/Commands.h"
 #include "game/ModeManager.h"
 #include "game/PlayStats.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace sumcross {
@@ -47,25 +47,14 @@ int RunStatsCommand(const CommandArgs& args) {
         std::fprintf(stderr, "sumcross stats: %s\n%s\n", problem.c_str(), USAGE);
         return EXIT_USAGE;
     }
-    std::optional<std::filesystem::path> dataDir;
-    if (const std::optional<std::string> dir = parsed->Last("--data-dir")) {
-        dataDir = *dir;
-    }
-    const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
-    if (!dir) {
-        std::fprintf(stderr, "sumcross stats: %s\n", dir.error().c_str());
+    std::unique_ptr<platform::PreferenceStore> store;
+    if (const std::string problem = OpenCommandStore(*parsed, store); !problem.empty()) {
+        std::fprintf(stderr, "sumcross stats: %s\n", problem.c_str());
         return 1;
     }
     PlayStats::Snapshot stats;
-    const std::filesystem::path file = *dir / platform::PreferenceStore::FILE_NAME;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (store != nullptr) {
         // Read-only: a damaged history is reported, and set aside by the game's next start.
-        const auto store = platform::PreferenceStore::OpenReadOnly(file);
-        if (!store) {
-            std::fprintf(stderr, "sumcross stats: %s\n", store.error().c_str());
-            return 1;
-        }
         stats =
             PlayStats::Read([&store](std::string_view key) { return store->GetString(key, ""); });
         for (const std::string& warning : stats.warnings) {

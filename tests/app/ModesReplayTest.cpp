@@ -97,25 +97,12 @@ void ExpectBoardOnScreen(const ReplayResult& r, const Solution& solution, const 
 /// first `limit` of them), starting at `frame` (which ends past the last drag).
 void SolveByDrags(ReplayScript& script, const ReplayResult& look, const Solution& solution,
                   int& frame, size_t limit = SIZE_MAX) {
-    std::vector<bool> used(look.dump["tiles"].size(), false);
-    size_t dragged = 0;
-    for (const nlohmann::json& cell : look.dump["cells"]) {
-        if (dragged++ == limit) {
-            break;
-        }
-        const char wanted = solution.at({cell["cell"][0].get<int>(), cell["cell"][1].get<int>()});
-        for (size_t i = 0; i < used.size(); ++i) {
-            const nlohmann::json& tile = look.dump["tiles"][i];
-            if (!used[i] && tile["symbol"] == std::string(1, wanted)) {
-                used[i] = true;
-                const auto [fx, fy] = ReplayResult::Centre(tile);
-                const auto [tx, ty] = ReplayResult::Centre(cell);
-                script.Drag(frame, fx, fy, tx, ty);
-                frame += 40;
-                break;
-            }
-        }
-    }
+    testsupport::AddDragsFilling(
+        script, look,
+        [&solution](const nlohmann::json& cell) {
+            return solution.at({cell["cell"][0].get<int>(), cell["cell"][1].get<int>()});
+        },
+        frame, limit);
 }
 
 /// The JSON lines `sumcross stats` prints for `dir` on `today`.
