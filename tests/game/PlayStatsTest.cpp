@@ -120,18 +120,30 @@ TEST_F(PlayStatsTest, SolvesAreStoredDurablyWithTotalsAndStreak) {
 }
 
 TEST_F(PlayStatsTest, TheHistoryIsBoundedWhileTheTotalsCountEverySolve) {
-    for (size_t i = 0; i < SolveHistory::MAX_SOLVES + 5; ++i) {
-        PlayStats::Record({.mode = "endless:easy",
-                           .level = "",
-                           .date = "2026-12-25",
-                           .tenths = static_cast<int64_t>(i + 1)});
+    // A history two short of full, as a long-time player's store holds it.
+    std::vector<SolveRecord> stored;
+    SolveTotals totals;
+    for (size_t i = 0; i + 2 < SolveHistory::MAX_SOLVES; ++i) {
+        stored.push_back({.mode = "endless:easy",
+                          .level = "",
+                          .date = "2026-12-25",
+                          .tenths = static_cast<int64_t>(i + 1)});
+        totals = totals.With(stored.back());
+    }
+    platform::PlayerPrefs::SetString(UserData::SOLVES_KEY, SolveHistory::Format(stored));
+    platform::PlayerPrefs::SetString(UserData::TOTALS_KEY, totals.ToJson());
+    for (int i = 0; i < 7; ++i) {
+        PlayStats::Record(Daily("2026-12-26", 5000 + i));
     }
     const PlayStats::Snapshot stats = PlayStats::Load();
     ASSERT_EQ(stats.solves.size(), SolveHistory::MAX_SOLVES);
     EXPECT_EQ(stats.solves.front().tenths, 6) << "the oldest five went";
+    EXPECT_EQ(stats.solves.back().tenths, 5006);
     EXPECT_EQ(stats.totals.families.at("endless").solves,
-              static_cast<int32_t>(SolveHistory::MAX_SOLVES + 5));
+              static_cast<int32_t>(SolveHistory::MAX_SOLVES - 2))
+        << "the totals keep the solves the history dropped";
     EXPECT_EQ(stats.totals.families.at("endless").bestTenths, 1);
+    EXPECT_EQ(stats.totals.families.at("daily").solves, 7);
 }
 
 TEST_F(PlayStatsTest, ADamagedHistoryIsSetAsideWithAWarningKeepingWhatReads) {
