@@ -10,6 +10,7 @@
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
 #include "board/TileMoves.h"
+#include "game/Palette.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
@@ -24,8 +25,6 @@ namespace sumcross {
 
 namespace {
 
-constexpr platform::Color SELECTION_COLOR{1.0f, 0.86f, 0.3f, 1};
-constexpr platform::Color CURSOR_COLOR{1, 1, 1, 1};
 constexpr float MARK_GROWTH = 1.14f;  // the ring sits just outside the tile
 
 glm::vec2 SizeOf(const platform::SceneObject& o) {
@@ -59,13 +58,13 @@ std::vector<PlaceHolder*> Cells() {
 }
 
 platform::SceneObject* AddRing(platform::SceneObject& owner, const char* name, glm::vec2 size,
-                               platform::Color color, float localZ) {
+                               PaletteRole role, float localZ) {
     platform::SceneObject* mark = owner.GetScene().CreateObject(name, &owner);
     mark->SetLocalPosition({0, 0, localZ});
     auto* ring = mark->AddComponent<platform::SpriteRenderer>();
     ring->sprite = "ring";
     ring->size = size * MARK_GROWTH;
-    ring->color = color;
+    ring->color = Palette::Current(role);
     ring->sortingOrder = 4;
     return mark;
 }
@@ -79,7 +78,7 @@ void TapPlacement::Select(platform::SceneObject* tile) {
     selectionMark_ = nullptr;
     selected_ = tile;
     if (tile != nullptr) {
-        selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), SELECTION_COLOR, 0);
+        selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), PaletteRole::Selection, 0);
     }
 }
 
@@ -92,7 +91,8 @@ void TapPlacement::SetCursor(PlaceHolder* cell) {
     if (cell != nullptr) {
         // In front of a tile resting in the cell (cells lie behind tiles).
         const float z = -cell->Object().Position().z - 0.5f;
-        cursorMark_ = AddRing(cell->Object(), "Cursor", SizeOf(cell->Object()), CURSOR_COLOR, z);
+        cursorMark_ =
+            AddRing(cell->Object(), "Cursor", SizeOf(cell->Object()), PaletteRole::Cursor, z);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "board/PuzzleFixture.h"
 #include "board/WinChecker.h"
 #include "content/MapScene.h"
+#include "game/Palette.h"
+#include "levels/map/LevelsMapLoader.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -19,7 +21,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
-#include "ui/ThemeApplier.h"
+#include "ui/Painted.h"
 
 using namespace sumcross;
 using platform::Color;
@@ -36,6 +38,29 @@ double Luminance(Color c) {
 double Contrast(Color a, Color b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The sprite a world text is drawn over: its own (a name's plate), its parent's (a tile's
+/// character) or a sibling's (a node's id over its sphere); null over the sky.
+const platform::SpriteRenderer* SpriteUnder(const SceneObject& o) {
+    if (const auto* own = o.GetComponent<platform::SpriteRenderer>()) {
+        return own;
+    }
+    const SceneObject* parent = o.Parent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    if (const auto* p = parent->GetComponent<platform::SpriteRenderer>()) {
+        return p;
+    }
+    for (const SceneObject* sibling : parent->Children()) {
+        if (sibling != &o && sibling->GetComponent<platform::TextMesh>() == nullptr) {
+            if (const auto* s = sibling->GetComponent<platform::SpriteRenderer>()) {
+                return s;
+            }
+        }
+    }
+    return nullptr;
 }
 
 class ThemeTest : public testsupport::PuzzleFixture {
@@ -95,7 +120,7 @@ protected:
                     continue;  // a globe's symbol fading in or out
                 }
                 ink = text->color;
-                if (const auto* sprite = ThemeApplier::SpriteUnder(*o)) {
+                if (const auto* sprite = SpriteUnder(*o)) {
                     behind.push_back(sprite->color);
                 }
             } else {
@@ -140,33 +165,42 @@ TEST_F(ThemeTest, TheSwitchTurnsBothScenesDarkAtOnceAndIsKept) {
     EXPECT_NEAR(ImageOf("TopBar").a, darkBar.a, 1e-6) << "alpha is left as built";
 }
 
-TEST_F(ThemeTest, APartMadeInTheFrameAnotherObjectGoesIsThemedToo) {
-    // The map's globes do this: one set of symbols goes as another comes, so the scene keeps
-    // its number of objects.
+TEST_F(ThemeTest, APartPaintedLaterTakesTheCurrentLookAndFollowsTheNextChange) {
     StartLevel("+1");
     Idle(2);
+    Theme::Set(ThemeName::Dark);
+    Frame();
+    SceneObject* late = Scene().CreateObject("LateCard", Scene().Find("Canvas"));
+    late->AddComponent<platform::UiElement>();
+    auto* image = late->AddComponent<platform::UiImage>();
+    image->sprite = "card";
+    Painted::Paint(*image, PaletteRole::Card);
+    image->color.a = 0.4f;  // an animation's fade
+    EXPECT_EQ(image->color, Palette::Dark(PaletteRole::Card).WithAlpha(0.4f));
+    Theme::Set(ThemeName::Light);
+    Frame();
+    EXPECT_EQ(image->color, Palette::Light(PaletteRole::Card).WithAlpha(0.4f))
+        << "the look changes, the alpha stays";
+
+    // A hidden dialog changes with the look, so it opens in it.
     const auto* card = Scene()
                            .Find("PauseMenu")
                            ->FindChild("Screen")
                            ->FindChild("Card")
                            ->GetComponent<platform::UiImage>();
-    const Color lightCard = card->color;
-    SceneObject* leaving = Scene().CreateObject("Leaving");
-    Frame();
     Theme::Set(ThemeName::Dark);
     Frame();
-    ASSERT_LT(Luminance(card->color), 0.05);
+    EXPECT_EQ(card->color, Palette::Dark(PaletteRole::Card));
+}
 
-    const size_t objects = Scene().AllObjects().size();
-    Scene().DestroyImmediate(leaving);
-    SceneObject* late = Scene().CreateObject("LateCard", Scene().Find("Canvas"));
-    late->AddComponent<platform::UiElement>();
-    auto* image = late->AddComponent<platform::UiImage>();
-    image->sprite = card->sprite;
-    image->color = lightCard;
-    ASSERT_EQ(Scene().AllObjects().size(), objects);
-    Idle(2);
-    EXPECT_LT(Luminance(image->color), 0.05) << "the new card is dark like the others";
+TEST_F(ThemeTest, TheSpecifiedTintsKeepTheirValuesInBothLooks) {
+    for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        EXPECT_EQ(Palette::Of(PaletteRole::Tile, theme), (Color{0.8f, 0.49f, 0.16f, 1}));
+        EXPECT_EQ(Palette::Of(PaletteRole::Correct, theme), (Color{0, 1, 0, 1}));
+    }
+    EXPECT_EQ(WinChecker::DEFAULT_COLOR, (Color{0.8f, 0.49f, 0.16f, 1}));
+    EXPECT_EQ(WinChecker::CORRECT_COLOR, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(LevelsMapLoader::LINE_COLOR, Color::Black());
 }
 
 TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
@@ -179,7 +213,7 @@ TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
     Frame();
     EXPECT_FALSE(Theme::IsDark());
     EXPECT_EQ(Stored(), "light");
-    EXPECT_EQ(Sky()->top, platform::BackgroundGradient::DefaultTop);
+    EXPECT_EQ(Sky()->top, Palette::Light(PaletteRole::SkyTop));
 }
 
 TEST_F(ThemeTest, AStoredValueThatIsNeitherLookIsLightWithAWarning) {
