@@ -37,6 +37,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/Painted.h"
@@ -258,6 +259,7 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     auto* dim = screen->Object().AddComponent<platform::UiImage>();
     Painted::Paint(*dim, PaletteRole::Dim);
     menu->modalScreen = &screen->Object();
+    holder->Object().AddComponent<DialogFocus>();
 
     platform::UiElement* card = Widget(scene, "Card", &screen->Object());
     card->Place({0.5f, 0.5f}, {0, 0}, {320, 230});

@@ -29,7 +29,7 @@ struct MapLook {
     // The current level's name: its line height in node units, at least MIN_NAME_POINTS
     // points on screen (a 12-point font).
     static constexpr float NAME_SIZE = 0.15f;
-    static constexpr float MIN_NAME_POINTS = 14.0f;
+    static constexpr float MIN_NAME_POINTS = 14.5f;  // the font's line is 1.17 em
     /// The width of the plate under a name, in the units of `lineHeight`: the bold font's
     /// widest lower-case run with a margin each side.
     static constexpr float NameWidth(std::string_view name, float lineHeight) {

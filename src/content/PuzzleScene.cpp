@@ -35,6 +35,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiToggle.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
 #include "ui/Painted.h"
@@ -171,6 +172,7 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
 
