@@ -140,6 +140,9 @@ void FirstDragHint::Update() {
     const glm::vec2 at = a + (b - a) * GlideFraction(seconds_);
     ghost->SetPosition({at, GHOST_Z});
     const float alpha = playing ? GhostAlpha(seconds_) : 0;
+    if (playing && alpha == 0) {
+        platform::Time::WakeWithin(CYCLE_SECONDS - seconds_);  // the unseen pause before the next
+    }
     ghost->GetComponent<platform::SpriteRenderer>()->color = tint_.WithAlpha(0.55f * alpha);
     ghost->FindChild("Text")->GetComponent<platform::TextMesh>()->color =
         ink_.WithAlpha(0.7f * alpha);

@@ -3,11 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "content/Widgets.h"
 #include "hints/HintManager.h"
 #include "hints/HintWidgetNames.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/core/Color.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiButton.h"
@@ -29,42 +27,19 @@ using platform::SceneObject;
 constexpr float BUTTON_WIDTH = 260;
 constexpr float BUTTON_HEIGHT = 64;
 
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-SceneObject* Placed(platform::Scene& scene, const std::string& name, SceneObject* parent,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>()->Place({0.5f, 0.5f}, offset, size);
-    return o;
-}
-
-void Text(platform::Scene& scene, SceneObject* parent, const std::string& name, float y,
+/// A text of the card `y` points above its middle.
+void Text(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
           const std::string& text, float fontSize, PaletteRole ink) {
-    SceneObject* o = parent;
-    if (!name.empty()) {
-        o = Placed(scene, name, parent, {0, y}, {360, fontSize * 2.6f});
-    } else {
-        o = scene.CreateObject("Label", parent);
-        o->AddComponent<platform::UiElement>()->Stretch();
-    }
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    Painted::Paint(*label, ink);
+    AddLabel(*Placed(scene, name, card, {0.5f, 0.5f}, {0, y}, {360, fontSize * 2.6f}), text,
+             fontSize, ink);
 }
 
 void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
                    const std::string& text, std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, card, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = "button";
-    Painted::Paint(*face, PaletteRole::Primary);
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    Text(scene, o, "", 0, text, 30, PaletteRole::OnPrimary);
+    platform::UiButton* button =
+        Button(scene, name, card, {0.5f, 0.5f}, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT}, "button",
+               PaletteRole::Primary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30, PaletteRole::OnPrimary);
 }
 
 /// The "Card" of a menu built by the puzzle scene, or null.
@@ -95,7 +70,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* o = scene.Find(UiUtils::HINT_BUTTON)) {
         if (auto* button = o->GetComponent<platform::UiButton>()) {
             button->RemoveAllClickHandlers();
-            button->AddClickHandler(PlayClick);
+            button->AddClickHandler(PlayButtonSound);
             button->AddClickHandler([hints] {
                 if (HintManager* h = hints.Get()) {
                     h->GetHint();

@@ -4,9 +4,8 @@
 #include "board/TapPlacement.h"
 #include "board/TrueEquationMarks.h"
 #include "board/WrongBoardMarks.h"
+#include "content/Widgets.h"
 #include "game/engine/GameEngine.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -49,28 +48,16 @@ public:
 };
 
 void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, BoardHistory* history) {
-    platform::SceneObject* o = scene.CreateObject("UndoButton", canvas);
-    o->AddComponent<platform::UiElement>()->Place({0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
-                                                  {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE});
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = "button";
-    Painted::Paint(*face, PaletteRole::Primary);
-    auto* button = o->AddComponent<platform::UiButton>();
     const platform::Ref<BoardHistory> ref = history;
-    button->AddClickHandler(
-        [] { platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP); });
-    button->AddClickHandler([ref] {
-        if (BoardHistory* h = ref.Get()) {
-            h->Undo();
-        }
-    });
-    platform::SceneObject* icon = scene.CreateObject("Icon", o);
-    icon->AddComponent<platform::UiElement>()->Stretch(14);
-    auto* image = icon->AddComponent<platform::UiImage>();
-    image->sprite = "undo";
-    Painted::Paint(*image, PaletteRole::OnPrimary);
-    image->raycastTarget = false;
-    auto* state = o->AddComponent<UndoButtonState>();
+    platform::UiButton* button =
+        Button(scene, "UndoButton", canvas, {0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
+               {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE}, "button", PaletteRole::Primary, [ref] {
+                   if (BoardHistory* h = ref.Get()) {
+                       h->Undo();
+                   }
+               });
+    Icon(scene, "Icon", &button->Object(), "undo", 14, PaletteRole::OnPrimary);
+    auto* state = button->Object().AddComponent<UndoButtonState>();
     state->history = history;
     state->button = button;
     state->Update();

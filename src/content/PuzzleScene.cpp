@@ -16,6 +16,7 @@
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
+#include "content/Widgets.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
@@ -64,69 +65,14 @@ constexpr float WIN_CARD_HEIGHT = 300;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
-SceneObject* Widget(Scene& scene, const std::string& name, SceneObject* parent) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>();
-    return o;
-}
-
-SceneObject* Placed(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Place(anchor, offset, size);
-    return o;
-}
-
-SceneObject* Stretched(Scene& scene, const std::string& name, SceneObject* parent,
-                       float inset = 0) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Stretch(inset);
-    return o;
-}
-
-platform::UiLabel* Label(Scene& scene, const std::string& name, SceneObject* parent,
-                         const std::string& text, float fontSize, PaletteRole ink) {
-    SceneObject* o = Stretched(scene, name, parent);
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    Painted::Paint(*label, ink);
-    return label;
-}
-
-SceneObject* Icon(Scene& scene, const std::string& name, SceneObject* parent,
-                  const std::string& sprite, float inset, PaletteRole ink) {
-    SceneObject* o = Stretched(scene, name, parent, inset);
-    auto* image = o->AddComponent<platform::UiImage>();
-    image->sprite = sprite;
-    Painted::Paint(*image, ink);
-    image->raycastTarget = false;
-    return o;
-}
-
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* parent,
-                           glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, bool primary,
-                           std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = primary ? "button" : "buttonOutline";
-    Painted::Paint(*face, primary ? PaletteRole::Primary : PaletteRole::Secondary);
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    return button;
-}
-
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
+    // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary, std::move(onClick));
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary, std::move(onClick));
     Label(scene, "Label", &button->Object(), text, 30,
           primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
@@ -205,9 +151,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     BuildHudBand(scene, canvas);
     SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
                                 {LEVEL_LABEL_WIDTH, TOP_BUTTON});
-    auto* label = level->AddComponent<platform::UiLabel>();
-    label->fontSize = 40;
-    Painted::Paint(*label, PaletteRole::HudText);
+    auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -218,18 +162,19 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     slider->fillSprite = "sliderFill";
     Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
-    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE},
-                                       {TOP_BUTTON, TOP_BUTTON}, true, [menus] {
-                                           if (MenuManager* m = menus.Get()) {
-                                               m->ShowPauseMenu();
-                                           }
-                                       });
+    platform::UiButton* pause =
+        Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
+               "button", PaletteRole::Primary, [menus] {
+                   if (MenuManager* m = menus.Get()) {
+                       m->ShowPauseMenu();
+                   }
+               });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
         Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, true, [] {
+               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -314,15 +259,15 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     toggleFace->sprite = "buttonOutline";
     Painted::Paint(*toggleFace, PaletteRole::Secondary);
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    SceneObject* soundOn =
+    platform::UiImage* soundOn =
         Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PaletteRole::Secondary);
-    SceneObject* soundOff =
+    platform::UiImage* soundOff =
         Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PaletteRole::Secondary);
-    toggle->checkmark = soundOff;
+    toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
-    sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
+    sound->soundIcon = soundOn;
     sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {
