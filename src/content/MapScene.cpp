@@ -41,8 +41,10 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
@@ -61,22 +63,10 @@ using platform::SceneObject;
 
 constexpr const char* SYMBOL_TEMPLATE = "Map/OrbitingSymbol";
 
-constexpr Color BACKGROUND{0.58f, 0.80f, 0.76f, 1};
-constexpr Color BACKGROUND_TOP{0.66f, 0.84f, 0.78f, 1};
-constexpr Color BAR{0.20f, 0.46f, 0.52f, 0.94f};
-constexpr Color OPEN{0.80f, 0.49f, 0.16f, 1};
-constexpr Color LOCKED{0.62f, 0.62f, 0.64f, 1};
-constexpr Color COMPLETED{1.0f, 0.80f, 0.22f, 1};
-constexpr Color INK{0.13f, 0.09f, 0.06f, 1};
-constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
-// Dialogs look the same in both scenes: the puzzle's teal buttons and its dark text.
-constexpr Color DIALOG_PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color DIALOG_TEXT{0.15f, 0.2f, 0.25f, 1};
-
-// The top bar's title span: clear of the two mode buttons on the left and of the theme switch
-// on the right (points).
-constexpr float TITLE_LEFT = MODE_BUTTON_INSET * 2.5f + 2 * MODE_BUTTON_SIZE;
-constexpr float TITLE_RIGHT = 40 + 64 + 8;
+// The nodes' tints are the same in both looks.
+constexpr Color OPEN = Palette::Light(PaletteRole::NodeOpen);
+constexpr Color LOCKED = Palette::Light(PaletteRole::NodeLocked);
+constexpr Color COMPLETED = Palette::Light(PaletteRole::NodeCompleted);
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -140,9 +130,6 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
 /// Upright symbols whose ink fades into the background towards the far side of the globe.
 void AddGlobeFacing(SceneObject& text) {
     auto* facing = text.AddComponent<GlobeSymbolFacing>();
-    facing->nearInk = INK;
-    constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
-    facing->farInk = Color::Lerp(INK, BACKGROUND, FAR);
     facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
 }
 
@@ -152,17 +139,19 @@ void BuildSymbol(SceneObject& root) {
     // Large enough to read on a phone at arm's length once scaled by the node and the globe.
     text->characterSize = 0.2f;
     // Transparent until the fade-in writes its first alpha.
-    text->color = INK.WithAlpha(0);
+    text->color = Palette::Current(PaletteRole::GlobeNear).WithAlpha(0);
     text->sortingOrder = 3;
     text->realMinus = true;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
     AddGlobeFacing(*textObject);
 }
 
-void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
+void AddSprite(SceneObject& o, const char* sprite, PaletteRole role, float alpha, glm::vec2 size,
+               int order) {
     auto* r = o.AddComponent<platform::SpriteRenderer>();
     r->sprite = sprite;
-    r->color = color;
+    Painted::Paint(*r, role);
+    r->color.a = alpha;
     r->size = size;
     r->sortingOrder = order;
 }
@@ -176,13 +165,13 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* sphere = scene.CreateObject(LevelSelector::SPHERE_CHILD, node);
     // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
     // circle around it rather than over it.
-    AddSprite(*sphere, "sphere", OPEN, {0.72f, 0.72f}, 0);
+    AddSprite(*sphere, "sphere", PaletteRole::NodeOpen, 1, {0.72f, 0.72f}, 0);
     SceneObject* padlock = scene.CreateObject("Padlock", sphere);
     padlock->SetLocalPosition({0.25f, 0.25f, -0.02f});
-    AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.34f, 0.34f}, 2);
+    AddSprite(*padlock, "padlock", PaletteRole::Padlock, 0, {0.34f, 0.34f}, 2);
     SceneObject* tick = scene.CreateObject("Tick", sphere);
     tick->SetLocalPosition({0.25f, 0.25f, -0.02f});
-    AddSprite(*tick, "tick", Color{0.18f, 0.55f, 0.2f, 0}, {0.34f, 0.34f}, 2);
+    AddSprite(*tick, "tick", PaletteRole::NodeTick, 0, {0.34f, 0.34f}, 2);
     sphere->AddComponent<platform::Animator>()->SetController(NodeMarks());
 
     SceneObject* label = scene.CreateObject("Label", node);
@@ -190,7 +179,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     auto* text = label->AddComponent<platform::TextMesh>();
     text->text = level.levelId;
     text->characterSize = 0.24f;
-    text->color = INK;
+    Painted::Paint(*text, PaletteRole::TileInk);
     text->sortingOrder = 1;
     text->realMinus = true;
 
@@ -205,21 +194,38 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     return node;
 }
 
-/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1").
-void AddName(SceneObject& node, const LevelDef& level) {
+/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1"), on
+/// an opaque plate in front of every line and globe, at least MIN_NAME_POINTS a line on this
+/// screen and moved sideways to stay in the view (`viewHalfWidth`, world units).
+void AddName(SceneObject& node, const LevelDef& level, float pointsPerUnit, float viewHalfWidth) {
+    const float lineHeight = std::max(
+        MapLook::NAME_SIZE, MapLook::MIN_NAME_POINTS / pointsPerUnit / MapLook::NODE_SCALE);
+    const float width = MapLook::NameWidth(level.name, lineHeight);
+    const float height = lineHeight * 1.3f;
+    // Local x that keeps the plate's ends inside the view.
+    const float nodeX = node.Position().x / MapLook::NODE_SCALE;
+    const float limit = viewHalfWidth / MapLook::NODE_SCALE - width / 2;
+    const float x = limit > 0 ? std::clamp(0.0f, -limit - nodeX, limit - nodeX) : -nodeX;
+
     SceneObject* name = node.GetScene().CreateObject("Name", &node);
-    name->SetLocalPosition({0, -0.5f, -0.01f});
+    // In front of the globes' nearest symbols (globe radius 0.6 of the node).
+    name->SetLocalPosition({x, -0.42f - height / 2, -1.0f});
+    auto* plate = name->AddComponent<platform::SpriteRenderer>();
+    plate->sprite = "button";
+    plate->size = {width, height};
+    plate->sortingOrder = 4;
+    Painted::Paint(*plate, PaletteRole::NamePlate);
     auto* text = name->AddComponent<platform::TextMesh>();
     text->text = level.name;
-    text->characterSize = 0.15f;
-    text->color = INK;
-    text->sortingOrder = 4;
+    text->characterSize = lineHeight;
+    Painted::Paint(*text, PaletteRole::NameText);
+    text->sortingOrder = 5;
 }
 
 /// A button in the middle of `parent` with a caption.
 platform::UiButton* CaptionedButton(Scene& scene, const char* name, SceneObject* parent,
                                     glm::vec2 offset, glm::vec2 size, const char* sprite,
-                                    Color face, const std::string& caption, Color ink,
+                                    PaletteRole face, const std::string& caption, PaletteRole ink,
                                     std::function<void()> onClick) {
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, offset, size, sprite, face, std::move(onClick));
@@ -234,18 +240,22 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     menu->showOnEscape = true;
 
     SceneObject* screen = Stretched(scene, "QuitMenuScreen", holder);
-    auto* dim = screen->AddComponent<platform::UiImage>();
-    dim->color = Color{0, 0, 0, 0.5f};
+    Painted::Paint(*screen->AddComponent<platform::UiImage>(), PaletteRole::Dim);
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
 
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {320, 230});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     AddLabel(*Placed(scene, "Question", card, {0.5f, 1}, {0, -60}, {280, 60}), "Quit the game?", 30,
-             DIALOG_TEXT);
-    CaptionedButton(scene, "QuitButton", card, {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
-                    "Quit", Color::White(), [] { LevelsMapLoader::QuitApplication(); });
+             PaletteRole::Text);
+    CaptionedButton(scene, "QuitButton", card, {-74, -40}, {128, 64}, "button",
+                    PaletteRole::Primary, "Quit", PaletteRole::OnPrimary,
+                    [] { LevelsMapLoader::QuitApplication(); });
     CaptionedButton(scene, "StayButton", card, {74, -40}, {128, 64}, "buttonOutline",
-                    DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY, [ref = platform::Ref<ModalMenu>(menu)] {
+                    PaletteRole::Secondary, "Stay", PaletteRole::Secondary,
+                    [ref = platform::Ref<ModalMenu>(menu)] {
                         if (ModalMenu* m = ref.Get()) {
                             m->Close();
                         }
@@ -267,12 +277,15 @@ MapDialog BuildDialog(Scene& scene, SceneObject* canvas, const std::string& name
     SceneObject* holder = Stretched(scene, name, canvas);
     auto* menu = holder->AddComponent<ModalMenu>();
     SceneObject* screen = Stretched(scene, name + "Screen", holder);
-    screen->AddComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.5f};
+    Painted::Paint(*screen->AddComponent<platform::UiImage>(), PaletteRole::Dim);
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, cardSize);
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     AddLabel(*Placed(scene, name + "Title", card, {0.5f, 1}, {0, -14}, {cardSize.x - 40, 44}),
-             title, 32, DIALOG_TEXT);
+             title, 32, PaletteRole::Text);
     auto* appear = screen->AddComponent<platform::Animator>();
     appear->useUnscaledTime = true;
     appear->SetController(MenuAppear());
@@ -286,9 +299,9 @@ void BuildToast(Scene& scene, SceneObject* canvas) {
                                 {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
     auto* pill = toast->AddComponent<platform::UiImage>();
     pill->sprite = "button";
-    pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
+    Painted::Paint(*pill, PaletteRole::Toast);
     pill->raycastTarget = false;
-    Label(scene, "Text", toast, "", 22, Color::White());
+    Label(scene, "Text", toast, "", 22, PaletteRole::ToastText);
     toast->AddComponent<MapToast>();
 }
 
@@ -317,7 +330,7 @@ void BuildMap(Scene& scene) {
             SceneObject* node = BuildNode(scene, p);
             lowest = std::min(lowest, p.position.y);
             if (p.level->levelId == current) {
-                AddName(*node, *p.level);
+                AddName(*node, *p.level, 1 / unitsPerPoint, viewWidth / 2);
             }
         }
     }
@@ -332,8 +345,7 @@ void BuildMap(Scene& scene) {
     scroller->mapBottom = lowest - margin - MapLook::BOTTOM_BAR_POINTS * unitsPerPoint;
     // The map's softer background is the frame's own clear: no full-screen sprite to fill.
     auto* background = cameraObject->AddComponent<platform::BackgroundGradient>();
-    background->top = BACKGROUND_TOP;
-    background->bottom = BACKGROUND;
+    Painted::Paint(*background, PaletteRole::MapSkyTop, PaletteRole::MapSkyBottom);
 
     // Where the layout could not keep a line clear of a node, the line bends round it.
     scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>()->lineClearance =
@@ -346,25 +358,26 @@ void BuildMap(Scene& scene) {
     top->anchorMax = {1, 1};
     top->pivot = {0.5f, 1};
     top->size = {0, MapLook::TOP_BAR_POINTS};
-    top->Object().AddComponent<platform::UiImage>()->color = BAR;
+    Painted::Paint(*top->Object().AddComponent<platform::UiImage>(), PaletteRole::Bar);
     // The title keeps to the span between the daily and statistics buttons and the theme
     // switch.
     auto* title = Widget(scene, "TitleSpan", &top->Object())->GetComponent<platform::UiElement>();
     title->anchorMin = {0, 0};
     title->anchorMax = {1, 1};
-    title->size = {-(TITLE_LEFT + TITLE_RIGHT), 0};
-    title->offset = {(TITLE_LEFT - TITLE_RIGHT) / 2, 0};
-    Label(scene, "Title", &title->Object(), "Sumcross", 28, Color::White());
+    title->size = {-(MapLook::TITLE_LEFT_POINTS + MapLook::TITLE_RIGHT_POINTS), 0};
+    title->offset = {(MapLook::TITLE_LEFT_POINTS - MapLook::TITLE_RIGHT_POINTS) / 2, 0};
+    Label(scene, "Title", &title->Object(), "Sumcross", 28, PaletteRole::BarText);
 
     auto* bottom = Widget(scene, "BottomBar", canvas)->GetComponent<platform::UiElement>();
     bottom->anchorMin = {0, 0};
     bottom->anchorMax = {1, 0};
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
-    bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
+    Painted::Paint(*bottom->Object().AddComponent<platform::UiImage>(), PaletteRole::Bar);
     platform::UiButton* play =
         CaptionedButton(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76}, "button",
-                        PRIMARY, "Play", Color::White(), [] { PlayButtonCaption::PlayIt(); });
+                        PaletteRole::MapPrimary, "Play", PaletteRole::OnMapPrimary,
+                        [] { PlayButtonCaption::PlayIt(); });
     play->Object().AddComponent<PlayButtonCaption>();
     BuildToast(scene, canvas);
 

@@ -16,20 +16,15 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
-
-// The bar's white ink, and the dialogs' teal (the theme gives each its dark variant).
-constexpr Color BAR_INK{1, 1, 1, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
 constexpr float DIALOG_BUTTON_WIDTH = 240;
 constexpr float DIALOG_BUTTON_HEIGHT = 60;
@@ -64,8 +59,10 @@ platform::UiButton* DialogButton(Scene& scene, const std::string& name, SceneObj
                                  bool primary, const std::string& caption) {
     platform::UiButton* button =
         Button(scene, name, card, {0.5f, 1}, {0, y}, {DIALOG_BUTTON_WIDTH, DIALOG_BUTTON_HEIGHT},
-               primary ? "button" : "buttonOutline", PRIMARY);
-    Label(scene, name + "Caption", &button->Object(), caption, 28, primary ? ON_PRIMARY : PRIMARY);
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary);
+    Label(scene, name + "Caption", &button->Object(), caption, 28,
+          primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
 }
 
@@ -77,8 +74,8 @@ void ChartIcon(Scene& scene, SceneObject* button) {
                                   {static_cast<float>(i - 1) * 12, 15}, {8, HEIGHTS[i]});
         auto* face = bar->AddComponent<platform::UiImage>();
         face->sprite = "square";
-        face->color = BAR_INK;
         face->raycastTarget = false;
+        Painted::Paint(*face, PaletteRole::BarInk);
     }
 }
 
@@ -86,25 +83,25 @@ void ChartIcon(Scene& scene, SceneObject* button) {
 
 void BuildDailyAndStatsButtons(Scene& scene, SceneObject* topBar, ModalMenu* stats) {
     const glm::vec2 size{MODE_BUTTON_SIZE, MODE_BUTTON_SIZE};
-    platform::UiButton* daily =
-        Button(scene, "DailyButton", topBar, {0, 0.5f}, {MODE_BUTTON_INSET, 0}, size,
-               "buttonOutline", BAR_INK, UnlessDialogOpen([] { ModeManager::LoadDaily(); }));
+    platform::UiButton* daily = Button(
+        scene, "DailyButton", topBar, {0, 0.5f}, {MODE_BUTTON_INSET, 0}, size, "buttonOutline",
+        PaletteRole::BarInk, UnlessDialogOpen([] { ModeManager::LoadDaily(); }));
     SceneObject* star = Placed(scene, "DailyStar", &daily->Object(), {0.5f, 1}, {0, -4}, {56, 32});
-    Label(scene, "DailyStarText", star, "\u2605", 28, BAR_INK);
+    Label(scene, "DailyStarText", star, "\u2605", 28, PaletteRole::BarInk);
     SceneObject* word = Placed(scene, "DailyWord", &daily->Object(), {0.5f, 0}, {0, 6}, {60, 22});
-    Label(scene, "DailyWordText", word, "Daily", 16, BAR_INK);
+    Label(scene, "DailyWordText", word, "Daily", 16, PaletteRole::BarInk);
 
     platform::UiButton* chart = Button(scene, "StatsButton", topBar, {0, 0.5f},
                                        {MODE_BUTTON_INSET * 1.5f + MODE_BUTTON_SIZE, 0}, size,
-                                       "buttonOutline", BAR_INK, Shows(stats));
+                                       "buttonOutline", PaletteRole::BarInk, Shows(stats));
     ChartIcon(scene, &chart->Object());
 }
 
 void BuildEndlessButton(Scene& scene, SceneObject* bottomBar, ModalMenu* endless) {
-    platform::UiButton* button =
-        Button(scene, "EndlessButton", bottomBar, {1, 0.5f}, {-MODE_BUTTON_INSET * 0.75f, 0},
-               {MODE_BUTTON_SIZE, MODE_BUTTON_SIZE}, "buttonOutline", BAR_INK, Shows(endless));
-    Label(scene, "EndlessButtonCaption", &button->Object(), "\u221e", 44, BAR_INK);
+    platform::UiButton* button = Button(
+        scene, "EndlessButton", bottomBar, {1, 0.5f}, {-MODE_BUTTON_INSET * 0.75f, 0},
+        {MODE_BUTTON_SIZE, MODE_BUTTON_SIZE}, "buttonOutline", PaletteRole::BarInk, Shows(endless));
+    Label(scene, "EndlessButtonCaption", &button->Object(), "\u221e", 44, PaletteRole::BarInk);
     const LevelDef* opener = LevelsData::GetLevelById(ENDLESS_OPENED_BY);
     button->Object().SetActive(opener != nullptr && LevelManager::IsCompleted(*opener));
 }
@@ -132,9 +129,9 @@ void BuildEndlessChoices(Scene& scene, SceneObject* card, ModalMenu* endless) {
 void BuildStatsContent(Scene& scene, SceneObject* card, ModalMenu* stats) {
     StatsCard::Build(scene, card);
     Button(scene, "StatsCloseButton", card, {0.5f, 0}, {0, 14}, {DIALOG_BUTTON_WIDTH, 56},
-           "buttonOutline", PRIMARY, Closes(stats));
+           "buttonOutline", PaletteRole::Secondary, Closes(stats));
     if (SceneObject* close = card->FindChild("StatsCloseButton")) {
-        Label(scene, "StatsCloseButtonCaption", close, "Close", 26, PRIMARY);
+        Label(scene, "StatsCloseButtonCaption", close, "Close", 26, PaletteRole::Secondary);
     }
 }
 

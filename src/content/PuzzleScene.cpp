@@ -31,14 +31,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/BackgroundGradient.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiToggle.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/SoundToggle.h"
 #include "ui/UiUtils.h"
 
@@ -46,7 +49,6 @@ namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
@@ -68,20 +70,16 @@ constexpr float DAILY_CARD_HEIGHT = 400;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
-constexpr Color HUD_TEXT{1, 1, 1, 1};
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
-constexpr Color DIM{0, 0, 0, 0.5f};
-
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
     // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary ? "button" : "buttonOutline", PRIMARY, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30,
+          primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
 }
 
@@ -115,14 +113,17 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     animator->useUnscaledTime = true;
     animator->SetController(MenuController());
     auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
-    dim->color = DIM;
+    Painted::Paint(*dim, PaletteRole::Dim);
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
-    Label(scene, "Text", titleArea, title, 38, MENU_TEXT);
+    Label(scene, "Text", titleArea, title, 38, PaletteRole::Text);
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
 
@@ -134,7 +135,7 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     band->anchorMax = {1, 1};
     band->pivot = {0.5f, 1};
     band->size = {0, EDGE + TOP_BUTTON + 8};
-    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+    Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
 /// The progress bar spans the gap between the level label and pause, however narrow the
@@ -155,7 +156,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     BuildHudBand(scene, canvas);
     SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
                                 {LEVEL_LABEL_WIDTH, TOP_BUTTON});
-    auto* label = AddLabel(*level, "", 40, HUD_TEXT);
+    auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -164,30 +165,28 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     caption->GetComponent<platform::UiElement>()->Place({0.5f, 1}, {0, -EDGE - TOP_BUTTON / 2},
                                                         {MODE_CAPTION_WIDTH, TOP_BUTTON});
     caption->GetComponent<platform::UiElement>()->pivot = {0.5f, 0.5f};
-    auto* captionText = caption->AddComponent<platform::UiLabel>();
-    captionText->fontSize = 26;
-    captionText->color = HUD_TEXT;
+    AddLabel(*caption, "", 26, PaletteRole::HudText);
 
     SceneObject* bar = ProgressBarSpan(scene, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
-    slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
+    Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
     platform::UiButton* pause =
         Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
-               "buttonOutline", Color::White(), [menus] {
+               "button", PaletteRole::Primary, [menus] {
                    if (MenuManager* m = menus.Get()) {
                        m->ShowPauseMenu();
                    }
                });
-    Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
         Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "buttonOutline", Color::White(), [] {
+               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -195,7 +194,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                        }
                    }
                });
-    Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+    Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 }
 
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
@@ -221,7 +220,7 @@ void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
-        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+        Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
     screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
 }
@@ -248,8 +247,6 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
-    arrange->primary = PRIMARY;
-    arrange->onPrimary = ON_PRIMARY;
 }
 
 /// The daily board's card: time, hints and streak over Share and Map, low like the win card.
@@ -261,7 +258,7 @@ void BuildDailyWinMenu(Scene& scene, SceneObject* parent, MenuManager* manager) 
     auto* card = daily.menu->modalScreen->AddComponent<DailyWinCard>();
     const auto line = [&](const char* name, float y) {
         SceneObject* row = Placed(scene, name, daily.card, {0.5f, 1}, {0, y}, {360, 40});
-        return Label(scene, "Text", row, "", 28, MENU_TEXT);
+        return Label(scene, std::string(name) + "Text", row, "", 28, PaletteRole::Text);
     };
     card->time = line("DailyTime", -96);
     card->hints = line("DailyHints", -136);
@@ -300,10 +297,12 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
     auto* toggleFace = toggleObject->AddComponent<platform::UiImage>();
     toggleFace->sprite = "buttonOutline";
-    toggleFace->color = PRIMARY;
+    Painted::Paint(*toggleFace, PaletteRole::Secondary);
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    platform::UiImage* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
-    platform::UiImage* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
+    platform::UiImage* soundOn =
+        Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PaletteRole::Secondary);
+    platform::UiImage* soundOff =
+        Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PaletteRole::Secondary);
     toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
@@ -352,6 +351,8 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
+    Painted::Paint(*camera->AddComponent<platform::BackgroundGradient>(), PaletteRole::SkyTop,
+                   PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
@@ -377,6 +378,8 @@ void BuildPuzzleScene(Scene& scene) {
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
     BuildPlayAids(scene, engine, canvas);
+    // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
+    scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);
 }
 

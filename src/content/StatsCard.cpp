@@ -12,18 +12,18 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Scene;
 using platform::SceneObject;
 
-// The dialogs' colours (the theme gives each its dark variant).
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color TEXT{0.15f, 0.2f, 0.25f, 1};
+// On the card: text, and the figures and the chart in the card's accent.
+constexpr PaletteRole TEXT = PaletteRole::Text;
+constexpr PaletteRole ACCENT = PaletteRole::Secondary;
 
 constexpr const char* FAMILY_TITLES[] = {"Levels", "Daily", "Endless"};
 constexpr const char* MONTHS[] = {"January",   "February", "March",    "April",
@@ -43,7 +43,7 @@ std::string Time(const std::optional<int64_t>& tenths) {
 }
 
 platform::UiLabel* Line(Scene& scene, const std::string& name, SceneObject* parent,
-                        glm::vec2 offset, glm::vec2 size, float fontSize, Color color) {
+                        glm::vec2 offset, glm::vec2 size, float fontSize, PaletteRole color) {
     SceneObject* o = Placed(scene, name, parent, {0.5f, 1}, offset, size);
     return Label(scene, name + "Text", o, "", fontSize, color);
 }
@@ -66,7 +66,7 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
         Column& c = stats->columns_[i];
         const std::string family = FAMILY_TITLES[i];
         Line(scene, family + "Title", column, {0, 0}, {120, 22}, 18, TEXT)->SetText(family);
-        c.solves = Line(scene, family + "Solves", column, {0, -22}, {120, 44}, 40, PRIMARY);
+        c.solves = Line(scene, family + "Solves", column, {0, -22}, {120, 44}, 40, ACCENT);
         c.best = Line(scene, family + "Best", column, {0, -66}, {120, 18}, 15, TEXT);
         c.median = Line(scene, family + "Median", column, {0, -84}, {120, 18}, 15, TEXT);
     }
@@ -80,8 +80,8 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
                    {static_cast<float>(d) * BAR_PITCH + 1, 0}, {BAR_PITCH - 2, EMPTY_BAR_HEIGHT});
         auto* face = bar->AddComponent<platform::UiImage>();
         face->sprite = "square";
-        face->color = PRIMARY;
         face->raycastTarget = false;
+        Painted::Paint(*face, ACCENT);
         stats->bars_[d] = bar->GetComponent<platform::UiElement>();
     }
     Line(scene, "ChartFrom", card, {-CHART_WIDTH / 2 + 50, -CHART_TOP - CHART_HEIGHT - 4},
@@ -98,7 +98,7 @@ StatsCard* StatsCard::Build(Scene& scene, SceneObject* card) {
         SceneObject* day = Placed(scene, "Day" + std::to_string(cell), card, {0.5f, 1}, {x, y},
                                   {DAY_PITCH - 2, DAY_PITCH - 2});
         // A ring round the day's number: readable over the card in both looks and in grey.
-        stats->marks_[cell] = Icon(scene, "Mark", day, "ring", -2, PRIMARY);
+        stats->marks_[cell] = Icon(scene, "Mark", day, "ring", -2, ACCENT);
         stats->days_[cell] = Label(scene, "Day" + std::to_string(cell) + "Text", day, "", 15, TEXT);
     }
     return stats;
@@ -131,7 +131,8 @@ void StatsCard::Fill(const StatsSummary& summary) {
         if (platform::UiElement* bar = bars_[d].Get()) {
             bar->size.y = BarHeight(summary.perDay[d], most);
             if (auto* face = bar->Object().GetComponent<platform::UiImage>()) {
-                face->color = PRIMARY.WithAlpha(summary.perDay[d] > 0 ? 1.0f : 0.3f);
+                // A day without solves is a faint stub; the look keeps the alpha.
+                face->color.a = summary.perDay[d] > 0 ? 1.0f : 0.3f;
             }
         }
     }
