@@ -7,6 +7,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
 #include "game/ModeManager.h"
+#include "game/PlayStats.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -86,8 +87,12 @@ void BuildDailyAndStatsButtons(Scene& scene, SceneObject* topBar, ModalMenu* sta
     platform::UiButton* daily = Button(
         scene, "DailyButton", topBar, {0, 0.5f}, {MODE_BUTTON_INSET, 0}, size, "buttonOutline",
         PaletteRole::BarInk, UnlessDialogOpen([] { ModeManager::LoadDaily(); }));
-    SceneObject* star = Placed(scene, "DailyStar", &daily->Object(), {0.5f, 1}, {0, -4}, {56, 32});
-    Label(scene, "DailyStarText", star, "\u2605", 28, PaletteRole::BarInk);
+    SceneObject* star = Placed(scene, "DailyStar", &daily->Object(), {0.5f, 1}, {0, -4}, {60, 32});
+    // The star carries the streak as it stands today, so coming back each day is visible.
+    const int32_t streak = PlayStats::Load().streak.On(ModeManager::Today());
+    Label(scene, "DailyStarText", star,
+          streak > 0 ? "\u2605" + std::to_string(streak) : std::string("\u2605"),
+          streak >= 100 ? 18 : 26, PaletteRole::BarInk);
     SceneObject* word = Placed(scene, "DailyWord", &daily->Object(), {0.5f, 0}, {0, 6}, {60, 22});
     Label(scene, "DailyWordText", word, "Daily", 16, PaletteRole::BarInk);
 

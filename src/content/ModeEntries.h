@@ -21,7 +21,8 @@ inline constexpr float MODE_BUTTON_INSET = 16;
 /// The level whose completion offers endless play.
 inline constexpr const char* ENDLESS_OPENED_BY = "+#";
 
-/// Daily and statistics buttons on `topBar`; the statistics button shows `stats`.
+/// Daily and statistics buttons on `topBar` (the daily one with the streak as it stands
+/// today); the statistics button shows `stats`.
 void BuildDailyAndStatsButtons(platform::Scene& scene, platform::SceneObject* topBar,
                                ModalMenu* stats);
 /// The endless button on `bottomBar` (inactive until ENDLESS_OPENED_BY is completed); it
