@@ -10,6 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${SUMCROSS_WEB_CACHE:-$HOME/.cache/sumcross-web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=$(nproc)
+# The C libraries are built for size: none of them runs in the game's frame loop but Box2D,
+# which keeps its own speed (it is C++: these flags are C only).
+SIZE_FLAGS="-Oz -DNDEBUG"
 
 key=$( (cat "$here/build-deps.sh" "$here/sdl2-checks.cmake"; emcc --version | head -1) |
     sha256sum | cut -c1-16)
@@ -78,7 +81,7 @@ cmake_lib() {
     say "building $name"
     if ! {
         emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
+            -DCMAKE_C_FLAGS_RELEASE="$SIZE_FLAGS" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
             -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" "$@" &&
             cmake --build "$work/build-$name" -j "$jobs" &&
             cmake --install "$work/build-$name"
@@ -91,8 +94,12 @@ cmake_lib() {
 
 build_sdl2() {
     # The check cache answers SDL's ~300 configure probes, each a full emcc run otherwise.
+    # A page has no joysticks, haptics, sensors, power or locale queries for the game: those
+    # subsystems stay out of its download.
     cmake_lib sdl2 "$work/src/libsdl2" -C "$here/sdl2-checks.cmake" \
-        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+        -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 }
 
 build_freetype() {
@@ -105,6 +112,14 @@ build_box2d() {
         -DBOX2D_BUILD_DOCS=OFF
 }
 
+# The preference store runs a handful of plain statements on one connection: what it never
+# uses stays out of the download.
+SQLITE_OPTIONS=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_TRACE
+    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_JSON
+    -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS)
+
 build_sqlite() {
     # Debian's tarball is the full tree: the amalgamation is generated on the host first.
     local src=$work/src/sqlite3 log=$work/sqlite.log
@@ -113,7 +128,7 @@ build_sqlite() {
         mkdir -p "$work/build-sqlite" && cd "$work/build-sqlite" &&
             "$src/configure" --disable-tcl &&
             make sqlite3.c &&
-            emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+            emcc $SIZE_FLAGS "${SQLITE_OPTIONS[@]}" -c sqlite3.c -o sqlite3.o &&
             emar rcs "$stage/lib/libsqlite3.a" sqlite3.o &&
             cp sqlite3.h "$stage/include/"
     } >"$log" 2>&1; then

@@ -13,6 +13,7 @@ import { startServer } from '../serve.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const BUILD = process.env.SUMCROSS_WEB_BUILD || join(ROOT, 'build-web');
+const SITE = join(BUILD, 'site');
 const CHROMIUM = process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium';
 const WAIT_MS = 60_000; // for anything the game does in a few seconds on a quiet machine
 const TEST_MS = 240_000;
@@ -21,7 +22,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 
 let browser;
 before(async () => {
-  assert.ok(existsSync(join(BUILD, 'sw.js')), `no browser build in ${BUILD}: run scripts/web --build`);
+  assert.ok(existsSync(join(SITE, 'sw.js')), `no browser build in ${SITE}: run scripts/web --build`);
   browser = await chromium.launch({
     executablePath: CHROMIUM,
     // WebGL on the CPU: the machine has no GPU.
@@ -34,7 +35,7 @@ after(async () => {
 
 // A fresh phone (its own storage and service workers) on its own server, closed by the test.
 async function openPhone(t) {
-  const server = await startServer(BUILD, 0);
+  const server = await startServer(SITE, 0);
   const context = await browser.newContext(PHONE);
   t.after(async () => {
     await context.close();
