@@ -296,11 +296,12 @@
   }
 
   // ---- Offline copy and updates
-  function registerServiceWorker() {
-    if (!('serviceWorker' in navigator)) return;
-    const hadWorker = navigator.serviceWorker.controller !== null;
+  // A worker that takes over a page it did not load is a new build's (the browser checks for
+  // one on every visit): the page says so, and the next visit starts it.
+  function watchForUpdates() {
+    if (!('serviceWorker' in navigator) || navigator.serviceWorker.controller === null) return;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (!hadWorker || state.updateReady) return;
+      if (state.updateReady) return;
       state.updateReady = true;
       console.info('sumcross: a new version is ready');
       if (!note.textContent) {
@@ -310,6 +311,11 @@
         }, UPDATE_NOTE_MS);
       }
     });
+  }
+
+  // After the game has shown: the worker then finds its files in the HTTP cache.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch(function (error) {
       console.warn('sumcross: no offline copy: ' + error);
     });
@@ -367,6 +373,7 @@
     showProgress();
   };
   document.body.appendChild(game);
+  watchForUpdates();
   window.addEventListener('pagehide', syncStorage);
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') syncStorage();

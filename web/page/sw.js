@@ -28,12 +28,12 @@ self.addEventListener('activate', (event) => {
 });
 
 // The cached copy first: the query string only carries the game's options ("?level=%2B1"),
-// so every page address is the one cached page.
+// so every page address is the one cached page. (caches.match, not caches.open: opening would
+// make an old worker's cache anew after its successor dropped it.)
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request.mode === 'navigate' ? './' : request, { ignoreSearch: true }))
+    caches.match(request.mode === 'navigate' ? './' : request, { cacheName: CACHE, ignoreSearch: true })
       .then((cached) => cached || fetch(request)));
 });
