@@ -36,8 +36,8 @@ function(sumcross_web_page target)
         # the game's main loop keeps the runtime alive.
         -sEXIT_RUNTIME=1
         -lidbfs.js
-        # SDL's audio and timer code call these from JavaScript; without them the page stays
-        # black with a ReferenceError.
+        # SDL's timer code calls these from JavaScript; without them the page stays black with
+        # a ReferenceError.
         # (read from a file: the names start with '$', which the build tools would expand).
         -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SUMCROSS_WEB_FUNCS}
         "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','ccall']"

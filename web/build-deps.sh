@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C libraries the browser build links (SDL2, SDL2_ttf, SDL2_mixer, SDL2_image,
-# FreeType, Box2D, SQLite) from Debian's own source packages with emscripten, plus the
+# Builds the C libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType,
+# Box2D, SQLite) from Debian's own source packages with emscripten, plus the
 # header-only nlohmann-json and glm, into one prefix. The prefix is kept under
 # $SUMCROSS_WEB_CACHE (default ~/.cache/sumcross-web) and named by the hash of this script, its
 # SDL check cache and the compiler, so a second run costs nothing. Prints the prefix's path on
@@ -56,7 +56,7 @@ add_deb_src() {
 
 fetch_sources() {
     say "fetching Debian source packages"
-    local packages=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype box2d sqlite3)
+    local packages=(libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3)
     pushd "$work/src" >/dev/null
     if ! apt-get source --download-only "${packages[@]}" >"$work/fetch.log" 2>&1; then
         add_deb_src
@@ -66,7 +66,7 @@ fetch_sources() {
         }
     fi
     local name dsc
-    for name in libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype box2d sqlite3; do
+    for name in libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3; do
         dsc=$(ls "${name}"_*.dsc)
         dpkg-source --no-check -x "$dsc" "$name" >>"$work/fetch.log" 2>&1
     done
@@ -94,10 +94,11 @@ cmake_lib() {
 
 build_sdl2() {
     # The check cache answers SDL's ~300 configure probes, each a full emcc run otherwise.
-    # A page has no joysticks, haptics, sensors, power or locale queries for the game: those
-    # subsystems stay out of its download.
+    # The page plays sound through Web Audio itself (WebAudioBackEnd) and has no joysticks,
+    # haptics, sensors, power or locale queries for the game: those subsystems stay out of
+    # its download.
     cmake_lib sdl2 "$work/src/libsdl2" -C "$here/sdl2-checks.cmake" \
-        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
         -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 }
@@ -141,14 +142,6 @@ build_sqlite() {
 build_ttf() {
     cmake_lib sdl2-ttf "$work/src/libsdl2-ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
         -DSDL2TTF_SAMPLES=OFF
-}
-
-build_mixer() {
-    # The game's sounds are synthesised PCM: no codec but WAV.
-    cmake_lib sdl2-mixer "$work/src/libsdl2-mixer" -DSDL2MIXER_VENDORED=OFF \
-        -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
-        -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-        -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 }
 
 build_image() {
@@ -198,10 +191,9 @@ keep_work=1
 mkdir -p "$stage/include" "$stage/lib"
 fetch_sources
 parallel build_sdl2 build_freetype build_box2d build_sqlite
-parallel build_ttf build_mixer build_image
+parallel build_ttf build_image
 add_plain_targets SDL2 SDL2::SDL2
 add_plain_targets SDL2_ttf SDL2_ttf::SDL2_ttf
-add_plain_targets SDL2_mixer SDL2_mixer::SDL2_mixer
 add_plain_targets SDL2_image SDL2_image::SDL2_image
 # stb_image decodes PNG here, yet the installed config still asks for libpng.
 sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(FALSE)/' \

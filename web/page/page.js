@@ -258,7 +258,7 @@
   // it ends: every touch's end, click and key tries until the sound runs.
   function startSoundOnTouch() {
     const resume = function () {
-      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      const audio = Module.sumcrossAudio && Module.sumcrossAudio.context;
       if (audio && audio.state === 'suspended') audio.resume();
     };
     for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {

@@ -104,7 +104,7 @@ test('sound starts on the first touch, the back gesture asks to quit, a tap on P
   assert.equal(map.widgets.QuitButton, undefined);
 
   // Sound is held until the first touch (as on a phone), and runs from its end on.
-  const audioState = () => quietly(page, "Module.SDL2?.audioContext?.state ?? 'none'");
+  const audioState = () => quietly(page, "Module.sumcrossAudio?.context?.state ?? 'none'");
   assert.equal(await audioState(), 'suspended');
   await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
   const deadline = Date.now() + WAIT_MS;
