@@ -1,8 +1,7 @@
 // Every text on screen fits its box and the screen, on phones from 320 to 1080 points wide held
-// either way and on a large landscape window, in
-// every menu of both scenes and in the test video, which covers the dialog that asked for it;
-// the map's level name reads at 12 points or more on its plate, in front of lines and globes,
-// on every size of phone held either way.
+// either way and on a large landscape window, in every menu of both scenes and in the test
+// video, which covers the dialog that asked for it; the map's level name reads at 12 points or
+// more on its plate, in front of lines and globes.
 #include <gtest/gtest.h>
 
 #include <memory>
