@@ -74,8 +74,11 @@ public:
     static constexpr platform::Color Of(PaletteRole role, ThemeName theme) {
         return theme == ThemeName::Dark ? Dark(role) : Light(role);
     }
-    /// The colour of a role in the current look.
-    static platform::Color Current(PaletteRole role) { return Of(role, Theme::Current()); }
+    /// The colour of a role in the current look (the choice is read only for a role whose
+    /// colour depends on it).
+    static platform::Color Current(PaletteRole role) {
+        return Light(role) == Dark(role) ? Light(role) : Of(role, Theme::Current());
+    }
 };
 
 namespace palette_detail {

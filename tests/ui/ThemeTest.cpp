@@ -314,6 +314,19 @@ TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
     EXPECT_EQ(Sky()->top, Palette::Light(PaletteRole::SkyTop));
 }
 
+TEST_F(ThemeTest, AReadOnceScopeStillFollowsTheSwitchAndTheOverride) {
+    {
+        const Theme::ReadOnce look;
+        EXPECT_FALSE(Theme::IsDark());
+        Theme::Set(ThemeName::Dark);
+        EXPECT_TRUE(Theme::IsDark()) << "the switch inside a scene's build";
+        Theme::OverrideForRun(ThemeName::Light);
+        EXPECT_FALSE(Theme::IsDark()) << "an override inside it";
+    }
+    Theme::OverrideForRun(std::nullopt);
+    EXPECT_TRUE(Theme::IsDark()) << "after it, the stored choice again";
+}
+
 TEST_F(ThemeTest, AStoredValueThatIsNeitherLookIsLightWithAWarning) {
     platform::PlayerPrefs::SetString(Theme::KEY, "sepia");
     testsupport::LogCapture log;
