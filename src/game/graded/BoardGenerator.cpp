@@ -68,9 +68,9 @@ TierRecipe RecipeOf(Tier tier) {
 }
 
 // Draws until one board is kept; past this many the last rated draw is taken as it is.
-constexpr int32_t MAX_DRAWS = 400;
+constexpr int32_t MAX_DRAWS = 40;
 // Tries at growing one more equation onto a board before it is taken as grown.
-constexpr int32_t GROW_TRIES = 40;
+constexpr int32_t GROW_TRIES = 12;
 // The solver's budget while rating a draw (a board over it is drawn again).
 constexpr int64_t RATING_BUDGET = 400000;
 
@@ -97,34 +97,38 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether `text` may go at `start`: inside the board, free cells before and after it, every
-// crossing on a digit it shares, and no free cell of it beside another equation.
-bool Fits(const Sketch& sketch, GridCell start, Orientation orientation, const std::string& text) {
+// How many equations `text` crosses at `start`, or -1 when it may not go there: it must lie
+// inside the board with free cells before and after it, cross only on digits it shares, and
+// have no free cell of it beside another equation.
+int32_t Crossings(const Sketch& sketch, GridCell start, Orientation orientation,
+                  const std::string& text) {
     const int32_t length = static_cast<int32_t>(text.size());
     const GridCell before = GridCell::OfCharacter(start, orientation, -1);
     const GridCell after = GridCell::OfCharacter(start, orientation, length);
     const GridCell last = GridCell::OfCharacter(start, orientation, length - 1);
     if (!sketch.Inside(start.x, start.y) || !sketch.Inside(last.x, last.y) ||
         sketch.At(before.x, before.y) != '\0' || sketch.At(after.x, after.y) != '\0') {
-        return false;
+        return -1;
     }
     const GridCell side = orientation == Orientation::HORIZONTAL ? GridCell{0, 1} : GridCell{1, 0};
+    int32_t crossings = 0;
     for (int32_t i = 0; i < length; ++i) {
         const GridCell cell = GridCell::OfCharacter(start, orientation, i);
         const char existing = sketch.At(cell.x, cell.y);
         if (existing != '\0') {
             if (existing != text[i] || !IsDigit(existing) ||
                 (sketch.directions[cell.y][cell.x] & DirectionBit(orientation)) != 0) {
-                return false;
+                return -1;
             }
+            ++crossings;
             continue;
         }
         if (sketch.At(cell.x + side.x, cell.y + side.y) != '\0' ||
             sketch.At(cell.x - side.x, cell.y - side.y) != '\0') {
-            return false;
+            return -1;
         }
     }
-    return true;
+    return crossings;
 }
 
 void Place(Sketch& sketch, GridCell start, Orientation orientation, const std::string& text) {
@@ -144,34 +148,36 @@ std::string DrawText(BoardRandom& random, const EquationRecipe& recipe) {
     }
 }
 
-// One more equation across a digit of the board that no equation crosses yet.
+// One more equation, drawn and then placed where it crosses the most equations (one at least),
+// a random one of those places.
 bool Grow(Sketch& sketch, BoardRandom& random, const EquationRecipe& recipe) {
-    const BoardEquation& anchor =
-        sketch.equations[random.Index(static_cast<int32_t>(sketch.equations.size()))];
-    const int32_t index = random.Index(static_cast<int32_t>(anchor.text.size()));
-    const GridCell cell = GridCell::OfCharacter(anchor.position, anchor.orientation, index);
-    const char digit = anchor.text[index];
-    if (!IsDigit(digit) || sketch.directions[cell.y][cell.x] == 3) {
+    const std::string text = DrawText(random, recipe);
+    struct Spot {
+        GridCell start;
+        Orientation orientation;
+    };
+    std::vector<Spot> best;
+    int32_t most = 1;
+    for (Orientation orientation : {Orientation::HORIZONTAL, Orientation::VERTICAL}) {
+        for (int32_t y = 0; y < sketch.size; ++y) {
+            for (int32_t x = 0; x < sketch.size; ++x) {
+                const int32_t crossings = Crossings(sketch, {x, y}, orientation, text);
+                if (crossings > most) {
+                    most = crossings;
+                    best.clear();
+                }
+                if (crossings == most) {
+                    best.push_back({{x, y}, orientation});
+                }
+            }
+        }
+    }
+    if (best.empty()) {
         return false;
     }
-    const Orientation orientation = anchor.orientation == Orientation::HORIZONTAL
-                                        ? Orientation::VERTICAL
-                                        : Orientation::HORIZONTAL;
-    const std::string text = DrawText(random, recipe);
-    const int32_t length = static_cast<int32_t>(text.size());
-    const int32_t first = random.Index(length);
-    for (int32_t k = 0; k < length; ++k) {
-        const int32_t at = (first + k) % length;
-        if (text[at] != digit) {
-            continue;
-        }
-        const GridCell start = GridCell::OfCharacter(cell, orientation, -at);
-        if (Fits(sketch, start, orientation, text)) {
-            Place(sketch, start, orientation, text);
-            return true;
-        }
-    }
-    return false;
+    const Spot& spot = best[random.Index(static_cast<int32_t>(best.size()))];
+    Place(sketch, spot.start, spot.orientation, text);
+    return true;
 }
 
 // The equations moved so that the board starts at (0, 0), rows first, then columns.
@@ -228,6 +234,10 @@ uint64_t StreamSeed(Tier tier, uint64_t seed) {
 
 }  // namespace
 
+std::vector<BoardEquation> DrawBoardLayout(Tier tier, BoardRandom& random) {
+    return DrawLayout(random, RecipeOf(tier));
+}
+
 // ---- [Keeping] ----------------------------------------------------------------------------
 
 GradedBoard GenerateBoard(Tier tier, uint64_t seed) {
@@ -242,13 +252,13 @@ GradedBoard GenerateBoard(Tier tier, uint64_t seed) {
             continue;  // cannot happen for a grown layout; drawn again all the same
         }
         const SolveResult solved = Solve(*grid, {.solutionCap = 1, .workBudget = RATING_BUDGET});
-        if (solved.solutions == 0) {
+        if (solved.solutions == 0 && !board.equations.empty()) {
             continue;
         }
         board.equations = std::move(equations);
         board.cells = static_cast<int32_t>(grid->cells.size());
-        board.rating = solved.rating;
-        if (solved.rating >= band.low && solved.rating <= band.high) {
+        board.rating = solved.solutions > 0 ? solved.rating : -1;
+        if (solved.solutions > 0 && solved.rating >= band.low && solved.rating <= band.high) {
             break;
         }
     }

@@ -4,7 +4,9 @@
 // only, so g++, clang and the browser build give the same board byte for byte.
 
 #include <cstdint>
+#include <vector>
 
+#include "game/graded/BoardRandom.h"
 #include "game/graded/GradedBoard.h"
 #include "game/graded/Tier.h"
 
@@ -14,5 +16,9 @@ namespace sumcross {
 /// without leading zeros, crossings on digits that agree, no trivial equation, and a rating in
 /// TierBand(tier).
 GradedBoard GenerateBoard(Tier tier, uint64_t seed);
+
+/// One layout as GenerateBoard draws it for `tier`, before the solver rates it: true equations
+/// crossing on digits that agree, placed from (0, 0), rows first.
+std::vector<BoardEquation> DrawBoardLayout(Tier tier, BoardRandom& random);
 
 }  // namespace sumcross

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/GridCell.h"
 #include "game/Orientation.h"
 #include "game/graded/Tier.h"
+#include "platform/core/Status.h"
 
 namespace sumcross {
 
@@ -35,6 +37,11 @@ struct GradedBoard {
 
 /// The board as one line of JSON, keys in the order above, no trailing newline.
 std::string BoardJson(const GradedBoard& board);
+
+/// A board from a line as BoardJson writes it. "equations" is required (each with "position",
+/// "orientation" 0 or 1 and "text"); "tier", "seed", "cells" and "rating" are kept when present
+/// and valid, and otherwise left at their defaults. A one-line message for anything else.
+platform::Result<GradedBoard> ParseBoardJson(std::string_view line);
 
 /// The equation strings of the board, in order, as a level's board takes them.
 std::vector<std::string> BoardTexts(const GradedBoard& board);

@@ -2,8 +2,10 @@
 // of one equation within its cells' candidates; [Search] deductions, guesses and the count.
 #include "game/graded/Solver.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
+#include <unordered_map>
 
 #include "platform/eval/ExpressionEvaluator.h"
 
@@ -20,9 +22,6 @@ constexpr int32_t DIVIDE = 13;
 constexpr int32_t EQUALS = 14;
 constexpr Mask DIGITS = 0x3FF;
 constexpr int32_t MAX_LENGTH = 32;
-// The longest one equation's readings may take at once; past it the equation is left as it
-// stands for now and tried again once its cells have narrowed.
-constexpr int64_t READING_STEPS = 100000;
 
 constexpr Mask Bit(int32_t symbol) {
     return static_cast<Mask>(1u << symbol);
@@ -324,6 +323,59 @@ private:
     bool saturated_ = false;
 };
 
+// The symbols that some text of the evaluator's grammar with one '=' puts in each character,
+// within the candidates: numbers joined by operators, '=' once. Tiles and values are left out,
+// which keeps it cheap enough for the equations whose readings are too many to go through.
+bool SyntaxSupport(const Mask* candidates, int32_t length, Mask* support) {
+    // States before a character: bit 0 a number starts on the left, 1 in a number on the left,
+    // 2 a number starts on the right, 3 in a number on the right.
+    constexpr Mask OPERATORS = Bit(PLUS) | Bit(MINUS) | Bit(TIMES) | Bit(DIVIDE);
+    auto step = [](uint8_t states, Mask symbols) {
+        uint8_t next = 0;
+        if (symbols & DIGITS) {
+            next |= (states & 3) ? 2 : 0;
+            next |= (states & 12) ? 8 : 0;
+        }
+        if (symbols & OPERATORS) {
+            next |= (states & 2) ? 1 : 0;
+            next |= (states & 8) ? 4 : 0;
+        }
+        if ((symbols & Bit(EQUALS)) && (states & 2)) {
+            next |= 4;
+        }
+        return static_cast<uint8_t>(next);
+    };
+    uint8_t forward[MAX_LENGTH + 1];
+    uint8_t backward[MAX_LENGTH + 1];
+    forward[0] = 1;
+    for (int32_t i = 0; i < length; ++i) {
+        forward[i + 1] = step(forward[i], candidates[i]);
+    }
+    backward[length] = 8;
+    for (int32_t i = length - 1; i >= 0; --i) {
+        uint8_t states = 0;
+        for (int32_t state = 0; state < 4; ++state) {
+            if (step(static_cast<uint8_t>(1 << state), candidates[i]) & backward[i + 1]) {
+                states |= static_cast<uint8_t>(1 << state);
+            }
+        }
+        backward[i] = states;
+    }
+    if ((forward[0] & backward[0]) == 0) {
+        return false;
+    }
+    for (int32_t i = 0; i < length; ++i) {
+        support[i] = 0;
+        for (int32_t symbol = 0; symbol < SYMBOL_COUNT; ++symbol) {
+            if ((candidates[i] & Bit(symbol)) &&
+                (step(forward[i], Bit(symbol)) & backward[i + 1])) {
+                support[i] |= Bit(symbol);
+            }
+        }
+    }
+    return true;
+}
+
 // ---- [Search] -----------------------------------------------------------------------------
 
 struct State {
@@ -368,9 +420,51 @@ public:
             candidates[i] = state.candidates[cells[i]];
             open[i] = state.placed[cells[i]] == 0;
         }
-        Readings readings(candidates, open, length, state.tiles, READING_STEPS);
-        const Readings::Outcome outcome = readings.Run(support);
-        work_ += readings.Steps();
+        std::string key(reinterpret_cast<const char*>(&e), sizeof e);
+        for (int32_t i = 0; i < length; ++i) {
+            key.append(reinterpret_cast<const char*>(&candidates[i]), sizeof(Mask));
+            key += static_cast<char>(open[i]);
+        }
+        for (int32_t symbol = 0; symbol < SYMBOL_COUNT; ++symbol) {
+            key += static_cast<char>(std::min(state.tiles[symbol], 127));
+        }
+        if (const auto known = memo_.find(key); known != memo_.end()) {
+            ++work_;
+            std::copy(known->second.support.begin(), known->second.support.begin() + length,
+                      support);
+            return known->second.outcome;
+        }
+        // The grammar first; then the readings, unless there are too many to go through now
+        // (the product of the candidates before the last number, which is worked out).
+        Readings::Outcome outcome = SyntaxSupport(candidates, length, support)
+                                        ? Readings::Outcome::Found
+                                        : Readings::Outcome::None;
+        if (outcome == Readings::Outcome::Found) {
+            Mask narrowed[MAX_LENGTH];
+            std::copy(support, support + length, narrowed);
+            int32_t lastNumber = length;
+            while (lastNumber > 0 && (narrowed[lastNumber - 1] & ~DIGITS) == 0) {
+                --lastNumber;
+            }
+            int64_t estimate = 1;
+            for (int32_t i = 0; i < lastNumber && estimate <= limits_.readingSteps; ++i) {
+                estimate *= std::popcount(narrowed[i]);
+            }
+            if (estimate <= limits_.readingSteps) {
+                Readings readings(narrowed, open, length, state.tiles, limits_.readingSteps * 8);
+                const Readings::Outcome read = readings.Run(support);
+                work_ += readings.Steps();
+                if (read == Readings::Outcome::TooLong) {
+                    std::copy(narrowed, narrowed + length, support);
+                } else {
+                    outcome = read;
+                }
+            }
+        }
+        ++work_;
+        Known& entry = memo_[key];
+        entry.outcome = outcome;
+        std::copy(support, support + length, entry.support.begin());
         return outcome;
     }
 
@@ -522,18 +616,22 @@ private:
         if (!Deduce(state, queue) || Stopped()) {
             return;
         }
-        // Guess at the open cell with the fewest candidates, crossings first.
+        // Guess at the open cell with the fewest candidates, crossings first; where some cell
+        // could still hold a digit or a sign, settle that first.
         int32_t best = -1;
-        int32_t bestCount = SYMBOL_COUNT + 1;
+        int32_t bestScore = INT32_MAX;
         for (int32_t cell = 0; cell < static_cast<int32_t>(grid_.cells.size()); ++cell) {
             if (state.placed[cell]) {
                 continue;
             }
-            const int32_t count = std::popcount(state.candidates[cell]);
-            if (count < bestCount || (count == bestCount && grid_.cellEquations[cell].size() >
-                                                                grid_.cellEquations[best].size())) {
+            const Mask candidates = state.candidates[cell];
+            const bool mixed = (candidates & DIGITS) != 0 && (candidates & ~DIGITS) != 0;
+            const int32_t score = (mixed && limits_.signsFirst ? 0 : 1000) +
+                                  std::popcount(candidates) * 10 -
+                                  static_cast<int32_t>(grid_.cellEquations[cell].size());
+            if (score < bestScore) {
                 best = cell;
-                bestCount = count;
+                bestScore = score;
             }
         }
         if (best < 0) {
@@ -542,20 +640,38 @@ private:
             }
             return;
         }
-        if (solutions_ == 0) {
-            rating_ += bestCount - 1;
-        }
         const Mask candidates = state.candidates[best];
-        for (int32_t symbol = 0; symbol < SYMBOL_COUNT && !Stopped(); ++symbol) {
-            if (!(candidates & Bit(symbol))) {
-                continue;
+        std::vector<Mask> choices;
+        if ((candidates & DIGITS) != 0 && (candidates & ~DIGITS) != 0) {
+            choices = {static_cast<Mask>(candidates & ~DIGITS),
+                       static_cast<Mask>(candidates & DIGITS)};
+        } else {
+            for (int32_t symbol = 0; symbol < SYMBOL_COUNT; ++symbol) {
+                if (candidates & Bit(symbol)) {
+                    choices.push_back(Bit(symbol));
+                }
+            }
+        }
+        if (solutions_ == 0) {
+            rating_ += static_cast<int32_t>(choices.size()) - 1;
+        }
+        for (Mask choice : choices) {
+            if (Stopped()) {
+                break;
             }
             State guess = state;
             std::vector<int32_t> next;
-            Narrow(guess, best, Bit(symbol), next);
+            Narrow(guess, best, choice, next);
             Visit(std::move(guess), std::move(next));
         }
     }
+
+    // Readings already worked out, by equation, candidates, open cells and tiles left.
+    struct Known {
+        Readings::Outcome outcome = Readings::Outcome::None;
+        std::array<Mask, MAX_LENGTH> support{};
+    };
+    std::unordered_map<std::string, Known> memo_;
 
     const BoardGrid& grid_;
     SolveLimits limits_;

@@ -23,6 +23,11 @@ namespace sumcross {
 struct SolveLimits {
     int32_t solutionCap = 1000;    ///< stop counting at this many solutions
     int64_t workBudget = 4000000;  ///< search steps before the count gives up
+    /// The most steps one equation's readings may take at once; past it the grammar alone
+    /// narrows its cells until they are fewer.
+    int64_t readingSteps = 20000;
+    /// Settle where the signs go before the digits.
+    bool signsFirst = true;
 };
 
 struct SolveResult {
