@@ -43,7 +43,7 @@ TierRecipe RecipeOf(Tier tier) {
             return {6,
                     7,
                     9,
-                    {.maxOperand = 30,
+                    {.maxOperand = 12,
                      .maxFactor = 9,
                      .times = true,
                      .divide = true,
@@ -55,8 +55,8 @@ TierRecipe RecipeOf(Tier tier) {
             return {8,
                     10,
                     9,
-                    {.maxOperand = 60,
-                     .maxFactor = 12,
+                    {.maxOperand = 20,
+                     .maxFactor = 9,
                      .times = true,
                      .divide = true,
                      .threeOperandPercent = 30,
@@ -68,11 +68,11 @@ TierRecipe RecipeOf(Tier tier) {
 }
 
 // Draws until one board is kept; past this many the last rated draw is taken as it is.
-constexpr int32_t MAX_DRAWS = 40;
+constexpr int32_t MAX_DRAWS = 200;
 // Tries at growing one more equation onto a board before it is taken as grown.
 constexpr int32_t GROW_TRIES = 12;
 // The solver's budget while rating a draw (a board over it is drawn again).
-constexpr int64_t RATING_BUDGET = 400000;
+constexpr int64_t RATING_BUDGET = 1000000;
 
 // ---- [Growing] ----------------------------------------------------------------------------
 

@@ -67,18 +67,42 @@ bool Reduce(Wide numerator, Wide denominator, Fraction& out) {
     return true;
 }
 
+// Whole numbers, the common case, skip the wide arithmetic.
 bool Add(Fraction a, Fraction b, int32_t sign, Fraction& out) {
+    if (a.denominator == 1 && b.denominator == 1) {
+        int64_t sum = 0;
+        const bool overflow = sign > 0 ? __builtin_add_overflow(a.numerator, b.numerator, &sum)
+                                       : __builtin_sub_overflow(a.numerator, b.numerator, &sum);
+        if (overflow || sum == INT64_MIN) {
+            return false;
+        }
+        out = {sum, 1};
+        return true;
+    }
     return Reduce(Wide{a.numerator} * b.denominator + sign * (Wide{b.numerator} * a.denominator),
                   Wide{a.denominator} * b.denominator, out);
 }
 
 bool Multiply(Fraction a, Fraction b, Fraction& out) {
+    if (a.denominator == 1 && b.denominator == 1) {
+        int64_t product = 0;
+        if (__builtin_mul_overflow(a.numerator, b.numerator, &product) || product == INT64_MIN) {
+            return false;
+        }
+        out = {product, 1};
+        return true;
+    }
     return Reduce(Wide{a.numerator} * b.numerator, Wide{a.denominator} * b.denominator, out);
 }
 
 bool Divide(Fraction a, Fraction b, Fraction& out) {
     if (b.numerator == 0) {
         return false;
+    }
+    if (a.denominator == 1 && b.denominator == 1 && a.numerator % b.numerator == 0 &&
+        !(a.numerator == INT64_MIN && b.numerator == -1)) {
+        out = {a.numerator / b.numerator, 1};
+        return true;
     }
     return Reduce(Wide{a.numerator} * b.denominator, Wide{a.denominator} * b.numerator, out);
 }

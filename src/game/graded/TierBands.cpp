@@ -5,13 +5,13 @@ namespace sumcross {
 RatingBand TierBand(Tier tier) {
     switch (tier) {
         case Tier::Easy:
-            return {0, 2};
+            return {0, 9};
         case Tier::Medium:
-            return {3, 8};
+            return {10, 39};
         case Tier::Hard:
-            return {9, 24};
+            return {40, 99};
         case Tier::Expert:
-            return {25, 400};
+            return {100, 5000};
     }
     return {0, 0};
 }
