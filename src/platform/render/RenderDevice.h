@@ -117,6 +117,10 @@ public:
     /// Axis-aligned quads sample it bilinearly, others at the nearest texel on our rasteriser (a
     /// GPU filters all linearly). Returns an invalid id on failure (logged).
     virtual TextureId CreateTexture(const Image& image) = 0;
+    /// The same, for an image the caller no longer needs: our rasteriser keeps it without a copy.
+    virtual TextureId CreateTexture(Image&& image) {
+        return CreateTexture(static_cast<const Image&>(image));
+    }
     /// Replaces the pixels of a rectangle of a texture (x, row from the top-left) with `image`.
     virtual Status UpdateTexture(TextureId texture, int x, int row, const Image& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
