@@ -78,6 +78,8 @@ struct WindowRun {
 };
 
 // Starts the game in a window on `display`, lets it run for `seconds`, then sends `signal`.
+// Starts the game in a window on `display`, lets it run for `seconds` (or, when `signal` is 0,
+// up to `seconds` until it ends by itself), then sends `signal`.
 WindowRun RunInWindow(const std::string& display, const std::string& arguments, double seconds,
                       int signal) {
     testsupport::TempDir dir;
@@ -97,12 +99,15 @@ WindowRun RunInWindow(const std::string& display, const std::string& arguments, 
     if (pid < 0) {
         return run;
     }
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
-    run.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, signal);
+    if (signal != 0) {
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
+        run.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::kill(pid, signal);
+    }
     // A loop asleep with nothing scheduled must still wake for the signal.
-    run.status = testsupport::WaitForExit(pid, std::chrono::seconds(10));
+    run.status =
+        testsupport::WaitForExit(pid, std::chrono::duration<double>(signal != 0 ? 10.0 : seconds));
     if (run.status == -2) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -147,6 +152,16 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
             EXPECT_LT(run.dump["frame"].get<double>(), 20 * real) << run.log;
         }
     }
+}
+
+TEST(WindowTime, TheAutoplayDrivesAWindowWithoutWaitingForInput) {
+    Xvfb x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (scripts/deps.sh installs xvfb)";
+    // Its input comes from code, not as events: a loop that slept for events would stall it.
+    const WindowRun run = RunInWindow(x.Display(), "--level '+1' --autoplay --frames 400", 60, 0);
+    ASSERT_EQ(run.status, 0) << "still running or failed\n" << run.log;
+    EXPECT_EQ(run.dump["frame"], 400);
+    EXPECT_GT(run.dump["gameTime"].get<double>(), 400 / 70.0) << "paced at about 60 a second";
 }
 
 }  // namespace
