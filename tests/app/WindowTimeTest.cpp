@@ -19,16 +19,19 @@
 
 namespace {
 
+// Under the sanitizers a start on a loaded machine takes seconds of frames that each pass at
+// most Host::MaxFrameSeconds on, too slow and too variable to time the idle against: there the
+// run checks the signals and the dump, and the optimised build judges the clocks.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double SANITIZED_START_SECONDS = 1.5;
+constexpr bool SANITIZED = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double SANITIZED_START_SECONDS = 1.5;
+constexpr bool SANITIZED = true;
 #else
-constexpr double SANITIZED_START_SECONDS = 0;
+constexpr bool SANITIZED = false;
 #endif
 #else
-constexpr double SANITIZED_START_SECONDS = 0;
+constexpr bool SANITIZED = false;
 #endif
 
 // An X server on a display it picks itself (-displayfd), for as long as the object lives.
@@ -143,11 +146,11 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
                     run.dump["frame"].get<int>());
         EXPECT_GT(game, 0);
         EXPECT_LE(game, real);
-        if (c.seconds > 5) {
+        if (c.seconds > 5 && !SANITIZED) {
             // Real time also holds the start before the first frame and the entry's busy frames
             // (each passes at most Host::MaxFrameSeconds), a fixed part that a long idle makes
-            // small; the sanitizers make it several times longer.
-            EXPECT_NEAR(game, real, 0.05 * real + SANITIZED_START_SECONDS) << run.log;
+            // small.
+            EXPECT_NEAR(game, real, 0.05 * real) << run.log;
             // It slept at rest: far fewer frames than 60 a second.
             EXPECT_LT(run.dump["frame"].get<double>(), 20 * real) << run.log;
         }

@@ -124,6 +124,9 @@ public:
     /// Replaces the pixels of a rectangle of a texture (x, row from the top-left) with `image`.
     virtual Status UpdateTexture(TextureId texture, int x, int row, const Image& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    /// The pixels of a texture where the device keeps them itself (our rasteriser); null where
+    /// they live on a GPU, or for an unknown id.
+    virtual const Image* TexturePixels(TextureId) const { return nullptr; }
     /// Texture size in pixels, (0, 0) for an unknown id.
     virtual glm::ivec2 TextureSize(TextureId texture) const = 0;
 
