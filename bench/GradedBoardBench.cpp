@@ -1,7 +1,5 @@
 // Graded boards: generating one expert board and solving it (counting its arrangements up to
-// the cap), one sample per seed, beside a frame copy of the same run (a 540x960 RGBA frame
-// copied once), the machine's speed as a baseline.
-#include <cstring>
+// the cap), one sample per seed. scripts/bench runs them with BM_FrameCopy in one process.
 #include <vector>
 
 #include "BenchSupport.h"
@@ -66,24 +64,5 @@ void BM_SolveExpertBoard(benchmark::State& state) {
     state.counters["over_budget"] = capped;
 }
 BENCHMARK(BM_SolveExpertBoard)->Iterations(60)->Unit(benchmark::kMillisecond);
-
-void BM_FrameCopy(benchmark::State& state) {
-    std::vector<uint32_t> from(540 * 960, 0x336699FFu);
-    std::vector<uint32_t> to(from.size());
-    std::vector<double> process;
-    std::vector<double> wall;
-    for (auto _ : state) {
-        const double cpu = ProcessCpuSeconds();
-        const double start = WallSeconds();
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        process.push_back(ProcessCpuSeconds() - cpu);
-        wall.push_back(WallSeconds() - start);
-        from[(wall.size() * 4099) % from.size()] ^= 1;  // a changed source each time
-    }
-    ReportSamples(state, process, wall);
-}
-BENCHMARK(BM_FrameCopy)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,11 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "content/Widgets.h"
 #include "hints/HintManager.h"
 #include "hints/HintWidgetNames.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
-#include "platform/core/Color.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiButton.h"
@@ -15,59 +13,33 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::SceneObject;
 
 // The look of the puzzle scene's menus (points).
 constexpr float BUTTON_WIDTH = 260;
 constexpr float BUTTON_HEIGHT = 64;
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-SceneObject* Placed(platform::Scene& scene, const std::string& name, SceneObject* parent,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>()->Place({0.5f, 0.5f}, offset, size);
-    return o;
-}
-
-void Text(platform::Scene& scene, SceneObject* parent, const std::string& name, float y,
-          const std::string& text, float fontSize, Color color) {
-    SceneObject* o = parent;
-    if (!name.empty()) {
-        o = Placed(scene, name, parent, {0, y}, {360, fontSize * 2.6f});
-    } else {
-        o = scene.CreateObject("Label", parent);
-        o->AddComponent<platform::UiElement>()->Stretch();
-    }
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
+/// A text of the card `y` points above its middle.
+void Text(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
+          const std::string& text, float fontSize, PaletteRole ink) {
+    AddLabel(*Placed(scene, name, card, {0.5f, 0.5f}, {0, y}, {360, fontSize * 2.6f}), text,
+             fontSize, ink);
 }
 
 void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
                    const std::string& text, std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, card, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = "button";
-    face->color = PRIMARY;
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    Text(scene, o, "", 0, text, 30, ON_PRIMARY);
+    platform::UiButton* button =
+        Button(scene, name, card, {0.5f, 0.5f}, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT}, "button",
+               PaletteRole::Primary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30, PaletteRole::OnPrimary);
 }
 
 /// The "Card" of a menu built by the puzzle scene, or null.
@@ -98,7 +70,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* o = scene.Find(UiUtils::HINT_BUTTON)) {
         if (auto* button = o->GetComponent<platform::UiButton>()) {
             button->RemoveAllClickHandlers();
-            button->AddClickHandler(PlayClick);
+            button->AddClickHandler(PlayButtonSound);
             button->AddClickHandler([hints] {
                 if (HintManager* h = hints.Get()) {
                     h->GetHint();
@@ -111,7 +83,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::CONFIRMATION_MENU)) {
         SetHeight(card, 360);
         Text(scene, card, "HintMessage", 70, "Watch a short video\nto place one tile.", 24,
-             MENU_TEXT);
+             PaletteRole::Text);
         PrimaryButton(scene, card, HINT_CONFIRM_BUTTON, -20, "Watch a video", [hints] {
             if (HintManager* h = hints.Get()) {
                 h->ShowAddAndHint();
@@ -123,7 +95,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::ERROR_DIALOG)) {
         SetHeight(card, 360);
         Text(scene, card, "HintErrorMessage", 70, "No video is ready.\nTry again in a moment.", 24,
-             MENU_TEXT);
+             PaletteRole::Text);
         const Ref<ModalMenu> dialog = card->GetComponentInParent<ModalMenu>();
         PrimaryButton(scene, card, HINT_RETRY_BUTTON, -20, "Try again", [hints, dialog] {
             // The dialog gives way to the confirmation, so only one menu is open at a time.

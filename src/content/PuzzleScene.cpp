@@ -16,8 +16,10 @@
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
+#include "content/Widgets.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
+#include "game/Theme.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -28,14 +30,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/BackgroundGradient.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiToggle.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/SoundToggle.h"
 #include "ui/UiUtils.h"
 
@@ -43,7 +48,6 @@ namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
@@ -62,78 +66,16 @@ constexpr float WIN_CARD_HEIGHT = 300;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
-constexpr Color HUD_TEXT{1, 1, 1, 1};
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
-constexpr Color DIM{0, 0, 0, 0.5f};
-
-SceneObject* Widget(Scene& scene, const std::string& name, SceneObject* parent) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>();
-    return o;
-}
-
-SceneObject* Placed(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Place(anchor, offset, size);
-    return o;
-}
-
-SceneObject* Stretched(Scene& scene, const std::string& name, SceneObject* parent,
-                       float inset = 0) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Stretch(inset);
-    return o;
-}
-
-platform::UiLabel* Label(Scene& scene, const std::string& name, SceneObject* parent,
-                         const std::string& text, float fontSize, Color color) {
-    SceneObject* o = Stretched(scene, name, parent);
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    return label;
-}
-
-SceneObject* Icon(Scene& scene, const std::string& name, SceneObject* parent,
-                  const std::string& sprite, float inset, Color color) {
-    SceneObject* o = Stretched(scene, name, parent, inset);
-    auto* image = o->AddComponent<platform::UiImage>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return o;
-}
-
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* parent,
-                           glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, bool primary,
-                           std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = primary ? "button" : "buttonOutline";
-    face->color = primary ? PRIMARY : Color::White();
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    return button;
-}
-
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
+    // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
-    // On a white card an outline is drawn in the dialog colour, or it would not show.
-    button->Object().GetComponent<platform::UiImage>()->color = PRIMARY;
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30,
+          primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
 }
 
@@ -167,14 +109,17 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     animator->useUnscaledTime = true;
     animator->SetController(MenuController());
     auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
-    dim->color = DIM;
+    Painted::Paint(*dim, PaletteRole::Dim);
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
-    Label(scene, "Text", titleArea, title, 38, MENU_TEXT);
+    Label(scene, "Text", titleArea, title, 38, PaletteRole::Text);
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
 
@@ -186,7 +131,7 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     band->anchorMax = {1, 1};
     band->pivot = {0.5f, 1};
     band->size = {0, EDGE + TOP_BUTTON + 8};
-    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+    Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
 /// The progress bar spans the gap between the level label and pause, however narrow the
@@ -207,9 +152,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     BuildHudBand(scene, canvas);
     SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
                                 {LEVEL_LABEL_WIDTH, TOP_BUTTON});
-    auto* label = level->AddComponent<platform::UiLabel>();
-    label->fontSize = 40;
-    label->color = HUD_TEXT;
+    auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -218,20 +161,21 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
-    slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
+    Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
-    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE},
-                                       {TOP_BUTTON, TOP_BUTTON}, false, [menus] {
-                                           if (MenuManager* m = menus.Get()) {
-                                               m->ShowPauseMenu();
-                                           }
-                                       });
-    Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
+    platform::UiButton* pause =
+        Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
+               "button", PaletteRole::Primary, [menus] {
+                   if (MenuManager* m = menus.Get()) {
+                       m->ShowPauseMenu();
+                   }
+               });
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
         Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
+               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -239,7 +183,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                        }
                    }
                });
-    Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+    Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 }
 
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
@@ -265,7 +209,7 @@ void LeaveTheBoardInView(const Menu& win) {
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
-        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+        Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
     screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
 }
@@ -292,8 +236,6 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
-    arrange->primary = PRIMARY;
-    arrange->onPrimary = ON_PRIMARY;
 }
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
@@ -316,15 +258,17 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
     auto* toggleFace = toggleObject->AddComponent<platform::UiImage>();
     toggleFace->sprite = "buttonOutline";
-    toggleFace->color = PRIMARY;
+    Painted::Paint(*toggleFace, PaletteRole::Secondary);
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
-    SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
-    toggle->checkmark = soundOff;
+    platform::UiImage* soundOn =
+        Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PaletteRole::Secondary);
+    platform::UiImage* soundOff =
+        Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PaletteRole::Secondary);
+    toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
-    sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
+    sound->soundIcon = soundOn;
     sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {
@@ -362,10 +306,13 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
 }
 
 void BuildPuzzleScene(Scene& scene) {
+    const Theme::ReadOnce look;
     SceneObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
+    Painted::Paint(*camera->AddComponent<platform::BackgroundGradient>(), PaletteRole::SkyTop,
+                   PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
@@ -390,6 +337,8 @@ void BuildPuzzleScene(Scene& scene) {
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
     BuildPlayAids(scene, engine, canvas);
+    // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
+    scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);
 }
 
