@@ -47,6 +47,20 @@ extern const std::span<const OptionSpec> PUZZLES_OPTIONS;
 int RunPrefsCommand(const CommandArgs& args);
 extern const std::span<const OptionSpec> PREFS_OPTIONS;
 
+/// `generate --tier T --seed N [--count K]`: K graded boards of tier T, seeds N, N + 1, ..., one
+/// JSON line each.
+int RunGenerateCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> GENERATE_OPTIONS;
+
+/// `solve [BOARD...]`: for every board line (the arguments, else standard input), one line
+/// {"solutions":n,"capped":bool,"rating":R,"tier":"..."}, or {"line":n,"error":"..."}. 1 when
+/// any line was no board.
+int RunSolveCommand(const CommandArgs& args);
+
+/// `daily --date YYYY-MM-DD`: the day's board, one JSON line.
+int RunDailyCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> DAILY_OPTIONS;
+
 /// `stats [--data-dir DIR] [--today YYYY-MM-DD]`: one JSON line per stored solve, oldest first,
 /// then {"streak":n,"bestStreak":m} (the streak as it stands on that day, today by default).
 /// Opens the store read-only; damaged parts are named on stderr and the rest printed.

@@ -6,13 +6,30 @@ namespace sumcross {
 
 namespace {
 
-bool IsLeap(int32_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+bool IsLeapYear(int32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int32_t DaysInMonth(int32_t y, int32_t m) {
+int32_t DaysInMonth(int32_t year, int32_t month) {
     static constexpr int32_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : DAYS[m - 1];
+    return month == 2 && IsLeapYear(year) ? 29 : DAYS[month - 1];
+}
+
+// Floor division, for the negative day numbers before 1970.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// The digits of text[from, from + count) as a number, or -1 when any is not a digit.
+int32_t Digits(std::string_view text, size_t from, size_t count) {
+    int32_t value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return -1;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -21,60 +38,52 @@ std::optional<CivilDate> ParseCivilDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;
     }
-    auto number = [&](size_t from, size_t count) -> std::optional<int32_t> {
-        int32_t value = 0;
-        for (size_t i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const auto y = number(0, 4);
-    const auto m = number(5, 2);
-    const auto d = number(8, 2);
-    if (!y || !m || !d || *y < 1 || *m < 1 || *m > 12 || *d < 1 || *d > DaysInMonth(*y, *m)) {
+    const CivilDate date{Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2)};
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month)) {
         return std::nullopt;
     }
-    return CivilDate{*y, *m, *d};
+    return date;
 }
 
 std::string FormatCivilDate(CivilDate date) {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year),
                   static_cast<int>(date.month), static_cast<int>(date.day));
     return text;
 }
 
-// Howard Hinnant's days-from-civil algorithm, in integers only.
+// The classic days-from-civil count over 400-year eras that start on 1 March, so that the
+// leap day falls at the end of a year.
 int64_t DayNumber(CivilDate date) {
-    const int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t mp = (date.month + 9) % 12;
-    const int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    const int64_t year = static_cast<int64_t>(date.year) - (date.month <= 2 ? 1 : 0);
+    const int64_t era = FloorDiv(year, 400);
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t month = date.month > 2 ? date.month - 3 : date.month + 9;
+    const int64_t dayOfYear = (153 * month + 2) / 5 + date.day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
 CivilDate FromDayNumber(int64_t days) {
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<int32_t>(y), static_cast<int32_t>(m), static_cast<int32_t>(d)};
+    const int64_t shifted = days + 719468;
+    const int64_t era = FloorDiv(shifted, 146097);
+    const int64_t dayOfEra = shifted - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t month = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * month + 2) / 5 + 1;
+    const int64_t civilMonth = month < 10 ? month + 3 : month - 9;
+    const int64_t year = yearOfEra + era * 400 + (civilMonth <= 2 ? 1 : 0);
+    return CivilDate{static_cast<int32_t>(year), static_cast<int32_t>(civilMonth),
+                     static_cast<int32_t>(day)};
 }
 
 int32_t Weekday(CivilDate date) {
-    // 1970-01-01 was a Thursday (3 when Monday is 0).
-    const int64_t w = (DayNumber(date) + 3) % 7;
-    return static_cast<int32_t>(w < 0 ? w + 7 : w);
+    // 1970-01-01 was a Thursday (3 counting from Monday = 0).
+    const int64_t shifted = DayNumber(date) + 3;
+    return static_cast<int32_t>(shifted - FloorDiv(shifted, 7) * 7);
 }
 
 }  // namespace sumcross

@@ -2,18 +2,24 @@
 
 namespace sumcross {
 
-namespace {
-constexpr std::string_view NAMES[] = {"easy", "medium", "hard", "expert"};
-}
-
 std::string_view TierName(Tier tier) {
-    return NAMES[static_cast<size_t>(tier)];
+    switch (tier) {
+        case Tier::Easy:
+            return "easy";
+        case Tier::Medium:
+            return "medium";
+        case Tier::Hard:
+            return "hard";
+        case Tier::Expert:
+            return "expert";
+    }
+    return "easy";
 }
 
 std::optional<Tier> ParseTier(std::string_view name) {
-    for (size_t i = 0; i < std::size(NAMES); ++i) {
-        if (NAMES[i] == name) {
-            return static_cast<Tier>(i);
+    for (Tier tier : ALL_TIERS) {
+        if (TierName(tier) == name) {
+            return tier;
         }
     }
     return std::nullopt;
