@@ -60,8 +60,6 @@ constexpr float EDGE = 32;
 constexpr float TOP_BUTTON = 64;
 constexpr float HINT_BUTTON_SIZE = 84;
 constexpr float LEVEL_LABEL_WIDTH = 120;
-// Between the label and pause on the narrowest layout (420 points less both).
-constexpr float MODE_CAPTION_WIDTH = 200;
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
@@ -139,18 +137,19 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
-/// The progress bar spans the gap between the level label and pause, however narrow the
-/// screen, so the three never overlap.
-SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+/// The progress bar (or a mode board's caption in its place) spans the gap between the level
+/// label and pause, however narrow the screen, so the three never overlap.
+SceneObject* BetweenLabelAndPause(Scene& scene, SceneObject* canvas, const char* name,
+                                  float height) {
     constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
     constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 0.5f};
-    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    bar->size = {-(LEFT + RIGHT), 20};
-    return &bar->Object();
+    auto* span = Widget(scene, name, canvas)->GetComponent<platform::UiElement>();
+    span->anchorMin = {0, 1};
+    span->anchorMax = {1, 1};
+    span->pivot = {0.5f, 0.5f};
+    span->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    span->size = {-(LEFT + RIGHT), height};
+    return &span->Object();
 }
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
@@ -162,13 +161,10 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
     // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
-    SceneObject* caption = Widget(scene, UiUtils::MODE_CAPTION, canvas);
-    caption->GetComponent<platform::UiElement>()->Place({0.5f, 1}, {0, -EDGE - TOP_BUTTON / 2},
-                                                        {MODE_CAPTION_WIDTH, TOP_BUTTON});
-    caption->GetComponent<platform::UiElement>()->pivot = {0.5f, 0.5f};
-    AddLabel(*caption, "", 26, PaletteRole::HudText);
+    AddLabel(*BetweenLabelAndPause(scene, canvas, UiUtils::MODE_CAPTION, TOP_BUTTON), "",
+             UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
 
-    SceneObject* bar = ProgressBarSpan(scene, canvas);
+    SceneObject* bar = BetweenLabelAndPause(scene, canvas, UiUtils::LEVEL_PROGRESS, 20);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";

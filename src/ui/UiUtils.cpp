@@ -52,7 +52,7 @@ void UiUtils::ShowMode(const ModeBoard& board) {
     if (auto* caption = FindWidget<platform::UiLabel>(MODE_CAPTION)) {
         std::string tier(TierName(board.tier));
         tier[0] = static_cast<char>(tier[0] - 'a' + 'A');
-        caption->SetText(board.mode.daily ? FormatCivilDate(board.date) + " \u00b7 " + tier : tier);
+        caption->SetText(board.mode.daily ? FormatCivilDate(board.date) + "\n" + tier : tier);
     }
 }
 

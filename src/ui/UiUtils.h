@@ -42,6 +42,9 @@ public:
     /// Type size of the level label when it names a mode (points): the words are longer than
     /// a level id.
     static constexpr float MODE_LABEL_SIZE = 28;
+    /// Type size of MODE_CAPTION (points): the date and the tier on two lines fit the span
+    /// between the label and pause on the narrowest layout.
+    static constexpr float MODE_CAPTION_SIZE = 22;
 };
 
 }  // namespace sumcross

@@ -73,7 +73,7 @@ protected:
 TEST_F(ModeBoardTest, ADailyBoardIsPlayedWonAndRecordedWithoutALevelKey) {
     StartMode(PlayMode{}, Cross(20));
     EXPECT_EQ(Text("levelValue"), "Daily");
-    EXPECT_EQ(Text("ModeCaption"), "2026-12-25 \u00b7 Hard");
+    EXPECT_EQ(Text("ModeCaption"), "2026-12-25\nHard");
     ASSERT_EQ(Board().size(), 2u);
     EXPECT_EQ(PlayedBoard::Solution(), (std::vector<std::string>{"3+4=7", "3+2=5"}));
 
