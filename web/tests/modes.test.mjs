@@ -61,7 +61,12 @@ test('the daily board is played by touch and ?command=stats lists it after a rel
     await waitForScreen(page, (s) => s.state === 'Win' || s.cells[i].filled, `cell ${i} to take its tile`);
   }
   await waitForScreen(page, (s) => s.state === 'Win', 'the win');
-  assert.ok(log.some((line) => line.includes('"event":"DailyCompleted"')), log.join('\n'));
+  // The daily board's own event, sent a moment after the win.
+  const deadline = Date.now() + WAIT_MS;
+  while (!log.some((line) => line.includes('"event":"DailyCompleted"'))) {
+    assert.ok(Date.now() < deadline, 'no DailyCompleted event:\n' + log.join('\n'));
+    await page.waitForTimeout(100);
+  }
   // Every save the win asked for has reached IndexedDB before the page goes.
   const wantedSyncs = await page.evaluate(() => window.sumcross.syncRequests);
   await page.waitForFunction((n) => window.sumcross.syncedRequests >= n, wantedSyncs, { timeout: WAIT_MS });
