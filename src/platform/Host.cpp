@@ -24,6 +24,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRegistry.h"
 #include "platform/render/internal/Window.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -277,6 +278,8 @@ bool Host::RunFrame() {
         recorder_->Record(frame, seconds, input);
     }
     engine_->RunFrame(seconds, input);
+    // Writes that found the store locked by another process land once it lets go.
+    PlayerPrefs::RetryPendingWrites();
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();

@@ -1,5 +1,6 @@
 #include "platform/store/PlayerPrefs.h"
 
+#include <chrono>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -77,6 +78,26 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::DeleteKey(std::string_view key) {
     PreferenceStore* store = StoreFor("DeleteKey", key);
     return store && store->DeleteKey(key);
+}
+
+bool PlayerPrefs::Apply(PreferenceBatch writes) {
+    PreferenceStore* store = StoreFor("Apply", writes.empty() ? "" : writes.front().key);
+    return store && store->Apply(std::move(writes));
+}
+
+void PlayerPrefs::RetryPendingWrites() {
+    static double lastAttempt = 0;
+    PreferenceStore* store = TheStore().get();
+    if (store == nullptr || store->PendingWriteCount() == 0) {
+        return;
+    }
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - lastAttempt < RETRY_SECONDS) {
+        return;
+    }
+    lastAttempt = now;
+    store->RetryPendingWrites();
 }
 
 bool PlayerPrefs::Flush() {
