@@ -71,7 +71,10 @@ TEST_F(ReproducibleRun, AReplayedGameEndsOnTheSameBoard) {
     EXPECT_EQ(again["frame"], 300);
     EXPECT_EQ(again["tiles"], board["tiles"]);
     EXPECT_EQ(again["cells"], board["cells"]);
-    EXPECT_EQ(again, board);  // everything else too: same objects, same places
+    // Everything else too (same objects, same places), but the wall's clock.
+    nlohmann::json sameClock = again;
+    sameClock["realTime"] = board["realTime"];
+    EXPECT_EQ(sameClock, board);
 
     // The same input on another seed's board does not end the same way.
     const auto other =
@@ -127,8 +130,8 @@ TEST_F(ReproducibleRun, UnreadableRecordingsAreRefusedBeforeTheGameStarts) {
          {Case{"--replay " + File("missing.jsonl"), "missing.jsonl"},
           Case{"--replay " + File("broken.jsonl"), "broken.jsonl\":2: not a JSON object"},
           // Neither is read as an empty recording, nor waited on.
-          Case{"--replay " + File("a-directory"), "a-directory\" is not a regular file"},
-          Case{"--replay " + File("a-fifo"), "a-fifo\" is not a regular file"},
+          Case{"--replay " + File("a-directory"), "a-directory\" (a directory)"},
+          Case{"--replay " + File("a-fifo"), "a-fifo\" (not a regular file)"},
           Case{"--replay " + File("wild.jsonl"), "wild.jsonl\":1: a pointer event needs"},
           Case{"--record " + File("no/such/dir/out.jsonl"), "--record"},
           Case{"--dump-scene ''", "--dump-scene needs a value"}}) {

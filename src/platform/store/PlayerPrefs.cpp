@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace platform {
@@ -93,11 +94,14 @@ void PlayerPrefs::RetryPendingWrites() {
     }
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (now - lastAttempt < RETRY_SECONDS) {
-        return;
+    if (now - lastAttempt >= RETRY_SECONDS) {
+        lastAttempt = now;
+        store->RetryPendingWrites();
     }
-    lastAttempt = now;
-    store->RetryPendingWrites();
+    // An idle window sleeps until input otherwise: the next attempt must come on time.
+    if (store->PendingWriteCount() > 0) {
+        Time::WakeWithin(RETRY_SECONDS - (now - lastAttempt));
+    }
 }
 
 bool PlayerPrefs::Flush() {

@@ -48,7 +48,8 @@ public:
     /// Seconds between two attempts to land writes that found the store locked.
     static constexpr double RETRY_SECONDS = 0.5;
     /// Call once a frame: retries the queued writes when RETRY_SECONDS have passed since the
-    /// last attempt. Costs nothing while no write is queued.
+    /// last attempt, and while writes wait asks for a frame in time for the next attempt
+    /// (Time::WakeWithin). Costs nothing while no write is queued.
     static void RetryPendingWrites();
 };
 
