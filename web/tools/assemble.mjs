@@ -14,7 +14,7 @@ if (!out) {
   process.exit(2);
 }
 
-const PAGE_FILES = ['index.html', 'page.js', 'options.js', 'manifest.webmanifest'];
+const PAGE_FILES = ['index.html', 'page.js', 'options.js', 'tablock.js', 'manifest.webmanifest'];
 const GAME_FILES = ['sumcross.js', 'sumcross.wasm', 'sumcross.data'];
 for (const file of GAME_FILES) {
   if (!existsSync(join(out, file))) {
