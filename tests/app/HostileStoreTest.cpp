@@ -112,6 +112,18 @@ protected:
         return count;
     }
 
+    // The wins a run made: its GameCompleted events, and the win it counted in the 0.2 s before
+    // that event when the run ended there (its last scene shows the board won, no menu over
+    // it: the end of the win would have opened one or loaded the next board).
+    int WinsOfRun(const fs::path& dump) const {
+        const Json scene = Json::parse(ReadAll(dump), nullptr, false);
+        const bool inFlight = scene.is_object() && scene.value("gameState", "") == "Win" &&
+                              !scene.value("modalOpen", true);
+        return Events("GameCompleted") + (inFlight ? 1 : 0);
+    }
+    fs::path Dump() const { return temp.path() / "last-scene.json"; }
+    std::string DumpArgument() const { return " --dump-scene " + Quoted(Dump()); }
+
     // Writes entries into the store as an earlier run (or a hand edit) left them.
     void Plant(const std::map<std::string, platform::PreferenceValue>& entries) const {
         auto store = platform::PreferenceStore::Open(data);
@@ -215,8 +227,8 @@ TEST_F(HostileStore, ASecondGameOnTheDirectoryStopsBeforeTouchingTheStore) {
 TEST_F(HostileStore, TwoGamesStartedTogetherNeverBothRun) {
     const std::string log1 = (temp.path() / "1.log").string();
     const std::string log2 = (temp.path() / "2.log").string();
-    const std::string arguments =
-        "--headless --autoplay --level '+1' --frames 900 --data-dir " + Quoted(data);
+    const std::string arguments = "--headless --autoplay --level '+1' --frames 900 --data-dir " +
+                                  Quoted(data) + DumpArgument();
     const pid_t first = testsupport::StartSumcross(arguments, log1);
     const pid_t second = testsupport::StartSumcross(arguments, log2);
     const int a = testsupport::WaitForExit(first, std::chrono::seconds(60));
@@ -224,7 +236,7 @@ TEST_F(HostileStore, TwoGamesStartedTogetherNeverBothRun) {
     EXPECT_TRUE((a == 0 && b == 1) || (a == 1 && b == 0)) << a << " " << b << "\n"
                                                           << ReadAll(log1) << ReadAll(log2);
     // Every win of the game that ran is stored, none lost to the other.
-    EXPECT_EQ(Prefs()["level.+1.wins"].get<int>(), Events("GameCompleted"));
+    EXPECT_EQ(Prefs()["level.+1.wins"].get<int>(), WinsOfRun(Dump()));
 }
 
 // ---- Atomic wins
@@ -246,9 +258,9 @@ TEST_F(HostileStore, AWinCountsInTheStoreWithTodaysRuleForOddCounts) {
         if (c.stored) {
             Plant({{"level.+1.wins", *c.stored}});
         }
-        const auto run = Game("--autoplay --level '+1' --frames 600");
+        const auto run = Game("--autoplay --level '+1' --frames 600" + DumpArgument());
         ASSERT_EQ(run.status, 0) << run.output;
-        const int wins = Events("GameCompleted");
+        const int wins = WinsOfRun(Dump());
         ASSERT_GE(wins, 1);
         const std::int64_t expected = std::min<std::int64_t>(c.firstWin + wins - 1, MAX);
         EXPECT_EQ(Prefs()["level.+1.wins"].get<std::int64_t>(), expected) << wins << " wins";
@@ -273,7 +285,9 @@ TEST_F(HostileStore, WinsMadeWhileAnotherProcessHoldsTheLockLandWhenItGoes) {
         ASSERT_TRUE(holder->Held());
         const std::string log = (temp.path() / "busy.log").string();
         const pid_t game = testsupport::StartSumcross(
-            "--headless --autoplay --level '+1' --frames 1500 --data-dir " + Quoted(data), log);
+            "--headless --autoplay --level '+1' --frames 1500 --data-dir " + Quoted(data) +
+                DumpArgument(),
+            log);
         if (c.releaseDuringRun) {
             // Some wins are made under the lock, the rest after it.
             for (int i = 0; i < 400 && Events("GameCompleted") < 2; ++i) {
@@ -282,7 +296,7 @@ TEST_F(HostileStore, WinsMadeWhileAnotherProcessHoldsTheLockLandWhenItGoes) {
             holder->Release();
         }
         ASSERT_EQ(testsupport::WaitForExit(game, std::chrono::seconds(60)), 0) << ReadAll(log);
-        const int wins = Events("GameCompleted");
+        const int wins = WinsOfRun(Dump());
         ASSERT_GE(wins, 1) << ReadAll(log);
         if (!c.releaseDuringRun) {
             EXPECT_TRUE(fs::exists(data / platform::PendingWrites::FILE_NAME)) << ReadAll(log);

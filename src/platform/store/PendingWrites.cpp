@@ -138,6 +138,11 @@ void PendingWrites::Push(PreferenceBatch writes) {
     Save();
 }
 
+void PendingWrites::PushFront(PreferenceBatch writes) {
+    batches_.push_front({FreshId(), std::move(writes)});
+    Save();
+}
+
 void PendingWrites::PopFront() {
     batches_.pop_front();
     Save();

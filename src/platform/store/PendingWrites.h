@@ -40,6 +40,8 @@ public:
     size_t LoadFile();
     /// Queues `writes` under a fresh id and updates the file.
     void Push(PreferenceBatch writes);
+    /// Queues `writes` ahead of every other batch (they are older than those).
+    void PushFront(PreferenceBatch writes);
     /// Drops the oldest batch (it has landed) and updates the file, removed once empty.
     void PopFront();
 

@@ -720,26 +720,31 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
         impl->Disconnect();
         return InMemoryFallback();
     }
-    if (!kept.empty()) {
-        PreferenceBatch copy;
-        for (PreferenceEntry& entry : kept) {
-            copy.push_back(PreferenceWrite::Set(std::move(entry.key), std::move(entry.value)));
-        }
-        impl->Apply(std::move(copy));
-    }
     if (fresh) {
         SyncDirectory(dataDir);
     }
     if (!impl->LoadKnown()) {
         LogError("cannot read preference store " + QuotedPath(file) + " whole: " + impl->Error());
     }
-    // Writes an earlier run could not land come first, before anything reads.
+    // Writes an earlier run could not land come next, before anything reads; what a damaged
+    // store still held goes before them (it is older).
     impl->pending = PendingWrites(dataDir / PendingWrites::FILE_NAME);
-    if (const size_t left = impl->pending.LoadFile(); left > 0) {
-        const size_t before = impl->pending.Size();
+    const size_t left = impl->pending.LoadFile();
+    if (!kept.empty()) {
+        PreferenceBatch copy;
+        for (PreferenceEntry& entry : kept) {
+            copy.push_back(PreferenceWrite::Set(std::move(entry.key), std::move(entry.value)));
+        }
+        if (impl->Land(copy, nullptr) == Impl::Landing::Busy) {
+            impl->pending.PushFront(std::move(copy));
+        }
+    }
+    if (!impl->pending.Empty()) {
         impl->LandPending();
+    }
+    if (left > 0) {
         LogInfo("preference writes left by an earlier run: " + std::to_string(left) + ", " +
-                std::to_string(before - impl->pending.Size()) + " landed now");
+                (impl->pending.Empty() ? "all landed now" : "waiting for the lock"));
     }
     impl->SetBusyTimeout(FRAME_BUSY_TIMEOUT_MS);
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
