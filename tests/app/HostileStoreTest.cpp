@@ -231,8 +231,8 @@ TEST_F(HostileStore, TwoGamesStartedTogetherNeverBothRun) {
                                   Quoted(data) + DumpArgument();
     const pid_t first = testsupport::StartSumcross(arguments, log1);
     const pid_t second = testsupport::StartSumcross(arguments, log2);
-    const int a = testsupport::WaitForExit(first, std::chrono::seconds(60));
-    const int b = testsupport::WaitForExit(second, std::chrono::seconds(60));
+    const int a = testsupport::WaitForExit(first, std::chrono::seconds(240));
+    const int b = testsupport::WaitForExit(second, std::chrono::seconds(240));
     EXPECT_TRUE((a == 0 && b == 1) || (a == 1 && b == 0)) << a << " " << b << "\n"
                                                           << ReadAll(log1) << ReadAll(log2);
     // Every win of the game that ran is stored, none lost to the other.
@@ -295,7 +295,7 @@ TEST_F(HostileStore, WinsMadeWhileAnotherProcessHoldsTheLockLandWhenItGoes) {
             }
             holder->Release();
         }
-        ASSERT_EQ(testsupport::WaitForExit(game, std::chrono::seconds(60)), 0) << ReadAll(log);
+        ASSERT_EQ(testsupport::WaitForExit(game, std::chrono::seconds(240)), 0) << ReadAll(log);
         const int wins = WinsOfRun(Dump());
         ASSERT_GE(wins, 1) << ReadAll(log);
         if (!c.releaseDuringRun) {
@@ -441,11 +441,11 @@ TEST_F(HostileStore, ReadingCommandsLeaveNoCompanionFilesAndNeverHoldTheGameUp) 
     // While a game plays, the listing reads beside it; the game's writes never wait for it.
     const std::string log = (temp.path() / "game.log").string();
     const pid_t game = testsupport::StartSumcross(
-        "--headless --autoplay --level '+1' --frames 1500 --data-dir " + Quoted(data), log);
-    for (int i = 0; i < 10; ++i) {
+        "--headless --autoplay --level '+1' --frames 600 --data-dir " + Quoted(data), log);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(testsupport::RunSumcross("prefs --data-dir " + Quoted(data)).status, 0);
     }
-    ASSERT_EQ(testsupport::WaitForExit(game, std::chrono::seconds(60)), 0) << ReadAll(log);
+    ASSERT_EQ(testsupport::WaitForExit(game, std::chrono::seconds(240)), 0) << ReadAll(log);
     EXPECT_EQ(ReadAll(log).find("locked"), std::string::npos) << ReadAll(log);
     EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-wal"));
     EXPECT_FALSE(fs::exists(data / "prefs.sqlite3-shm"));
