@@ -1,5 +1,8 @@
 #include "platform/render/internal/SpriteAtlasCache.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -39,16 +42,24 @@ std::uint64_t Checksum(const std::uint32_t* pixels, size_t count) {
     return hash;
 }
 
-// Reads fixed-size values off the front of the file's bytes.
-class ByteReader {
+// Reads fixed-size values from the file in order, straight into where they belong (the pixels
+// go into the atlas itself, with no copy in between).
+class FileReader {
 public:
-    explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit FileReader(int fd) : fd_(fd) {}
     bool Take(void* out, size_t size) {
-        if (bytes_.size() < size) {
-            return false;
+        auto* at = static_cast<char*>(out);
+        while (size > 0) {
+            const ssize_t n = ::read(fd_, at, size);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            at += n;
+            size -= static_cast<size_t>(n);
         }
-        std::memcpy(out, bytes_.data(), size);
-        bytes_.remove_prefix(size);
         return true;
     }
     template <typename T>
@@ -57,7 +68,7 @@ public:
     }
 
 private:
-    std::string_view bytes_;
+    int fd_;
 };
 
 template <typename T>
@@ -71,19 +82,17 @@ std::optional<Image> SpriteAtlasCache::Load(const std::filesystem::path& file, s
                                             int width, int height) {
     const std::string quoted = QuoteForLog(file.native());
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    // Header, key, pixels, checksum: a larger file is not one we wrote for this atlas.
-    const size_t largest = sizeof MAGIC + 4 * sizeof(std::uint32_t) + MAX_KEY_LENGTH +
-                           count * sizeof(std::uint32_t) + sizeof(std::uint64_t);
     std::error_code missing;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
         return std::nullopt;  // the first start, or a data directory of its own
     }
-    const Result<std::string> content = ReadRegularFile(file, largest);
-    if (!content) {
-        LogWarning("Sprite cache not read (" + content.error() + "); drawing the sprites");
+    // Never through a link, never a FIFO: only a regular file is read.
+    const Result<UniqueFd> fd = OpenRegularFileForReading(file);
+    if (!fd) {
+        LogWarning("Sprite cache not read (" + fd.error() + "); drawing the sprites");
         return std::nullopt;
     }
-    ByteReader in(*content);
+    FileReader in(fd->Get());
     const auto damaged = [&](const char* why) {
         LogWarning("Sprite cache " + quoted + " is damaged (" + why +
                    "); drawing the sprites again");
