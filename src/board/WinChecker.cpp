@@ -52,18 +52,22 @@ void WinChecker::Update() {
         }
     }
     engine->SetGameState(GameState::Win);
-    if (PlayedBoard::Mode() == nullptr) {
-        // The count stops at the largest 32-bit value instead of wrapping round and locking the
-        // level again.
-        const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());
-        UserData::SetLevelWins(wins < std::numeric_limits<int32_t>::max() ? wins + 1 : wins);
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        // The solve, and the mode's kept placement and time gone, in one transaction: a stop
+        // before OnWin must not leave a solved board to be won again.
+        RecordSolve(engine->tally, {PlayedBoard::PlacementKey(),
+                                    UserData::ModeKey(mode->mode.Name(), PlayClock::TALLY_PART)});
+    } else {
+        // The win, the save and the placement change in one transaction at this moment: a stop
+        // before OnWin must not leave a solved board to be won again.
+        UserData::CountWin();
         UiUtils::UpdateLevelProgress();
+        RecordSolve(engine->tally, {});
     }
-    RecordSolve(engine->tally);
     Invoke("OnWin", ON_WIN_DELAY);
 }
 
-void WinChecker::RecordSolve(const PlayTally& tally) {
+void WinChecker::RecordSolve(const PlayTally& tally, const std::vector<std::string>& gone) {
     SolveRecord solve;
     solve.date = FormatCivilDate(ModeManager::Today());
     if (const ModeBoard* mode = PlayedBoard::Mode()) {
@@ -79,12 +83,10 @@ void WinChecker::RecordSolve(const PlayTally& tally) {
     solve.tenths = std::min<int64_t>(std::llround(tally.seconds * 10), SolveRecord::MAX_TENTHS);
     solve.moves = std::min(tally.moves, SolveRecord::MAX_COUNT);
     solve.hints = std::min(tally.hints, SolveRecord::MAX_COUNT);
-    PlayStats::Record(solve);
+    PlayStats::Record(solve, gone);
 }
 
 void WinChecker::OnModeWin(const ModeBoard& board) {
-    BoardPlacement::Delete();
-    UserData::SetModeText(board.mode.Name(), PlayClock::TALLY_PART, "");
     if (board.mode.daily) {
         platform::Analytics::CustomEvent("DailyCompleted", {{"date", FormatCivilDate(board.date)}});
         if (auto* menus = platform::SceneManager::ActiveScene().FindObjectOfType<MenuManager>()) {
@@ -156,8 +158,6 @@ void WinChecker::OnWin() {
         return;
     }
     const LevelDef* level = LevelManager::currentLevel;
-    UserData::SetGameSave(std::nullopt);
-    BoardPlacement::Delete();  // the placement goes with the save it belongs to
     const std::string levelId = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
     platform::Analytics::CustomEvent("GameCompleted", {{"levelId", levelId}});
     const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());

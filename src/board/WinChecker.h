@@ -1,12 +1,13 @@
 #pragma once
 // Watches the board while it is played: every frame it tints every tile with the default colour
 // and the tiles of each correct equation with the correct colour; when every equation is filled
-// and true it runs the win (hint off, jingle, state Win, one more win stored, progress bar) and,
-// 0.2 s of game time later, OnWin (save deleted, analytics, next puzzle or the win menu).
+// and true it runs the win (hint off, jingle, state Win, one more win stored together with the
+// board's save and placement deleted, progress bar) and, 0.2 s of game time later, OnWin
+// (analytics, next puzzle or the win menu).
 // Every win is recorded in the statistics at once. A mode board (daily, endless) touches no
-// level key: its win deletes the mode's placement, sends its own event ("DailyCompleted" with
-// "date", "EndlessCompleted" with "tier" and "seed") and shows the daily card or plays the
-// tier's next board.
+// level key: its win records the solve and deletes the mode's placement and time together, sends
+// its own event ("DailyCompleted" with "date", "EndlessCompleted" with "tier" and "seed") and
+// shows the daily card or plays the tier's next board.
 
 #include <string>
 #include <vector>
@@ -58,8 +59,9 @@ public:
     void Update() override;
 
 private:
-    /// The statistics' record of this win, durable on return.
-    static void RecordSolve(const PlayTally& tally);
+    /// The statistics' record of this win, with the keys in `gone` deleted in the same
+    /// transaction, durable on return.
+    static void RecordSolve(const PlayTally& tally, const std::vector<std::string>& gone);
     static void OnModeWin(const ModeBoard& board);
 };
 

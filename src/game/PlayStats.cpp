@@ -74,7 +74,7 @@ PlayStats::Snapshot PlayStats::Load() {
     return snapshot;
 }
 
-void PlayStats::Record(const SolveRecord& solve) {
+void PlayStats::Record(const SolveRecord& solve, const std::vector<std::string>& gone) {
     const Snapshot before = Load();
     const std::string history = SolveHistory::Format(SolveHistory::Appended(before.solves, solve));
     const std::string totals = before.totals.With(solve).ToJson();
@@ -87,7 +87,8 @@ void PlayStats::Record(const SolveRecord& solve) {
     const std::string streakText = streak.ToJson();
     UserData::SetStatsTexts({{UserData::SOLVES_KEY, history},
                              {UserData::TOTALS_KEY, totals},
-                             {UserData::STREAK_KEY, streakText}});
+                             {UserData::STREAK_KEY, streakText}},
+                            gone);
 }
 
 }  // namespace sumcross

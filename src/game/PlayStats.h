@@ -30,8 +30,9 @@ public:
     /// Reads them from the game's store; damaged history lines are set aside (appended under
     /// UserData::SOLVES_SET_ASIDE_KEY) and the rest stored again, each damage logged once.
     static Snapshot Load();
-    /// Records one solve: history, totals and (for a daily board) the streak, durable on return.
-    static void Record(const SolveRecord& solve);
+    /// Records one solve: history, totals and (for a daily board) the streak, and deletes the
+    /// keys in `gone` (what the solved board kept), all in one transaction, durable on return.
+    static void Record(const SolveRecord& solve, const std::vector<std::string>& gone = {});
 
     /// Most text kept set aside; older set-aside lines beyond it are dropped (logged).
     static constexpr size_t MAX_SET_ASIDE = 64 * 1024;

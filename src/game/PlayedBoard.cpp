@@ -6,6 +6,7 @@
 #include "game/ModeManager.h"
 #include "game/SavedBoard.h"
 #include "game/UserData.h"
+#include "platform/core/Log.h"
 
 namespace sumcross {
 
@@ -41,7 +42,7 @@ std::string PlayedBoard::Description() {
     if (const ModeBoard* mode = Mode()) {
         return mode->mode.daily ? "daily board" : mode->mode.Name() + " board";
     }
-    return "level " + UserData::GetCurrentLevel();
+    return "level " + platform::QuoteForLog(UserData::GetCurrentLevel());
 }
 
 }  // namespace sumcross

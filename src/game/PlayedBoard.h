@@ -26,7 +26,7 @@ public:
     /// Where the placement of the board is kept: the mode's "placement" part, or the current
     /// level's placement key.
     static std::string PlacementKey();
-    /// "level +1" or "daily board", for log lines.
+    /// 'level "+1"' or "daily board", for log lines.
     static std::string Description();
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/GameSave.h"
 
@@ -28,6 +29,11 @@ public:
     static std::int32_t GetLevelWins() { return GetLevelWins(GetCurrentLevel()); }
     /// Stores the win count of the stored current level.
     static void SetLevelWins(std::int32_t levelWins);
+    /// Counts one win of the stored current level: its count goes one up in the store itself
+    /// (never read here and written back: absent or negative counts give 1, the largest 32-bit
+    /// count stays), and its save and placement are deleted, all in one transaction, so a board
+    /// is never counted twice and a stop at any moment leaves either the board or the win.
+    static void CountWin();
 
     /// The stored text of a level's board as it is, "" when there is none.
     static std::string GetGameSaveText(std::string_view levelId);
@@ -52,10 +58,11 @@ public:
     static constexpr const char* STREAK_KEY = "stats.streak";
     /// The text stored under one of the statistics keys above, "" when absent.
     static std::string GetStatsText(std::string_view key);
-    /// Writes every (key, text) pair, then flushes once: a solve's history, totals and streak
-    /// land together.
+    /// Writes every (key, text) pair and deletes every key of `gone` in one transaction: a
+    /// solve's history, totals and streak land together, with what the solved board kept gone.
     static void SetStatsTexts(
-        std::initializer_list<std::pair<std::string_view, std::string_view>> texts);
+        std::initializer_list<std::pair<std::string_view, std::string_view>> texts,
+        const std::vector<std::string>& gone = {});
 
     /// "mode." + mode + "." + part: what a mode ("daily", "endless:hard") keeps, one key per
     /// part, overwritten, so the keys do not grow.
