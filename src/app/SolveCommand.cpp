@@ -39,6 +39,7 @@ std::string Answer(int64_t lineNumber, const std::string& line) {
     return answer.dump();
 }
 
+#ifndef __EMSCRIPTEN__
 // Reads one line of at most MAX_LINE bytes into `line` (without its end); false at the end of
 // the input. `tooLong` tells that more followed and was skipped.
 bool ReadLine(std::FILE* input, std::string& line, bool& tooLong) {
@@ -60,6 +61,7 @@ bool ReadLine(std::FILE* input, std::string& line, bool& tooLong) {
     }
     return true;
 }
+#endif
 
 }  // namespace
 

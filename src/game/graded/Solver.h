@@ -25,7 +25,7 @@ struct SolveLimits {
     int64_t workBudget = 4000000;  ///< search steps before the count gives up
     /// The most steps one equation's readings may take at once; past it the grammar alone
     /// narrows its cells until they are fewer.
-    int64_t readingSteps = 200000;
+    int64_t readingSteps = 50000;
     /// Settle where the signs go before the digits.
     bool signsFirst = false;
 };

@@ -7,11 +7,11 @@ RatingBand TierBand(Tier tier) {
         case Tier::Easy:
             return {0, 9};
         case Tier::Medium:
-            return {10, 39};
+            return {10, 34};
         case Tier::Hard:
-            return {40, 99};
+            return {35, 69};
         case Tier::Expert:
-            return {100, 5000};
+            return {70, 5000};
     }
     return {0, 0};
 }

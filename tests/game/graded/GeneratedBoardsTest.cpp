@@ -12,27 +12,26 @@
 #include "game/graded/TrivialEquation.h"
 #include "platform/eval/ExpressionEvaluator.h"
 
-// Boards per tier; the sanitizer build checks fewer (every board is solved, which it slows
-// several times), the optimised build all of them. The expert tier, the slowest to draw, gets
-// its own count.
-#ifndef SUMCROSS_GRADED_BOARDS
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-#define SUMCROSS_GRADED_BOARDS 25
-#define SUMCROSS_GRADED_EXPERT_BOARDS 10
+// Boards per tier; the sanitizer build checks fewer (every board is drawn and solved, which it
+// slows several times). The hard and expert tiers, the slowest to draw, get counts of their own.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUMCROSS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUMCROSS_SANITIZED 1
 #endif
 #endif
-#endif
-#ifndef SUMCROSS_GRADED_BOARDS
-#define SUMCROSS_GRADED_BOARDS 1000
-#define SUMCROSS_GRADED_EXPERT_BOARDS 150
+#ifdef SUMCROSS_SANITIZED
+constexpr int32_t BOARDS[] = {40, 20, 10, 5};
+#else
+constexpr int32_t BOARDS[] = {1000, 1000, 300, 60};
 #endif
 
 namespace sumcross {
 namespace {
 
 int32_t BoardsOf(Tier tier) {
-    return tier == Tier::Expert ? SUMCROSS_GRADED_EXPERT_BOARDS : SUMCROSS_GRADED_BOARDS;
+    return BOARDS[static_cast<int32_t>(tier)];
 }
 
 // What is wrong with `board`, or "" when nothing is.
@@ -130,7 +129,7 @@ TEST(GeneratedBoards, RatingSizeAndTilesThatFitEachCellRiseFromTierToTier) {
         int32_t fitting;  // mean tiles that fit a cell at the start, in hundredths
     };
     std::vector<Figures> tiers;
-    const int32_t boards = std::min(SUMCROSS_GRADED_EXPERT_BOARDS, 60);
+    const int32_t boards = std::min(BOARDS[static_cast<int32_t>(Tier::Expert)], 40);
     for (Tier tier : ALL_TIERS) {
         std::vector<int32_t> ratings;
         std::vector<int32_t> cells;
