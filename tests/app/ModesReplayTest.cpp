@@ -144,53 +144,59 @@ testsupport::ProcessRun Autoplay(const std::filesystem::path& dir, const std::st
     return run;
 }
 
-TEST(ModesReplay, TheDailyButtonOpensTheDatesBoardAndADragSolveIsRecordedWithItsTime) {
+class ModesAtEverySize : public ::testing::TestWithParam<Size> {};
+
+TEST_P(ModesAtEverySize, TheDailyButtonOpensTheDatesBoardAndADragSolveIsRecordedWithItsTime) {
     const Solution solution = DailyBoard(TODAY);
     ASSERT_FALSE(solution.empty());
-    for (const Size& size : SIZES) {
-        const std::string at = size.Option();
-        testsupport::TempDir dir;
-        const std::string args = at + " --today " + TODAY;
-        const ReplayResult map = RunReplay(dir.path(), ReplayScript{}, 10, args);
-        const nlohmann::json button = map.Widget("DailyButton");
-        ASSERT_EQ(button["visible"], true) << at << ": the map offers the daily board";
-        ASSERT_EQ(map.Widget("StatsButton")["visible"], true) << at;
-        const testsupport::WindowRect window{0, 0, static_cast<double>(size.width),
-                                             static_cast<double>(size.height)};
-        EXPECT_TRUE(testsupport::WindowRect::Of(button).Inside(window)) << at;
+    const Size size = GetParam();
+    const std::string at = size.Option();
+    testsupport::TempDir dir;
+    const std::string args = at + " --today " + TODAY;
+    const ReplayResult map = RunReplay(dir.path(), ReplayScript{}, 10, args);
+    const nlohmann::json button = map.Widget("DailyButton");
+    ASSERT_EQ(button["visible"], true) << at << ": the map offers the daily board";
+    ASSERT_EQ(map.Widget("StatsButton")["visible"], true) << at;
+    const testsupport::WindowRect window{0, 0, static_cast<double>(size.width),
+                                         static_cast<double>(size.height)};
+    EXPECT_TRUE(testsupport::WindowRect::Of(button).Inside(window)) << at;
 
-        ReplayScript script;
-        const auto [bx, by] = ReplayResult::Centre(button);
-        script.Tap(10, bx, by);
-        const ReplayResult look = RunReplay(dir.path(), script, 20, args);
-        ASSERT_EQ(look.dump["scene"], "EmptySimple") << at << look.output;
-        EXPECT_EQ(look.Widget("levelValue")["text"], "Daily") << at;
-        EXPECT_NE(look.Widget("ModeCaption")["text"].get<std::string>().find(TODAY),
-                  std::string::npos)
-            << at << ": the HUD shows the date";
-        ExpectBoardOnScreen(look, solution, at);
+    ReplayScript script;
+    const auto [bx, by] = ReplayResult::Centre(button);
+    script.Tap(10, bx, by);
+    const ReplayResult look = RunReplay(dir.path(), script, 20, args);
+    ASSERT_EQ(look.dump["scene"], "EmptySimple") << at << look.output;
+    EXPECT_EQ(look.Widget("levelValue")["text"], "Daily") << at;
+    EXPECT_NE(look.Widget("ModeCaption")["text"].get<std::string>().find(TODAY), std::string::npos)
+        << at << ": the HUD shows the date";
+    ExpectBoardOnScreen(look, solution, at);
 
-        int frame = 20;
-        SolveByDrags(script, look, solution, frame);
-        testsupport::TempDir fresh;
-        const ReplayResult won = RunReplay(fresh.path(), script, frame + 40, args);
-        ASSERT_EQ(won.dump["gameState"], "Win") << at << won.output;
-        EXPECT_EQ(won.Widget("DailyWinMenu") != nullptr, true);
-        EXPECT_EQ(won.Widget("ShareButton")["visible"], true) << at;
+    int frame = 20;
+    SolveByDrags(script, look, solution, frame);
+    testsupport::TempDir fresh;
+    const ReplayResult won = RunReplay(fresh.path(), script, frame + 40, args);
+    ASSERT_EQ(won.dump["gameState"], "Win") << at << won.output;
+    EXPECT_EQ(won.Widget("DailyWinMenu") != nullptr, true);
+    EXPECT_EQ(won.Widget("ShareButton")["visible"], true) << at;
 
-        const std::vector<nlohmann::json> stats = Stats(fresh.path(), TODAY);
-        ASSERT_EQ(stats.size(), 2u) << at;
-        EXPECT_EQ(stats[0]["mode"], "daily");
-        EXPECT_EQ(stats[0]["date"], TODAY);
-        EXPECT_EQ(stats[0]["hints"], 0);
-        EXPECT_EQ(stats[0]["moves"], static_cast<int>(solution.size())) << "one drag a cell";
-        // Play runs from the board's first frame to the last drop (1/60 s a frame).
-        const double seconds = stats[0]["seconds"].get<double>();
-        EXPECT_GE(seconds, (frame - 40 - 20) / 60.0 - 0.2) << at;
-        EXPECT_LE(seconds, (frame - 10) / 60.0) << at;
-        EXPECT_EQ(stats[1], nlohmann::json::parse(R"({"streak":1,"bestStreak":1})")) << at;
-    }
+    const std::vector<nlohmann::json> stats = Stats(fresh.path(), TODAY);
+    ASSERT_EQ(stats.size(), 2u) << at;
+    EXPECT_EQ(stats[0]["mode"], "daily");
+    EXPECT_EQ(stats[0]["date"], TODAY);
+    EXPECT_EQ(stats[0]["hints"], 0);
+    EXPECT_EQ(stats[0]["moves"], static_cast<int>(solution.size())) << "one drag a cell";
+    // Play runs from the board's first frame to the last drop (1/60 s a frame).
+    const double seconds = stats[0]["seconds"].get<double>();
+    EXPECT_GE(seconds, (frame - 40 - 20) / 60.0 - 0.2) << at;
+    EXPECT_LE(seconds, (frame - 10) / 60.0) << at;
+    EXPECT_EQ(stats[1], nlohmann::json::parse(R"({"streak":1,"bestStreak":1})")) << at;
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ModesAtEverySize, ::testing::ValuesIn(SIZES),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(ModesReplay, TheShareLineOfAScriptedSolveIsExact) {
     const Solution solution = DailyBoard(TODAY);
