@@ -55,9 +55,17 @@
     progress.setAttribute('aria-valuenow', String(Math.round(done * 100)));
   }
 
-  // The wasm is fetched at once, beside the script, and counted as it streams in; compiling
-  // starts while it downloads.
-  const wasmResponse = fetch(build.files.wasm, { credentials: 'same-origin' }).then(function (response) {
+  // The wasm is fetched beside the script once the splash has been painted (the game's start
+  // then cannot hold the first paint back), and counted as it streams in; compiling starts
+  // while it downloads.
+  // (A tab opened in the background paints nothing: the timer starts it anyway.)
+  const painted = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 100);
+  });
+  const wasmResponse = painted.then(function () {
+    return fetch(build.files.wasm, { credentials: 'same-origin' });
+  }).then(function (response) {
     if (!response.ok || !response.body) return response;
     const streams = response.body.tee();
     const reader = streams[0].getReader();
@@ -365,14 +373,16 @@
     sumcrossLeave: leave,
   };
 
-  const game = document.createElement('script');
-  game.src = build.files.js;
-  game.async = true;
-  game.onload = function () {
-    loaded.js = build.bytes.js;
-    showProgress();
-  };
-  document.body.appendChild(game);
+  painted.then(function () {
+    const game = document.createElement('script');
+    game.src = build.files.js;
+    game.async = true;
+    game.onload = function () {
+      loaded.js = build.bytes.js;
+      showProgress();
+    };
+    document.body.appendChild(game);
+  });
   watchForUpdates();
   window.addEventListener('pagehide', syncStorage);
   document.addEventListener('visibilitychange', function () {
