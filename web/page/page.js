@@ -284,12 +284,19 @@
     }
   }
 
-  // The game's words for a screen reader: a polite live region, emptied first so that the
-  // same words twice are read twice.
+  // The game's words for a screen reader, through a polite live region: what one moment
+  // brings (a placement, the equation it made true, the win) is read as one text, and the
+  // region is emptied first so that the same words twice are read twice.
+  const ANNOUNCE_GATHER_MS = 100;
+  let pendingWords = [];
   function announce(text) {
     state.announcements.push(text);
+    if (pendingWords.push(text) > 1) return;
     announcer.textContent = '';
-    setTimeout(function () { announcer.textContent = text; }, 50);
+    setTimeout(function () {
+      announcer.textContent = pendingWords.join(' ');
+      pendingWords = [];
+    }, ANNOUNCE_GATHER_MS);
   }
 
   // The game's log lines start with their level ("[info] ..."); anything else on its error
