@@ -19,6 +19,7 @@
 #include "content/Widgets.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
+#include "game/Theme.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -305,6 +306,7 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
 }
 
 void BuildPuzzleScene(Scene& scene) {
+    const Theme::ReadOnce look;
     SceneObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});

@@ -74,8 +74,11 @@ public:
     static constexpr platform::Color Of(PaletteRole role, ThemeName theme) {
         return theme == ThemeName::Dark ? Dark(role) : Light(role);
     }
-    /// The colour of a role in the current look.
-    static platform::Color Current(PaletteRole role) { return Of(role, Theme::Current()); }
+    /// The colour of a role in the current look (the choice is read only for a role whose
+    /// colour depends on it).
+    static platform::Color Current(PaletteRole role) {
+        return Light(role) == Dark(role) ? Light(role) : Of(role, Theme::Current());
+    }
 };
 
 namespace palette_detail {
@@ -154,7 +157,7 @@ constexpr platform::Color Palette::Light(PaletteRole role) {
         case PaletteRole::Cursor:
             return WHITE;
         case PaletteRole::Focus:
-            return {1.0f, 0.75f, 0.1f, 1};
+            return {0.75f, 0.35f, 0.0f, 1};  // 4.5:1 on a white card
         case PaletteRole::Finger:
             return WHITE;
         case PaletteRole::Spark:
@@ -166,11 +169,13 @@ constexpr platform::Color Palette::Light(PaletteRole role) {
         case PaletteRole::NodeOpen:
             return ORANGE;
         case PaletteRole::NodeLocked:
-            return {0.62f, 0.62f, 0.64f, 1};
+            // Light enough under a node's dark id (5.3:1), dark enough under a white padlock
+            // (3.3:1).
+            return {0.55f, 0.55f, 0.57f, 1};
         case PaletteRole::NodeCompleted:
             return {1.0f, 0.80f, 0.22f, 1};
-        case PaletteRole::Padlock:
-            return WHITE;
+        case PaletteRole::Padlock:  // over the grey sphere and the map's light sky
+            return INK;
         case PaletteRole::NodeTick:
             return {0.18f, 0.55f, 0.2f, 1};
         case PaletteRole::Line:
@@ -226,6 +231,10 @@ constexpr platform::Color Palette::Dark(PaletteRole role) {
             return DARK_CARD;
         case PaletteRole::NameText:
             return LIGHT_TEXT;
+        case PaletteRole::Focus:
+            return {1.0f, 0.75f, 0.1f, 1};
+        case PaletteRole::Padlock:  // over the grey sphere and the dark sky
+            return WHITE;
         // Tiles, nodes and their marks keep their warm tints; the rest reads on both skies.
         default:
             return Light(role);
