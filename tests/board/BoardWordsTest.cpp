@@ -23,16 +23,6 @@ protected:
         platform::ScreenReader::SetListener(nullptr);
         PuzzleFixture::TearDown();
     }
-    void Keys(platform::Key key) {
-        platform::InputFrame input;
-        input.PressKey(key);
-        Frame(input);
-    }
-    void Type(const std::string& text) {
-        platform::InputFrame input;
-        input.typed = text;
-        Frame(input);
-    }
     /// The words said since the last call.
     std::vector<std::string> Said() { return std::exchange(words, {}); }
 
