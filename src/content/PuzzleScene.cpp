@@ -1,3 +1,10 @@
+// The puzzle scene ("EmptySimple"), built in code. The file in order:
+//   look                  sizes (points) and colours of the HUD and the menus
+//   menus                 a modal menu: dim layer, card, title, its buttons
+//   HUD                   level label, progress bar, pause and hint buttons
+//   win menu              its buttons and its place low on the screen
+//   every menu            pause (with the sound toggle), win, hint confirmation, hint error
+//   the scene             camera, the "GameEngine" object and its components, canvas, content
 #include "content/PuzzleScene.h"
 
 #include <functional>
@@ -49,6 +56,8 @@ using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
 
+// ---- look ---------------------------------------------------------------------------------------
+
 // Layout in points (the UI scales them by the screen density). Everything important keeps
 // clear of the outer 5 % of a phone screen.
 constexpr float EDGE = 32;
@@ -68,6 +77,8 @@ constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
 constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
 constexpr Color ON_PRIMARY{1, 1, 1, 1};
 constexpr Color DIM{0, 0, 0, 0.5f};
+
+// ---- menus --------------------------------------------------------------------------------------
 
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
@@ -120,6 +131,8 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     menu->modalScreen = screen;
     return {menu, card};
 }
+
+// ---- HUD ----------------------------------------------------------------------------------------
 
 /// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
 /// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
@@ -184,6 +197,8 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
 }
 
+// ---- win menu -----------------------------------------------------------------------------------
+
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     // The card slides up from below the screen and settles, while the light dim fades in.
     static const auto controller =
@@ -237,6 +252,8 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->primary = PRIMARY;
     arrange->onPrimary = ON_PRIMARY;
 }
+
+// ---- every menu ---------------------------------------------------------------------------------
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     const Ref<MenuManager> menus = manager;
@@ -302,6 +319,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     }
     manager->WinMenu = &win.menu->Object();
 }
+
+// ---- the scene ----------------------------------------------------------------------------------
 
 void BuildPuzzleScene(Scene& scene) {
     SceneObject* camera = scene.CreateObject("Main Camera");
