@@ -43,7 +43,6 @@ public:
 
     // --- Searches (active objects only, creation order) ------------------------------------
     SceneObject* Find(std::string_view name) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -79,7 +78,6 @@ public:
     // --- Destruction -----------------------------------------------------------------------
     void Destroy(SceneObject* object);
     void DestroyImmediate(SceneObject* object);
-    void Destroy(Component* component);
     void DestroyImmediate(Component* component);
 
     // --- What may change the scene without input -------------------------------------------
@@ -120,7 +118,6 @@ private:
     std::vector<Component*> components_;  // creation order; destroyed entries are nulled
     std::vector<Ref<SceneObject>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
-    std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;
