@@ -136,6 +136,9 @@ void FirstDragHint::Update() {
     const glm::vec2 at = a + (b - a) * GlideFraction(seconds_);
     ghost->SetPosition({at, GHOST_Z});
     const float alpha = playing ? GhostAlpha(seconds_) : 0;
+    if (playing && alpha == 0) {
+        platform::Time::WakeWithin(CYCLE_SECONDS - seconds_);  // the unseen pause before the next
+    }
     ghost->GetComponent<platform::SpriteRenderer>()->color =
         platform::Color{0.8f, 0.49f, 0.16f, 0.55f * alpha};
     ghost->FindChild("Text")->GetComponent<platform::TextMesh>()->color =

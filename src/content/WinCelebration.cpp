@@ -39,6 +39,7 @@ void WinCelebration::Update() {
     if (!ended_) {
         seconds_ += platform::Time::UnscaledDeltaTime();
         Step();
+        platform::Time::WakeWithin(0);  // between two pops nothing may move for a frame
     }
 }
 

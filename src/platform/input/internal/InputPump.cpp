@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -86,12 +87,21 @@ void InputPump::Poll(std::vector<InputEvent>& out) {
     }
 }
 
-void InputPump::Wait(double seconds) {
-    if (!eventsStarted_ || seconds <= 0) {
+void InputPump::Wait(std::optional<double> seconds) {
+    if (!eventsStarted_ || (seconds && *seconds <= 0)) {
         return;
     }
-    // Leaves the event in the queue for the next Poll.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
+    // Leaves the event in the queue for the next Poll. Rounded up: a wait that ends a little
+    // early only runs an idle frame that waits again.
+    SDL_WaitEventTimeout(nullptr, seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : -1);
+}
+
+void InputPump::WakeFromAnyThread() {
+    // Any event ends a wait; the game ignores this kind. SDL's queue may be pushed from any
+    // thread.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 glm::vec2 InputPump::FromPoints(float x, float y) const {
