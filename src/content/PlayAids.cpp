@@ -5,14 +5,16 @@
 #include "board/TrueEquationMarks.h"
 #include "board/WrongBoardMarks.h"
 #include "content/Widgets.h"
+#include "game/engine/GameEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Color.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
@@ -22,18 +24,43 @@ namespace {
 // stays free for loose tiles of a crowded board.
 constexpr float EDGE = 32;
 constexpr float UNDO_BUTTON_SIZE = 84;
-constexpr platform::Color ICON{0.13f, 0.55f, 0.6f, 1};
+
+// Undo can act only while the board is played and has a step to take back; otherwise it looks
+// and is switched off.
+class UndoButtonState : public platform::Component {
+public:
+    platform::Ref<BoardHistory> history;
+    platform::Ref<platform::UiButton> button;
+
+    void Update() override {
+        platform::UiButton* b = button.Get();
+        const BoardHistory* h = history.Get();
+        const GameEngine* engine = GameEngine::Instance();
+        if (b == nullptr) {
+            return;
+        }
+        const bool can = h != nullptr && h->UndoDepth() > 0 && engine != nullptr &&
+                         engine->GameState() == GameState::Playing;
+        if (b->Enabled() != can) {
+            b->SetEnabled(can);
+        }
+    }
+};
 
 void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, BoardHistory* history) {
     const platform::Ref<BoardHistory> ref = history;
-    platform::UiButton* button = Button(
-        scene, "UndoButton", canvas, {0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
-        {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE}, "buttonOutline", platform::Color::White(), [ref] {
-            if (BoardHistory* h = ref.Get()) {
-                h->Undo();
-            }
-        });
-    Icon(scene, "Icon", &button->Object(), "undo", 14, ICON);
+    platform::UiButton* button =
+        Button(scene, "UndoButton", canvas, {0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
+               {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE}, "button", PaletteRole::Primary, [ref] {
+                   if (BoardHistory* h = ref.Get()) {
+                       h->Undo();
+                   }
+               });
+    Icon(scene, "Icon", &button->Object(), "undo", 14, PaletteRole::OnPrimary);
+    auto* state = button->Object().AddComponent<UndoButtonState>();
+    state->history = history;
+    state->button = button;
+    state->Update();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The puzzle scene ("EmptySimple"), built in code. The file in order:
-//   look                  sizes (points) and colours of the HUD and the menus
+//   look                  sizes (points) of the HUD and the menus
 //   menus                 a modal menu: dim layer, card, title, its buttons
 //   HUD                   level label, progress bar, pause and hint buttons
 //   win menu              its buttons and its place low on the screen
@@ -36,14 +36,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/BackgroundGradient.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiToggle.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/SoundToggle.h"
 #include "ui/UiUtils.h"
 
@@ -51,7 +54,6 @@ namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
@@ -72,12 +74,6 @@ constexpr float WIN_CARD_HEIGHT = 300;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
-constexpr Color HUD_TEXT{1, 1, 1, 1};
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
-constexpr Color DIM{0, 0, 0, 0.5f};
-
 // ---- menus --------------------------------------------------------------------------------------
 
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
@@ -86,8 +82,10 @@ platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObjec
     // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary ? "button" : "buttonOutline", PRIMARY, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30,
+          primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
 }
 
@@ -121,14 +119,17 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     animator->useUnscaledTime = true;
     animator->SetController(MenuController());
     auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
-    dim->color = DIM;
+    Painted::Paint(*dim, PaletteRole::Dim);
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
-    Label(scene, "Text", titleArea, title, 38, MENU_TEXT);
+    Label(scene, "Text", titleArea, title, 38, PaletteRole::Text);
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
 
@@ -142,7 +143,7 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     band->anchorMax = {1, 1};
     band->pivot = {0.5f, 1};
     band->size = {0, EDGE + TOP_BUTTON + 8};
-    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+    Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
 /// The progress bar spans the gap between the level label and pause, however narrow the
@@ -163,7 +164,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     BuildHudBand(scene, canvas);
     SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
                                 {LEVEL_LABEL_WIDTH, TOP_BUTTON});
-    auto* label = AddLabel(*level, "", 40, HUD_TEXT);
+    auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -172,21 +173,21 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
-    slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
+    Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
     platform::UiButton* pause =
         Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
-               "buttonOutline", Color::White(), [menus] {
+               "button", PaletteRole::Primary, [menus] {
                    if (MenuManager* m = menus.Get()) {
                        m->ShowPauseMenu();
                    }
                });
-    Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
         Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "buttonOutline", Color::White(), [] {
+               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -194,7 +195,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                        }
                    }
                });
-    Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+    Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 }
 
 // ---- win menu -----------------------------------------------------------------------------------
@@ -222,7 +223,7 @@ void LeaveTheBoardInView(const Menu& win) {
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
-        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+        Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
     screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
 }
@@ -249,8 +250,6 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
-    arrange->primary = PRIMARY;
-    arrange->onPrimary = ON_PRIMARY;
 }
 
 // ---- every menu ---------------------------------------------------------------------------------
@@ -275,10 +274,12 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
     auto* toggleFace = toggleObject->AddComponent<platform::UiImage>();
     toggleFace->sprite = "buttonOutline";
-    toggleFace->color = PRIMARY;
+    Painted::Paint(*toggleFace, PaletteRole::Secondary);
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    platform::UiImage* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
-    platform::UiImage* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
+    platform::UiImage* soundOn =
+        Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PaletteRole::Secondary);
+    platform::UiImage* soundOff =
+        Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PaletteRole::Secondary);
     toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
@@ -327,6 +328,8 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
+    Painted::Paint(*camera->AddComponent<platform::BackgroundGradient>(), PaletteRole::SkyTop,
+                   PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
@@ -351,6 +354,8 @@ void BuildPuzzleScene(Scene& scene) {
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
     BuildPlayAids(scene, engine, canvas);
+    // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
+    scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);
 }
 

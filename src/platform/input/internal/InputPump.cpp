@@ -11,7 +11,8 @@ namespace platform {
 
 namespace {
 
-// Arrows and Backspace repeat while held (the cursor walks on); undo does not.
+// Arrows, Tab and Backspace repeat while held (the cursor walks on); undo, Enter and Space do
+// not.
 std::optional<Key> GameKey(const SDL_Keysym& keysym, bool repeat) {
     switch (keysym.scancode) {
         case SDL_SCANCODE_LEFT:
@@ -25,6 +26,13 @@ std::optional<Key> GameKey(const SDL_Keysym& keysym, bool repeat) {
         case SDL_SCANCODE_BACKSPACE:
         case SDL_SCANCODE_DELETE:
             return Key::Backspace;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return repeat ? std::nullopt : std::optional<Key>(Key::Enter);
+        case SDL_SCANCODE_SPACE:
+            return repeat ? std::nullopt : std::optional<Key>(Key::Space);
+        case SDL_SCANCODE_TAB:
+            return (keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
         case SDL_SCANCODE_Z:
             if (!repeat && (keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
                 return Key::Undo;
