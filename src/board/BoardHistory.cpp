@@ -50,6 +50,12 @@ void BoardHistory::RestorePlacement(const LevelDef& level, const std::vector<Equ
     if (!placement) {
         return;
     }
+    // The whole placement is one change of the board.
+    GameEngine* engine = GameEngine::Instance();
+    std::optional<BoardModel::Batch> batch;
+    if (engine != nullptr) {
+        batch.emplace(engine->board);
+    }
     for (PlaceHolder* cell : CellsOf(equations)) {
         const std::optional<char> symbol = placement->Get(CellOf(*cell));
         if (!symbol || cell->linkedMathObject) {
