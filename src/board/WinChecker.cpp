@@ -60,8 +60,11 @@ bool WinChecker::IsWin() {
         return false;
     }
     bool win = true;
+    std::vector<bool> truth;
+    truth.reserve(engine->equations.size());
     for (const Equation& equation : engine->equations) {
-        if (IsEquationCorrect(equation)) {
+        truth.push_back(IsEquationCorrect(equation));
+        if (truth.back()) {
             std::vector<platform::SceneObject*> tiles;
             for (PlaceHolder* cell : equation) {
                 if (MathObject* tile = cell->linkedMathObject.Get()) {
@@ -73,6 +76,8 @@ bool WinChecker::IsWin() {
             win = false;
         }
     }
+    // Kept where the marks read it, with the links it was worked out for.
+    engine->board.PublishCheck(std::move(truth));
     return win;
 }
 
