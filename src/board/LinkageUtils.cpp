@@ -37,7 +37,7 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     const glm::vec2 mathObjectPoint = LinkPoint(*mathObject);
     // One notice for the whole move: the cell's old tile out, the tile's old cell freed, the
     // link made.
-    std::vector<const PlaceHolder*> changed;
+    BoardModel::Notice changed;
     Free(placeHolder, changed);
     if (PlaceHolder* old = GetLinkedPlaceHolder(mathObject)) {
         Free(&old->Object(), changed);
@@ -64,22 +64,20 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     }
     DisableLinking(placeHolder);
     if (BoardModel* board = Board(); board != nullptr && cell != nullptr) {
-        board->SetLink(cell, mathObject);
-        changed.push_back(cell);
+        board->SetLink(cell, mathObject, changed);
         board->Changed(std::move(changed));
     }
 }
 
 void LinkageUtils::UnlinkPlaceholder(platform::SceneObject* placeHolder) {
-    std::vector<const PlaceHolder*> changed;
+    BoardModel::Notice changed;
     Free(placeHolder, changed);
-    if (BoardModel* board = Board(); board != nullptr && !changed.empty()) {
+    if (BoardModel* board = Board(); board != nullptr && !changed.cells.empty()) {
         board->Changed(std::move(changed));
     }
 }
 
-void LinkageUtils::Free(platform::SceneObject* placeHolder,
-                        std::vector<const PlaceHolder*>& changed) {
+void LinkageUtils::Free(platform::SceneObject* placeHolder, BoardModel::Notice& changed) {
     if (placeHolder == nullptr) {
         return;
     }
@@ -89,8 +87,7 @@ void LinkageUtils::Free(platform::SceneObject* placeHolder,
         return;
     }
     if (BoardModel* board = Board(); board != nullptr && board->Links().contains(cell)) {
-        board->SetLink(cell, nullptr);  // also for a tile destroyed while linked
-        changed.push_back(cell);
+        board->SetLink(cell, nullptr, changed);  // also for a tile destroyed while linked
     }
     // A free placeholder never has a joint, so the joint goes whenever there is one; that also
     // covers a linked tile that has been destroyed (its reference reads null).

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "game/engine/BoardModel.h"
+
 namespace platform {
 class SceneObject;
 class SpringJoint2D;
@@ -69,7 +71,7 @@ public:
 private:
     /// Unlinks the placeholder as UnlinkPlaceholder does, noting it in `changed` instead of
     /// sending a notice.
-    static void Free(platform::SceneObject* placeHolder, std::vector<const PlaceHolder*>& changed);
+    static void Free(platform::SceneObject* placeHolder, BoardModel::Notice& changed);
     static void SetLinking(platform::SceneObject* object, bool enabled);
     static void SetLinkedFlag(platform::SceneObject* mathObject, bool linked);
 };

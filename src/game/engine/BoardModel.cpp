@@ -17,8 +17,10 @@ const PlaceHolder* BoardModel::CellOf(const platform::SceneObject* tile) const {
     return it != cellOf_.end() ? it->second : nullptr;
 }
 
-void BoardModel::SetLink(const PlaceHolder* cell, platform::SceneObject* tile) {
+void BoardModel::SetLink(const PlaceHolder* cell, platform::SceneObject* tile, Notice& pending) {
+    pending.cells.push_back(cell);
     if (const auto it = links_.find(cell); it != links_.end()) {
+        pending.freed.push_back(it->second);
         cellOf_.erase(it->second.Raw());  // also for a tile destroyed while linked
         links_.erase(it);
     }
@@ -32,10 +34,8 @@ void BoardModel::SetLink(const PlaceHolder* cell, platform::SceneObject* tile) {
     }
 }
 
-void BoardModel::Changed(std::vector<const PlaceHolder*> cells) {
+void BoardModel::Changed(Notice notice) {
     ++changes_;
-    Notice notice;
-    notice.cells = std::move(cells);
     notice.linksChanged = true;
     Send(notice);
 }
@@ -76,6 +76,7 @@ void BoardModel::Reset() {
 void BoardModel::Send(const Notice& notice) {
     if (batchDepth_ > 0) {
         batched_.cells.insert(batched_.cells.end(), notice.cells.begin(), notice.cells.end());
+        batched_.freed.insert(batched_.freed.end(), notice.freed.begin(), notice.freed.end());
         batched_.linksChanged = batched_.linksChanged || notice.linksChanged;
         batched_.checked = batched_.checked || notice.checked;
         return;

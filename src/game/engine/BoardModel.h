@@ -32,6 +32,8 @@ public:
     /// no particular order), or the win check published a new result (`checked`).
     struct Notice {
         std::vector<const PlaceHolder*> cells;
+        /// The tiles that left a cell (they may lie in another one now).
+        std::vector<platform::Ref<platform::SceneObject>> freed;
         bool linksChanged = false;
         bool checked = false;
     };
@@ -50,10 +52,11 @@ public:
     /// How many links changes there have been on this board.
     std::uint64_t Changes() const { return changes_; }
 
-    /// Written by LinkageUtils only: `tile` now lies in `cell` (null: the cell is free). No
-    /// notice; LinkageUtils sends one per operation with Changed().
-    void SetLink(const PlaceHolder* cell, platform::SceneObject* tile);
-    void Changed(std::vector<const PlaceHolder*> cells);
+    /// Written by LinkageUtils only: `tile` now lies in `cell` (null: the cell is free); the
+    /// change is noted in `pending`. No notice; LinkageUtils sends one per operation with
+    /// Changed().
+    void SetLink(const PlaceHolder* cell, platform::SceneObject* tile, Notice& pending);
+    void Changed(Notice notice);
 
     // --- The win check ----------------------------------------------------------------------
     /// The win check's result for each equation of the board, in the board's order, as of the
