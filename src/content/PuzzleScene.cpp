@@ -11,20 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "board/CameraRefit.h"
 #include "board/MathLoader.h"
-#include "board/SceneLoader.h"
-#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
-#include "content/FirstDragHint.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
+#include "content/PuzzleComponents.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
-#include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
@@ -332,15 +328,8 @@ void BuildPuzzleScene(Scene& scene) {
                    PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
-    engine->AddComponent<GameEngine>();
-    engine->AddComponent<SceneLoader>();
-    engine->AddComponent<WinChecker>();
-    engine->AddComponent<TileKeepOut>();
-    engine->AddComponent<CameraRefit>();
-    engine->AddComponent<WinCelebration>();
-    engine->AddComponent<FirstDragHint>();
-    auto* menus = engine->AddComponent<MenuManager>();
-    engine->AddComponent<BackOpensPause>();
+    AddPuzzleComponents(*engine);
+    auto* menus = engine->GetComponent<MenuManager>();
 
     scene.CreateObject(MathLoader::MATH_CANVAS);
 
