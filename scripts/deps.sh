@@ -16,6 +16,8 @@ SUMCROSS_PACKAGES=(
 SUMCROSS_WEB_PACKAGES=(
     emscripten dpkg-dev tcl chromium cmake ninja-build
     nlohmann-json3-dev libglm-dev fonts-dejavu-core
+    # subsets the page's font to the game's glyphs
+    python3-fonttools
 )
 
 # Installs the given packages (default: SUMCROSS_PACKAGES) that are missing.

@@ -4,11 +4,19 @@
 
 #include "platform/audio/internal/ClipSynth.h"
 #include "platform/audio/internal/SdlAudioBackEnd.h"
+#include "platform/audio/internal/WebAudioBackEnd.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceDef& def) {
+#ifdef __EMSCRIPTEN__
+    // A page plays through Web Audio: SDL's browser audio mixes on the page's main thread.
+    if (!def.headless) {
+        return Open(def,
+                    std::make_unique<WebAudioBackEnd>(def.frequency, std::max(1, def.channels)));
+    }
+#endif
     return Open(def, std::make_unique<SdlAudioBackEnd>(SdlAudioFormat{
                          .frequency = def.frequency,
                          .voices = std::max(1, def.channels),
