@@ -188,6 +188,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
         return;  // a dying object is finished by the destruction already under way
     }
     KillTree(object);
+    StructureChanged();
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     if (tearingDown_) {

@@ -72,6 +72,10 @@ public:
     /// How many objects were ever created in the scene: a change means new objects, even in a
     /// frame that destroyed as many (which leaves AllObjects() the same size).
     std::uint64_t ObjectsCreated() const { return objectsCreated_; }
+    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated
+    /// or moved to another parent, components added or switched on or off. Layout that depends only
+    /// on these (and on the screen and camera) need not be worked out again while it stays.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
     /// Top-level objects in sibling order.
     std::vector<SceneObject*> Roots() const;
 
@@ -104,7 +108,9 @@ private:
     void Register(SceneObject* object) {
         objects_.push_back(object);
         ++objectsCreated_;
+        ++structureVersion_;
     }
+    void StructureChanged() { ++structureVersion_; }
     void Register(Component* component) { components_.push_back(component); }
     void Kill(Component* component);
     void KillTree(SceneObject* object);
@@ -113,6 +119,7 @@ private:
     std::string name_;
     std::uint64_t id_;
     std::uint64_t objectsCreated_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;   // creation order
     std::vector<Component*> components_;  // creation order; destroyed entries are nulled
