@@ -22,6 +22,7 @@
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
 #include "content/WinMenuNext.h"
+#include "game/Theme.h"
 #include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -320,6 +321,7 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
 // ---- the scene ----------------------------------------------------------------------------------
 
 void BuildPuzzleScene(Scene& scene) {
+    const Theme::ReadOnce look;
     SceneObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
