@@ -1,5 +1,6 @@
 #include "board/LinkageUtils.h"
 
+#include "board/BoardWords.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "game/engine/GameEngine.h"
@@ -66,6 +67,12 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     if (BoardModel* board = Board(); board != nullptr && cell != nullptr) {
         board->SetLink(cell, mathObject, changed);
         board->Changed(std::move(changed));
+    }
+    // A player's placement, not the board being laid out again at entry.
+    const GameEngine* engine = GameEngine::Instance();
+    if (cell != nullptr && tile != nullptr && engine != nullptr &&
+        engine->GameState() == GameState::Playing) {
+        BoardWords::Placed(*cell, tile->MathSymbol);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "board/WinChecker.h"
 
+#include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -33,9 +34,17 @@ void WinChecker::Update() {
         return;
     }
     UpdateColors(LinkageUtils::FindAllMathObjects(), false);
-    if (!IsWin()) {
+    const bool win = IsWin();
+    for (std::size_t i = 0; i < correct_.size(); ++i) {
+        if (correct_[i] && (i >= correctBefore_.size() || !correctBefore_[i])) {
+            BoardWords::EquationTurnedTrue(i);
+        }
+    }
+    correctBefore_ = correct_;
+    if (!win) {
         return;
     }
+    BoardWords::Won();
     UiUtils::DisableHint();
     if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find(WIN_SOUND)) {
         if (auto* source = sound->GetComponent<platform::AudioSource>()) {
@@ -56,11 +65,10 @@ bool WinChecker::IsWin() {
         return false;
     }
     bool win = true;
-    std::vector<bool> truth;
-    truth.reserve(engine->equations.size());
+    correct_.clear();
     for (const Equation& equation : engine->equations) {
-        truth.push_back(IsEquationCorrect(equation));
-        if (truth.back()) {
+        correct_.push_back(IsEquationCorrect(equation));
+        if (correct_.back()) {
             std::vector<platform::SceneObject*> tiles;
             for (PlaceHolder* cell : equation) {
                 if (MathObject* tile = cell->linkedMathObject.Get()) {
@@ -73,7 +81,7 @@ bool WinChecker::IsWin() {
         }
     }
     // Kept where the marks read it, with the links it was worked out for.
-    engine->board.PublishCheck(std::move(truth));
+    engine->board.PublishCheck(correct_);
     return win;
 }
 
