@@ -43,6 +43,7 @@ void SceneLoader::OnSceneLoaded(platform::Scene&, platform::LoadSceneMode) {
         platform::LogWarning("Puzzle scene loaded without a level; playing " +
                              LevelManager::currentLevel->levelId);
     }
+    engine->board.Reset();
     engine->equations = MathLoader::LoadMath(*LevelManager::currentLevel);
     BoardHistory::RestorePlacement(*LevelManager::currentLevel, engine->equations);
     UiUtils::UpdateLevelLabel();

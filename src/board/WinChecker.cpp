@@ -80,6 +80,8 @@ bool WinChecker::IsWin() {
             win = false;
         }
     }
+    // Kept where the marks read it, with the links it was worked out for.
+    engine->board.PublishCheck(correct_);
     return win;
 }
 
