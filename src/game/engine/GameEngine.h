@@ -1,10 +1,12 @@
 #pragma once
-// The puzzle scene's singleton: the game state and the board on screen.
+// The puzzle scene's singleton: the game state and the board on screen, as the equations' cells
+// and as the model of which tile lies where (BoardModel).
 
 #include <cstdint>
 #include <vector>
 
 #include "game/GameState.h"
+#include "game/engine/BoardModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -30,6 +32,8 @@ public:
 
     /// The board on screen, one entry per equation of the level, in the level's order.
     std::vector<Equation> equations;
+    /// Which tile lies in which cell of `equations`, and who follows it.
+    BoardModel board;
 
     sumcross::GameState GameState() const { return gameState_; }
     void SetGameState(sumcross::GameState state) { gameState_ = state; }
