@@ -19,16 +19,13 @@ namespace sumcross::content {
 
 namespace {
 
-// Of the hint button's size, on the other side and a button higher (points): the bottom row
-// stays free for loose tiles of a crowded board.
-constexpr float EDGE = 32;
-constexpr float UNDO_BUTTON_SIZE = 84;
 constexpr platform::Color ICON{0.13f, 0.55f, 0.6f, 1};
 
-void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, BoardHistory* history) {
+platform::SceneObject* BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas,
+                                       BoardHistory* history) {
+    // HudLayout places it, in the corner opposite the hint button.
     platform::SceneObject* o = scene.CreateObject("UndoButton", canvas);
-    o->AddComponent<platform::UiElement>()->Place({0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
-                                                  {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE});
+    o->AddComponent<platform::UiElement>();
     o->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
     auto* button = o->AddComponent<platform::UiButton>();
     const platform::Ref<BoardHistory> ref = history;
@@ -45,12 +42,13 @@ void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, Boar
     image->sprite = "undo";
     image->color = ICON;
     image->raycastTarget = false;
+    return o;
 }
 
 }  // namespace
 
-void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
-                   platform::SceneObject* canvas) {
+platform::SceneObject* BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                                     platform::SceneObject* canvas) {
     auto* history = engine->AddComponent<BoardHistory>();
     engine->AddComponent<TapPlacement>();
     // After the WinChecker (added before): they read the colours and the win of this frame.
@@ -60,7 +58,7 @@ void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
         scene.CreateObject(WrongBoardMarks::SOUND_OBJECT)->AddComponent<platform::AudioSource>();
     wrong->clip = "wrong";
     wrong->volume = 0.5f;
-    BuildUndoButton(scene, canvas, history);
+    return BuildUndoButton(scene, canvas, history);
 }
 
 }  // namespace sumcross::content

@@ -9,8 +9,9 @@ class SceneObject;
 
 namespace sumcross::content {
 
-/// Adds the aids' components to the "GameEngine" object and the undo button to the HUD canvas.
-void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
-                   platform::SceneObject* canvas);
+/// Adds the aids' components to the "GameEngine" object and the undo button to the HUD canvas;
+/// returns the button, for the HUD's layout to place.
+platform::SceneObject* BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                                     platform::SceneObject* canvas);
 
 }  // namespace sumcross::content

@@ -14,6 +14,7 @@
 #include "content/CanvasFit.h"
 #include "content/FirstDragHint.h"
 #include "content/HintContent.h"
+#include "content/HudLayout.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
 #include "content/WinCelebration.h"
@@ -48,12 +49,7 @@ using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
 
-// Layout in points (the UI scales them by the screen density). Everything important keeps
-// clear of the outer 5 % of a phone screen.
-constexpr float EDGE = 32;
-constexpr float TOP_BUTTON = 64;
-constexpr float HINT_BUTTON_SIZE = 84;
-constexpr float LEVEL_LABEL_WIDTH = 120;
+// Layout in points (the UI scales them by the screen density); HudLayout places the HUD.
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
@@ -178,68 +174,52 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     return {menu, card};
 }
 
-/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
-/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
-void BuildHudBand(Scene& scene, SceneObject* canvas) {
-    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
-    band->anchorMin = {0, 1};
-    band->anchorMax = {1, 1};
-    band->pivot = {0.5f, 1};
-    band->size = {0, EDGE + TOP_BUTTON + 8};
-    band->Object().AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
-}
-
-/// The progress bar spans the gap between the level label and pause, however narrow the
-/// screen, so the three never overlap.
-SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
-    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
-    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 0.5f};
-    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    bar->size = {-(LEFT + RIGHT), 20};
-    return &bar->Object();
-}
-
-void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    BuildHudBand(scene, canvas);
-    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
-                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
+/// The HUD's widgets, which `layout` places.
+void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, HudLayout& layout) {
+    // The top bar's band: the gaps between the label, the bar and pause are too narrow for a
+    // tile to be read or picked up there, so the whole band keeps tiles out (and takes presses).
+    SceneObject* band = Widget(scene, "HudBand", canvas);
+    band->AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+    SceneObject* level = Widget(scene, UiUtils::LEVEL_LABEL, canvas);
     auto* label = level->AddComponent<platform::UiLabel>();
     label->fontSize = 40;
     label->color = HUD_TEXT;
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
-    SceneObject* bar = ProgressBarSpan(scene, canvas);
+    SceneObject* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
     slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
 
-    platform::UiButton* pause = Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE},
-                                       {TOP_BUTTON, TOP_BUTTON}, false, [menus] {
-                                           if (MenuManager* m = menus.Get()) {
-                                               m->ShowPauseMenu();
-                                           }
-                                       });
+    const glm::vec2 unplaced{0, 0};
+    platform::UiButton* pause =
+        Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced, false, [menus] {
+            if (MenuManager* m = menus.Get()) {
+                m->ShowPauseMenu();
+            }
+        });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, false, [] {
-                   if (SceneObject* o =
-                           platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
-                       if (auto* menu = o->GetComponent<ModalMenu>()) {
-                           menu->Show();
-                       }
-                   }
-               });
+        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, false, [] {
+            if (SceneObject* o =
+                    platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
+                if (auto* menu = o->GetComponent<ModalMenu>()) {
+                    menu->Show();
+                }
+            }
+        });
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+
+    layout.band = band;
+    layout.label = level;
+    layout.bar = bar;
+    layout.pause = &pause->Object();
+    layout.hint = &hint->Object();
 }
 
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
@@ -261,7 +241,7 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
 /// The win card sits low and the dim is light, so the green board stays in view above it.
 void LeaveTheBoardInView(const Menu& win) {
     if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+        card->Place({0.5f, 0}, {0, HudLayout::EDGE / 2}, {400, WIN_CARD_HEIGHT});
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
@@ -386,10 +366,11 @@ void BuildPuzzleScene(Scene& scene) {
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
     canvas->AddComponent<CanvasFit>();
-    BuildHud(scene, canvas, menus);
+    auto* layout = canvas->AddComponent<HudLayout>();
+    BuildHud(scene, canvas, menus, *layout);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
-    BuildPlayAids(scene, engine, canvas);
+    layout->undo = BuildPlayAids(scene, engine, canvas);
     AddThemeToPuzzle(scene);
 }
 

@@ -206,6 +206,9 @@ TEST_F(ThemeTest, EveryTextIsReadableInTheDarkLook) {
         m->Close();
         Idle(2);
     }
+    // The globes draw their places from the random source: seeded afresh, the map looks the same
+    // however many draws the puzzle before it took.
+    testsupport::SeedRandom(12345, "the map");
     OpenMap();
     Idle(60);
     ExpectReadable("map");
