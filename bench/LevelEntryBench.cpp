@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "content/Content.h"
+#include "content/GameSprites.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -37,8 +38,11 @@ void BM_LevelEntry(benchmark::State& state, const LevelDef* level) {
     platform::Time::Reset();
     platform::PlayerPrefs::Open(dir.Path());
     sumcross::content::RegisterAll();
-    auto host =
-        platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}}).Take();
+    auto host = platform::Host::Create({.headless = true,
+                                        .size = {540, 960},
+                                        .screenshotPath = {},
+                                        .sprites = sumcross::content::GameSprites()})
+                    .Take();
     bool tap = false;
     host->SetInputFilter([&](const platform::InputFrame& real) {
         if (tap) {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
 #include "BenchSupport.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameSprites.h"
 #include "content/MapScene.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
@@ -53,7 +55,10 @@ void MapFrames(benchmark::State& state, bool draw) {
     engine.SetPointerCapture(&ui);
     std::unique_ptr<platform::Host> host;
     if (draw) {
-        host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
+        host = platform::Host::Create({.headless = true,
+                                       .size = {540, 960},
+                                       .screenshotPath = {},
+                                       .sprites = sumcross::content::GameSprites()})
                    .Take();
     }
     constexpr float FRAME = 1.0f / 60;

@@ -18,6 +18,7 @@
 #include "autoplay/Autoplay.h"
 #include "board/MathLoader.h"
 #include "content/Content.h"
+#include "content/GameSprites.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -102,7 +103,10 @@ void BM_AutoplayFrame(benchmark::State& state) {
     sumcross::Autoplay autoplay;
     std::unique_ptr<platform::Host> host;
     if (draw) {
-        host = platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}})
+        host = platform::Host::Create({.headless = true,
+                                       .size = {540, 960},
+                                       .screenshotPath = {},
+                                       .sprites = sumcross::content::GameSprites()})
                    .Take();
         host->SetInputFilter([&](const platform::InputFrame&) { return autoplay.Next({}); });
         host->renderer().SetDamageRedraw(damageRedraw);

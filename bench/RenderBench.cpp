@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameSprites.h"
 #include "platform/core/Log.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/RenderDevice.h"
@@ -31,7 +32,7 @@ struct Scene {
 
     Scene() {
         device = RenderDevice::CreateHeadless(WIDTH, HEIGHT).Take();
-        sprites = SpriteRegistry::Create(*device, 1.0f).Take();
+        sprites = SpriteRegistry::Create(*device, 1.0f, sumcross::content::GameSprites()).Take();
         font = FontAtlas::Create(*device).Take();
         // A fixed scatter (no randomness): tiles on a loose grid, characters over the screen.
         for (int i = 0; i < SPRITES; ++i) {

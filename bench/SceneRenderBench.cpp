@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "content/GameSprites.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -48,7 +49,7 @@ struct Bench {
         if (!device) {
             return;
         }
-        sprites = SpriteRegistry::Create(*device, 1).Take();
+        sprites = SpriteRegistry::Create(*device, 1, sumcross::content::GameSprites()).Take();
         font = FontAtlas::Create(*device).Take();
         renderer = std::make_unique<SceneRenderer>(*device, sprites.get(), font.get(),
                                                    &UiSystem::BuildDrawList);

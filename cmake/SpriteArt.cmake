@@ -25,8 +25,9 @@ endif()
 set(_sprite_art ${CMAKE_BINARY_DIR}/generated/SpriteArt.cpp)
 set(_sprite_art_sources
     ${PROJECT_SOURCE_DIR}/src/platform/render/SpriteRegistry.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/render/internal/Canvas.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/render/internal/Canvas.h
+    ${PROJECT_SOURCE_DIR}/src/platform/render/Canvas.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/render/Canvas.h
+    ${PROJECT_SOURCE_DIR}/src/content/GameSprites.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/render/Image.h)
 add_custom_command(OUTPUT ${_sprite_art}
     COMMAND ${CMAKE_COMMAND} "-DSOURCES=${_sprite_art_sources}" -DOUTPUT=${_sprite_art}

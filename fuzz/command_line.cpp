@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             args.back().push_back(static_cast<char>(data[i]));
         }
     }
-    const platform::Result<sumcross::GameOptions> game = sumcross::ParseGameOptions(args);
+    const platform::Result<sumcross::GameOptions> game =
+        sumcross::ParseCommandLine(args, sumcross::GAME_OPTIONS);
     if (game) {
         const sumcross::GameOptions& o = *game;
         fuzzsupport::Require(o.frames >= 0, "negative frames");
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsupport::Require(!game.error().empty(), "a refusal without a message");
     }
     static constexpr sumcross::OptionSpec OPTIONS[] = {
-        {"--count", true}, {"--data-dir", true}, {"--verbose", false}};
+        {"--count", sumcross::OptionValue::Required},
+        {"--data-dir", sumcross::OptionValue::Required},
+        {"--verbose", sumcross::OptionValue::None}};
     const platform::Result<sumcross::ParsedCommandLine> parsed =
         sumcross::ParseCommandLine(args, OPTIONS);
     if (parsed) {

@@ -15,7 +15,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/Image.h"
-#include "platform/render/internal/Canvas.h"
+#include "platform/render/Canvas.h"
 
 namespace {
 

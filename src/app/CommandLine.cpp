@@ -40,6 +40,13 @@ platform::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::stri
     ParsedCommandLine parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        const auto alias = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+            return !o.alias.empty() && o.alias == arg;
+        });
+        if (alias != options.end()) {
+            parsed.arguments.push_back({true, std::string(alias->name), {}});
+            continue;
+        }
         if (!arg.starts_with("--")) {
             parsed.arguments.push_back({false, {}, std::string(arg)});
             continue;
@@ -52,21 +59,74 @@ platform::Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::stri
             return fail("unknown option \"" + std::string(name) + "\"");
         }
         CommandLineArgument option{true, std::string(name), {}};
-        if (!spec->takesValue) {
-            if (equals != std::string_view::npos) {
-                return fail(std::string(name) + " takes no value");
-            }
-        } else if (equals != std::string_view::npos) {
-            option.value = std::string(arg.substr(equals + 1));
-        } else if (i + 1 < args.size()) {
-            option.value = args[++i];
-        }
-        if (spec->takesValue && option.value.empty()) {
-            return fail(NeedsValueMessage(name));
+        const bool hasInline = equals != std::string_view::npos;
+        switch (spec->value) {
+            case OptionValue::None:
+                if (hasInline) {
+                    return fail(std::string(name) + " takes no value");
+                }
+                break;
+            case OptionValue::Inline:
+                if (hasInline) {
+                    option.value = std::string(arg.substr(equals + 1));
+                }
+                break;
+            case OptionValue::Required:
+                if (hasInline) {
+                    option.value = std::string(arg.substr(equals + 1));
+                } else if (i + 1 < args.size()) {
+                    option.value = args[++i];
+                }
+                if (option.value.empty()) {  // missing and empty alike
+                    return fail(NeedsValueMessage(name));
+                }
+                break;
         }
         parsed.arguments.push_back(std::move(option));
     }
     return parsed;
+}
+
+std::string OptionsHelp(std::span<const OptionSpec> options) {
+    constexpr size_t WIDTH = 80;
+    constexpr std::string_view INDENT = "      ";
+    std::string help;
+    for (const OptionSpec& option : options) {
+        help += "  ";
+        help += option.name;
+        if (!option.valueName.empty()) {
+            const bool attached =
+                option.valueName.front() == '=' || option.valueName.front() == '[';
+            help += attached ? "" : " ";
+            help += option.valueName;
+        }
+        if (!option.alias.empty()) {
+            help += ", ";
+            help += option.alias;
+        }
+        help += '\n';
+        // The help's words, wrapped.
+        std::string line;
+        size_t start = 0;
+        while (start < option.help.size()) {
+            size_t end = option.help.find(' ', start);
+            if (end == std::string_view::npos) {
+                end = option.help.size();
+            }
+            const std::string_view word = option.help.substr(start, end - start);
+            if (!line.empty() && INDENT.size() + line.size() + 1 + word.size() > WIDTH) {
+                help += std::string(INDENT) + line + '\n';
+                line.clear();
+            }
+            line += line.empty() ? "" : " ";
+            line += word;
+            start = end + 1;
+        }
+        if (!line.empty()) {
+            help += std::string(INDENT) + line + '\n';
+        }
+    }
+    return help;
 }
 
 }  // namespace sumcross

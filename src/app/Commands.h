@@ -1,10 +1,15 @@
 #pragma once
-// The inspection commands of the sumcross executable, one source file each. main() looks the
-// first argument up in its command table; a new command is a new file, a declaration here and
-// one line in that table.
+// The sumcross executable's commands and its help. main() looks the first argument up in
+// `COMMANDS`; a new command is a new file with its run function and option table, declared here,
+// and one entry in that table. `HelpText()` is written from the same tables, so the help never
+// misses a command or an option.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 namespace sumcross {
 
@@ -14,15 +19,32 @@ using CommandArgs = std::vector<std::string>;
 /// Exit status of a command line that could not be understood (bad argument, unknown id).
 constexpr int EXIT_USAGE = 2;
 
+/// A command of the executable: `sumcross NAME [arguments]`.
+struct Command {
+    std::string_view name;
+    std::string_view positionals;  ///< how the help writes its positional arguments: "<levelId>"
+    std::string_view summary;
+    int (*run)(const CommandArgs& args);
+    std::span<const OptionSpec> options;  ///< what it reads with ParseCommandLine
+};
+
+/// Every command, in the order the help lists them.
+extern const std::span<const Command> COMMANDS;
+
+/// `sumcross --help`: the usage, every command with its options, every option of the game.
+std::string HelpText();
+
 /// `levels`: the catalogue, one JSON object per line in catalogue order.
 int RunLevelsCommand(const CommandArgs& args);
 
 /// `puzzles <levelId> [--count N]`: N puzzles of the level, one JSON array of strings per line.
 int RunPuzzlesCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> PUZZLES_OPTIONS;
 
 /// `prefs [--data-dir DIR]`: every stored preference, one JSON object per line, sorted by key.
 /// Only looks: creates and changes nothing. 0 also for a missing or empty store, 1 when the store
 /// cannot be read.
 int RunPrefsCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> PREFS_OPTIONS;
 
 }  // namespace sumcross

@@ -1,16 +1,17 @@
 #pragma once
-// The options of a game run (`sumcross [options]`, no command), parsed from the command line.
+// The options of a game run (`sumcross [options]`, no command) and their table, which reads
+// them from the command line (`ParseCommandLine(args, GAME_OPTIONS)`) and prints their help.
 //
-// Value options take their value as the next argument or after '=' ("--frames 3",
-// "--frames=3"). A later option overrides an earlier one. Parsing only reads the text: whether a
-// level id exists or a directory is writable is checked at start-up.
+// A later option overrides an earlier one. Reading only looks at the text: whether a level id
+// exists or a directory is writable is checked at start-up.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "app/CommandLine.h"
 #include "game/Theme.h"
 #include "platform/core/Status.h"
 #include "platform/render/RenderDevice.h"
@@ -48,12 +49,8 @@ struct GameOptions {
     std::string dumpScene;  ///< --dump-scene FILE: the scene as JSON after the last frame
 };
 
-/// Parses the arguments after the program name: the options, or a one-line message saying what
-/// is wrong.
-platform::Result<GameOptions> ParseGameOptions(const std::vector<std::string>& args);
-
-/// The options' part of `sumcross --help`, one option per line pair.
-extern const char* const GAME_OPTIONS_HELP;
+/// Every option of a game run, in the order `--help` lists them. A new option is one entry.
+extern const std::span<const OptionEntry<GameOptions>> GAME_OPTIONS;
 
 /// Largest side accepted by --size: what a headless frame can take.
 constexpr int MAX_FRAME_SIDE = platform::RenderDevice::MAX_OFFSCREEN_SIDE;

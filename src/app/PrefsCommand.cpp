@@ -18,11 +18,13 @@ namespace sumcross {
 namespace {
 
 constexpr const char* USAGE = "usage: sumcross prefs [--data-dir DIR]";
+constexpr OptionSpec OPTIONS[] = {{"--data-dir", OptionValue::Required, "DIR"}};
 
 }  // namespace
 
+constinit const std::span<const OptionSpec> PREFS_OPTIONS = OPTIONS;
+
 int RunPrefsCommand(const CommandArgs& args) {
-    static constexpr OptionSpec OPTIONS[] = {{"--data-dir", true}};
     const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
     std::string problem = parsed.error();
     if (parsed && !parsed->Positionals().empty()) {

@@ -25,14 +25,17 @@ bool ParseCount(const std::string& text, int32_t& count) {
     return error == std::errc() && rest == end && count >= 0;
 }
 
+constexpr OptionSpec OPTIONS[] = {{"--count", OptionValue::Required, "N"}};
+
 }  // namespace
+
+constinit const std::span<const OptionSpec> PUZZLES_OPTIONS = OPTIONS;
 
 int RunPuzzlesCommand(const CommandArgs& args) {
     auto usage = [](const std::string& message) {
         std::fprintf(stderr, "sumcross puzzles: %s (see sumcross --help)\n", message.c_str());
         return EXIT_USAGE;
     };
-    static constexpr OptionSpec OPTIONS[] = {{"--count", true}};
     const platform::Result<ParsedCommandLine> parsed = ParseCommandLine(args, OPTIONS);
     if (!parsed) {
         return usage(parsed.error());

@@ -12,6 +12,7 @@
 #include "autoplay/HintAutoplay.h"
 #include "board/BoardDump.h"
 #include "content/Content.h"
+#include "content/GameSprites.h"
 #include "content/MapScene.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
@@ -120,7 +121,8 @@ int RunGame(const GameOptions& options) {
                                         .dumpScenePath = options.dumpScene,
                                         .appId = std::string(AppId()),
                                         .renderer = options.renderer,
-                                        .spriteCacheFile = SpriteCacheFile(dir)});
+                                        .spriteCacheFile = SpriteCacheFile(dir),
+                                        .sprites = content::GameSprites()});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");

@@ -1,4 +1,4 @@
-// Sumcross: entry point. Dispatches the inspection commands, otherwise starts the game.
+// Sumcross: entry point. Dispatches the commands, otherwise starts the game.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,47 +10,16 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    const char* arguments;  ///< Shown after the name in the help, e.g. "<levelId> [--count N]".
-    const char* summary;
-    int (*run)(const sumcross::CommandArgs& args);
-};
-
-const Command COMMANDS[] = {
-    {"levels", "", "Print the level catalogue, one JSON object per line.",
-     sumcross::RunLevelsCommand},
-    {"puzzles", "<levelId> [--count N]",
-     "Print N puzzles of a level (default 1), one JSON array of equation strings per line.",
-     sumcross::RunPuzzlesCommand},
-    {"prefs", "[--data-dir DIR]",
-     "Print every stored preference, one JSON object per line, sorted by key.",
-     sumcross::RunPrefsCommand},
-};
-
-void PrintHelp() {
-    std::puts(
-        "usage: sumcross [command] [arguments]\n       sumcross [options]\n\n"
-        "With no command, starts the game.\n");
-    std::puts("Commands:");
-    for (const Command& command : COMMANDS) {
-        std::printf("  %s%s%s\n      %s\n", command.name, *command.arguments ? " " : "",
-                    command.arguments, command.summary);
-    }
-    std::puts(
-        "  --help, -h\n      Show this help.\n  --version\n      Print the version.\n\n"
-        "Options of the game:");
-    std::fputs(sumcross::GAME_OPTIONS_HELP, stdout);
-}
-
 int StartGame(const sumcross::CommandArgs& args) {
-    const platform::Result<sumcross::GameOptions> parsed = sumcross::ParseGameOptions(args);
+    const platform::Result<sumcross::GameOptions> parsed =
+        sumcross::ParseCommandLine(args, sumcross::GAME_OPTIONS);
     if (!parsed) {
         std::fprintf(stderr, "sumcross: %s (see sumcross --help)\n", parsed.error().c_str());
         return sumcross::EXIT_USAGE;
     }
     if (parsed->help) {
-        PrintHelp();
+        const std::string help = sumcross::HelpText();
+        std::fwrite(help.data(), 1, help.size(), stdout);
         return 0;
     }
     if (parsed->version) {
@@ -68,7 +37,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || first.starts_with("-")) {
         return StartGame(sumcross::CommandArgs(argv + 1, argv + argc));
     }
-    for (const Command& command : COMMANDS) {
+    for (const sumcross::Command& command : sumcross::COMMANDS) {
         if (first == command.name) {
             return command.run(sumcross::CommandArgs(argv + 2, argv + argc));
         }

@@ -31,25 +31,18 @@ std::optional<glm::vec2> FreeSpot::Nearest(glm::vec2 want, glm::vec2 half,
     if (2 * half.x > bounds.width || 2 * half.y > bounds.height) {
         return std::nullopt;
     }
-    // Clear of a box by `gap`: the rectangle grown by the gap does not overlap it.
-    const glm::vec2 grown = half + glm::vec2(gap, gap);
-    const auto clear = [&](glm::vec2 p) {
-        return !MathLoader::Overlaps(Around(p, grown), keepOut);
-    };
+    const auto clear = [&](glm::vec2 p) { return !MathLoader::Overlaps(Around(p, half), keepOut); };
     const glm::vec2 start = Inside(want, half, bounds);
     if (clear(start)) {
         return start;
     }
-    // Just past an edge: a hair more than the gap, so that float rounding cannot leave the
-    // rectangle touching the box it was moved off.
-    const float past = gap * 1.01f + 1e-4f;
     std::vector<float> xs{start.x};
     std::vector<float> ys{start.y};
     for (const MathLoader::Box& b : keepOut) {
-        xs.push_back(b.x - half.x - past);
-        xs.push_back(b.x + b.width + half.x + past);
-        ys.push_back(b.y - half.y - past);
-        ys.push_back(b.y + b.height + half.y + past);
+        xs.push_back(b.x - half.x - gap);
+        xs.push_back(b.x + b.width + half.x + gap);
+        ys.push_back(b.y - half.y - gap);
+        ys.push_back(b.y + b.height + half.y + gap);
     }
     std::optional<glm::vec2> best;
     float bestDistance = std::numeric_limits<float>::max();

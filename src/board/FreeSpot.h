@@ -15,10 +15,10 @@ namespace sumcross {
 class FreeSpot {
 public:
     /// The centre nearest to `want` at which a rectangle of half size `half` lies inside
-    /// `bounds` and keeps at least `gap` from every box of `keepOut`. The nearest such centre has
-    /// each coordinate either that of `want` (brought inside) or just past an edge of a box, so
-    /// those combinations are tried. Null when none is clear or the rectangle is larger than
-    /// `bounds`.
+    /// `bounds` and overlaps no box of `keepOut`: `want` itself (brought inside) when that is
+    /// clear, else one with each coordinate either that of `want` or `gap` past an edge of a box
+    /// (the nearest free spot is among those combinations, also in a corner between two
+    /// boxes). Null when none is clear or the rectangle is larger than `bounds`.
     static std::optional<glm::vec2> Nearest(glm::vec2 want, glm::vec2 half,
                                             const MathLoader::Box& bounds,
                                             const std::vector<MathLoader::Box>& keepOut, float gap);

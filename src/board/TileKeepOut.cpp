@@ -1,8 +1,8 @@
 #include "board/TileKeepOut.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "board/FreeSpot.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/SimpleDraggable.h"
@@ -42,43 +42,8 @@ glm::vec2 TileKeepOut::NearestFreeSpot(glm::vec2 centre, glm::vec2 size,
                                        const MathLoader::Box& view,
                                        const std::vector<MathLoader::Box>& keepOut) {
     const glm::vec2 half = 0.5f * size * MathLoader::LIFT_ALLOWANCE;
-    const auto inView = [&](glm::vec2 p) {
-        return glm::vec2(std::clamp(p.x, view.x + half.x,
-                                    std::max(view.x + half.x, view.x + view.width - half.x)),
-                         std::clamp(p.y, view.y + half.y,
-                                    std::max(view.y + half.y, view.y + view.height - half.y)));
-    };
-    const auto free = [&](glm::vec2 p) {
-        return !MathLoader::Overlaps(MathLoader::DrawnRect(p, size), keepOut);
-    };
-    const glm::vec2 start = inView(centre);
-    if (free(start)) {
-        return start;
-    }
-    // The nearest free spot has each coordinate either where it is or just past an edge of a
-    // box, so trying those combinations finds it (also in a corner between two boxes).
-    std::vector<float> xs{start.x};
-    std::vector<float> ys{start.y};
-    for (const MathLoader::Box& b : keepOut) {
-        xs.push_back(b.x - half.x - GAP);
-        xs.push_back(b.x + b.width + half.x + GAP);
-        ys.push_back(b.y - half.y - GAP);
-        ys.push_back(b.y + b.height + half.y + GAP);
-    }
-    glm::vec2 best = start;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (float x : xs) {
-        for (float y : ys) {
-            const glm::vec2 p = inView({x, y});
-            const glm::vec2 d = p - centre;
-            const float distance = d.x * d.x + d.y * d.y;
-            if (distance < bestDistance && free(p)) {
-                best = p;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
+    return FreeSpot::Nearest(centre, half, view, keepOut, GAP)
+        .value_or(FreeSpot::Inside(centre, half, view));
 }
 
 void TileKeepOut::FixedUpdate() {

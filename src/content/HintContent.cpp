@@ -3,10 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "content/Widgets.h"
 #include "hints/HintManager.h"
 #include "hints/HintWidgetNames.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/core/Color.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -32,42 +31,19 @@ constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
 constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
 constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-SceneObject* Placed(platform::Scene& scene, const std::string& name, SceneObject* parent,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>()->Place({0.5f, 0.5f}, offset, size);
-    return o;
-}
-
-void Text(platform::Scene& scene, SceneObject* parent, const std::string& name, float y,
+/// A text of the card `y` points above its middle.
+void Text(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
           const std::string& text, float fontSize, Color color) {
-    SceneObject* o = parent;
-    if (!name.empty()) {
-        o = Placed(scene, name, parent, {0, y}, {360, fontSize * 2.6f});
-    } else {
-        o = scene.CreateObject("Label", parent);
-        o->AddComponent<platform::UiElement>()->Stretch();
-    }
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
+    AddLabel(*Placed(scene, name, card, {0.5f, 0.5f}, {0, y}, {360, fontSize * 2.6f}), text,
+             fontSize, color);
 }
 
 void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
                    const std::string& text, std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, card, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = "button";
-    face->color = PRIMARY;
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    Text(scene, o, "", 0, text, 30, ON_PRIMARY);
+    platform::UiButton* button =
+        Button(scene, name, card, {0.5f, 0.5f}, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT}, "button",
+               PRIMARY, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30, ON_PRIMARY);
 }
 
 /// The "Card" of a menu built by the puzzle scene, or null.
@@ -98,7 +74,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* o = scene.Find(UiUtils::HINT_BUTTON)) {
         if (auto* button = o->GetComponent<platform::UiButton>()) {
             button->RemoveAllClickHandlers();
-            button->AddClickHandler(PlayClick);
+            button->AddClickHandler(PlayButtonSound);
             button->AddClickHandler([hints] {
                 if (HintManager* h = hints.Get()) {
                     h->GetHint();

@@ -1,6 +1,7 @@
 #include "content/MapScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "content/MapToast.h"
 #include "content/PlayButtonCaption.h"
 #include "content/ThemeContent.h"
+#include "content/Widgets.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
@@ -207,84 +209,56 @@ void AddName(SceneObject& node, const LevelDef& level) {
     text->sortingOrder = 4;
 }
 
-platform::UiElement* Widget(Scene& scene, const char* name, SceneObject* parent) {
-    return scene.CreateObject(name, parent)->AddComponent<platform::UiElement>();
-}
-
-platform::UiLabel* Label(Scene& scene, const char* name, SceneObject* parent, std::string text,
-                         float fontSize, Color color) {
-    platform::UiElement* e = Widget(scene, name, parent);
-    e->Stretch();
-    auto* l = e->Object().AddComponent<platform::UiLabel>();
-    l->text = std::move(text);
-    l->fontSize = fontSize;
-    l->color = color;
-    return l;
-}
-
-platform::UiButton* Button(Scene& scene, const char* name, SceneObject* parent, glm::vec2 offset,
-                           glm::vec2 size, const char* sprite, Color face, std::string caption,
-                           Color ink) {
-    platform::UiElement* e = Widget(scene, name, parent);
-    e->Place({0.5f, 0.5f}, offset, size);
-    auto* image = e->Object().AddComponent<platform::UiImage>();
-    image->sprite = sprite;
-    image->color = face;
-    auto* button = e->Object().AddComponent<platform::UiButton>();
-    Label(scene, "Caption", &e->Object(), std::move(caption), 28, ink);
+/// A button in the middle of `parent` with a caption.
+platform::UiButton* CaptionedButton(Scene& scene, const char* name, SceneObject* parent,
+                                    glm::vec2 offset, glm::vec2 size, const char* sprite,
+                                    Color face, const std::string& caption, Color ink,
+                                    std::function<void()> onClick) {
+    platform::UiButton* button =
+        Button(scene, name, parent, {0.5f, 0.5f}, offset, size, sprite, face, std::move(onClick));
+    Label(scene, "Caption", &button->Object(), caption, 28, ink);
     return button;
 }
 
 void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
-    platform::UiElement* menus = Widget(scene, "Menus", canvas);
-    menus->Stretch();
-    platform::UiElement* holder = Widget(scene, "QuitMenu", &menus->Object());
-    holder->Stretch();
-    auto* menu = holder->Object().AddComponent<ModalMenu>();
+    SceneObject* menus = Stretched(scene, "Menus", canvas);
+    SceneObject* holder = Stretched(scene, "QuitMenu", menus);
+    auto* menu = holder->AddComponent<ModalMenu>();
     menu->showOnEscape = true;
 
-    platform::UiElement* screen = Widget(scene, "QuitMenuScreen", &holder->Object());
-    screen->Stretch();
-    auto* dim = screen->Object().AddComponent<platform::UiImage>();
+    SceneObject* screen = Stretched(scene, "QuitMenuScreen", holder);
+    auto* dim = screen->AddComponent<platform::UiImage>();
     dim->color = Color{0, 0, 0, 0.5f};
-    menu->modalScreen = &screen->Object();
+    menu->modalScreen = screen;
 
-    platform::UiElement* card = Widget(scene, "Card", &screen->Object());
-    card->Place({0.5f, 0.5f}, {0, 0}, {320, 230});
-    card->Object().AddComponent<platform::UiImage>()->sprite = "card";
-    platform::UiElement* question = Widget(scene, "Question", &card->Object());
-    question->Place({0.5f, 1}, {0, -60}, {280, 60});
-    auto* q = question->Object().AddComponent<platform::UiLabel>();
-    q->text = "Quit the game?";
-    q->fontSize = 30;
-    q->color = DIALOG_TEXT;
-    Button(scene, "QuitButton", &card->Object(), {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
-           "Quit", Color::White())
-        ->AddClickHandler([] { LevelsMapLoader::QuitApplication(); });
-    Button(scene, "StayButton", &card->Object(), {74, -40}, {128, 64}, "buttonOutline",
-           DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY)
-        ->AddClickHandler([ref = platform::Ref<ModalMenu>(menu)] {
-            if (ModalMenu* m = ref.Get()) {
-                m->Close();
-            }
-        });
-    auto* appear = screen->Object().AddComponent<platform::Animator>();
+    SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {320, 230});
+    card->AddComponent<platform::UiImage>()->sprite = "card";
+    AddLabel(*Placed(scene, "Question", card, {0.5f, 1}, {0, -60}, {280, 60}), "Quit the game?", 30,
+             DIALOG_TEXT);
+    CaptionedButton(scene, "QuitButton", card, {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
+                    "Quit", Color::White(), [] { LevelsMapLoader::QuitApplication(); });
+    CaptionedButton(scene, "StayButton", card, {74, -40}, {128, 64}, "buttonOutline",
+                    DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY, [ref = platform::Ref<ModalMenu>(menu)] {
+                        if (ModalMenu* m = ref.Get()) {
+                            m->Close();
+                        }
+                    });
+    auto* appear = screen->AddComponent<platform::Animator>();
     appear->useUnscaledTime = true;
     appear->SetController(MenuAppear());
-    screen->Object().SetActive(false);
+    screen->SetActive(false);
 }
 
 /// The map's one-line messages, just above the bottom bar.
 void BuildToast(Scene& scene, SceneObject* canvas) {
-    platform::UiElement* toast = Widget(scene, LockedNodeFeedback::TOAST, canvas);
-    toast->Place({0.5f, 0}, {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
-    toast->pivot = {0.5f, 0};
-    auto* pill = toast->Object().AddComponent<platform::UiImage>();
+    SceneObject* toast = Placed(scene, LockedNodeFeedback::TOAST, canvas, {0.5f, 0},
+                                {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
+    auto* pill = toast->AddComponent<platform::UiImage>();
     pill->sprite = "button";
     pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
     pill->raycastTarget = false;
-    Label(scene, "Text", &toast->Object(), "", 22, Color::White());
-    toast->Object().AddComponent<MapToast>();
+    Label(scene, "Text", toast, "", 22, Color::White());
+    toast->AddComponent<MapToast>();
 }
 
 void BuildMap(Scene& scene) {
@@ -334,10 +308,9 @@ void BuildMap(Scene& scene) {
     scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>()->lineClearance =
         MapLook::LINE_CLEARANCE;
 
-    platform::UiElement* canvas = Widget(scene, "Canvas", nullptr);
-    canvas->Stretch();
-    canvas->Object().AddComponent<CanvasFit>();
-    platform::UiElement* top = Widget(scene, "TopBar", &canvas->Object());
+    SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
+    canvas->AddComponent<CanvasFit>();
+    auto* top = Widget(scene, "TopBar", canvas)->GetComponent<platform::UiElement>();
     top->anchorMin = {0, 1};
     top->anchorMax = {1, 1};
     top->pivot = {0.5f, 1};
@@ -345,19 +318,19 @@ void BuildMap(Scene& scene) {
     top->Object().AddComponent<platform::UiImage>()->color = BAR;
     Label(scene, "Title", &top->Object(), "Sumcross", 46, Color::White());
 
-    platform::UiElement* bottom = Widget(scene, "BottomBar", &canvas->Object());
+    auto* bottom = Widget(scene, "BottomBar", canvas)->GetComponent<platform::UiElement>();
     bottom->anchorMin = {0, 0};
     bottom->anchorMax = {1, 0};
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
     bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
-    platform::UiButton* play = Button(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76},
-                                      "button", PRIMARY, "Play", Color::White());
-    play->AddClickHandler([] { PlayButtonCaption::PlayIt(); });
+    platform::UiButton* play =
+        CaptionedButton(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76}, "button",
+                        PRIMARY, "Play", Color::White(), [] { PlayButtonCaption::PlayIt(); });
     play->Object().AddComponent<PlayButtonCaption>();
-    BuildToast(scene, &canvas->Object());
+    BuildToast(scene, canvas);
 
-    BuildQuitMenu(scene, &canvas->Object());
+    BuildQuitMenu(scene, canvas);
     AddThemeToMap(scene);
 }
 

@@ -4,8 +4,7 @@
 #include "board/TapPlacement.h"
 #include "board/TrueEquationMarks.h"
 #include "board/WrongBoardMarks.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
+#include "content/Widgets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
@@ -21,28 +20,19 @@ namespace {
 
 constexpr platform::Color ICON{0.13f, 0.55f, 0.6f, 1};
 
+/// HudLayout places it.
 platform::SceneObject* BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas,
                                        BoardHistory* history) {
-    // HudLayout places it, in the corner opposite the hint button.
-    platform::SceneObject* o = scene.CreateObject("UndoButton", canvas);
-    o->AddComponent<platform::UiElement>();
-    o->AddComponent<platform::UiImage>()->sprite = "buttonOutline";
-    auto* button = o->AddComponent<platform::UiButton>();
     const platform::Ref<BoardHistory> ref = history;
-    button->AddClickHandler(
-        [] { platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP); });
-    button->AddClickHandler([ref] {
-        if (BoardHistory* h = ref.Get()) {
-            h->Undo();
-        }
-    });
-    platform::SceneObject* icon = scene.CreateObject("Icon", o);
-    icon->AddComponent<platform::UiElement>()->Stretch(14);
-    auto* image = icon->AddComponent<platform::UiImage>();
-    image->sprite = "undo";
-    image->color = ICON;
-    image->raycastTarget = false;
-    return o;
+    const glm::vec2 unplaced{0, 0};
+    platform::UiButton* button = Button(scene, "UndoButton", canvas, unplaced, unplaced, unplaced,
+                                        "buttonOutline", platform::Color::White(), [ref] {
+                                            if (BoardHistory* h = ref.Get()) {
+                                                h->Undo();
+                                            }
+                                        });
+    Icon(scene, "Icon", &button->Object(), "undo", 14, ICON);
+    return &button->Object();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "content/HudLayout.h"
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
+#include "content/Widgets.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
@@ -64,72 +65,14 @@ constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
 constexpr Color ON_PRIMARY{1, 1, 1, 1};
 constexpr Color DIM{0, 0, 0, 0.5f};
 
-SceneObject* Widget(Scene& scene, const std::string& name, SceneObject* parent) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->AddComponent<platform::UiElement>();
-    return o;
-}
-
-SceneObject* Placed(Scene& scene, const std::string& name, SceneObject* parent, glm::vec2 anchor,
-                    glm::vec2 offset, glm::vec2 size) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Place(anchor, offset, size);
-    return o;
-}
-
-SceneObject* Stretched(Scene& scene, const std::string& name, SceneObject* parent,
-                       float inset = 0) {
-    SceneObject* o = Widget(scene, name, parent);
-    o->GetComponent<platform::UiElement>()->Stretch(inset);
-    return o;
-}
-
-platform::UiLabel* Label(Scene& scene, const std::string& name, SceneObject* parent,
-                         const std::string& text, float fontSize, Color color) {
-    SceneObject* o = Stretched(scene, name, parent);
-    auto* label = o->AddComponent<platform::UiLabel>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    return label;
-}
-
-SceneObject* Icon(Scene& scene, const std::string& name, SceneObject* parent,
-                  const std::string& sprite, float inset, Color color) {
-    SceneObject* o = Stretched(scene, name, parent, inset);
-    auto* image = o->AddComponent<platform::UiImage>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return o;
-}
-
-void PlayClick() {
-    platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-}
-
-platform::UiButton* Button(Scene& scene, const std::string& name, SceneObject* parent,
-                           glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, bool primary,
-                           std::function<void()> onClick) {
-    SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = primary ? "button" : "buttonOutline";
-    face->color = primary ? PRIMARY : Color::White();
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler(PlayClick);
-    button->AddClickHandler(std::move(onClick));
-    return button;
-}
-
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
+    // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary, std::move(onClick));
+               primary ? "button" : "buttonOutline", PRIMARY, std::move(onClick));
     Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
-    // On a white card an outline is drawn in the dialog colour, or it would not show.
-    button->Object().GetComponent<platform::UiImage>()->color = PRIMARY;
     return button;
 }
 
@@ -181,9 +124,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, 
     SceneObject* band = Widget(scene, "HudBand", canvas);
     band->AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
     SceneObject* level = Widget(scene, UiUtils::LEVEL_LABEL, canvas);
-    auto* label = level->AddComponent<platform::UiLabel>();
-    label->fontSize = 40;
-    label->color = HUD_TEXT;
+    auto* label = AddLabel(*level, "", 40, HUD_TEXT);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -195,24 +136,25 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, 
     slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
 
     const glm::vec2 unplaced{0, 0};
-    platform::UiButton* pause =
-        Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced, false, [menus] {
-            if (MenuManager* m = menus.Get()) {
-                m->ShowPauseMenu();
-            }
-        });
+    platform::UiButton* pause = Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced,
+                                       "buttonOutline", Color::White(), [menus] {
+                                           if (MenuManager* m = menus.Get()) {
+                                               m->ShowPauseMenu();
+                                           }
+                                       });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, false, [] {
-            if (SceneObject* o =
-                    platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
-                if (auto* menu = o->GetComponent<ModalMenu>()) {
-                    menu->Show();
-                }
-            }
-        });
+        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, "buttonOutline",
+               Color::White(), [] {
+                   if (SceneObject* o =
+                           platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
+                       if (auto* menu = o->GetComponent<ModalMenu>()) {
+                           menu->Show();
+                       }
+                   }
+               });
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
 
     layout.band = band;
@@ -298,13 +240,13 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     toggleFace->sprite = "buttonOutline";
     toggleFace->color = PRIMARY;
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    SceneObject* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
-    SceneObject* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
-    toggle->checkmark = soundOff;
+    platform::UiImage* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
+    platform::UiImage* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
+    toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
     sound->audioVolumeParam = platform::AudioMixer::MASTER_VOLUME;
-    sound->soundIcon = soundOn->GetComponent<platform::UiImage>();
+    sound->soundIcon = soundOn;
     sound->ShowMixerState();  // and again whenever the pause menu shows it
     const Ref<SoundToggle> soundRef = sound;
     toggle->AddValueChangedHandler([soundRef](bool on) {

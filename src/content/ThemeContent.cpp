@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "content/GlobeSymbolFacing.h"
+#include "content/Widgets.h"
 #include "game/Theme.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -192,24 +191,13 @@ void AddThemeSupport(platform::Scene& scene) {
 platform::SceneObject* BuildThemeSwitch(platform::Scene& scene, platform::SceneObject* parent,
                                         glm::vec2 anchor, glm::vec2 offset, float side,
                                         platform::Color ink) {
-    platform::SceneObject* o = scene.CreateObject("ThemeSwitch", parent);
-    o->AddComponent<platform::UiElement>()->Place(anchor, offset, {side, side});
-    auto* face = o->AddComponent<platform::UiImage>();
-    face->sprite = "buttonOutline";
-    face->color = ink;  // outline and icon in one colour, as the other buttons beside it
-    auto* button = o->AddComponent<platform::UiButton>();
-    button->AddClickHandler([] {
-        platform::Audio::Play("button", 0.5f, platform::AudioMixer::MASTER_GROUP);
-        Theme::Set(Theme::IsDark() ? ThemeName::Light : ThemeName::Dark);
-    });
+    // Outline and icon in one colour, as the other buttons beside it.
+    platform::SceneObject* o =
+        &Button(scene, "ThemeSwitch", parent, anchor, offset, {side, side}, "buttonOutline", ink,
+                [] { Theme::Set(Theme::IsDark() ? ThemeName::Light : ThemeName::Dark); })
+             ->Object();
     auto icon = [&](const char* name, const char* sprite) {
-        platform::SceneObject* i = scene.CreateObject(name, o);
-        i->AddComponent<platform::UiElement>()->Stretch(side * 0.18f);
-        auto* image = i->AddComponent<platform::UiImage>();
-        image->sprite = sprite;
-        image->color = ink;
-        image->raycastTarget = false;
-        return i;
+        return &Icon(scene, name, o, sprite, side * 0.18f, ink)->Object();
     };
     auto* state = o->AddComponent<ThemeSwitchIcon>();
     state->moon = icon("Moon", "moon");

@@ -101,7 +101,8 @@ Result<Host> Host::Create(const HostDef& def) {
     host->audio_ = AudioDevice::Open({.headless = def.headless});
     Audio::Attach(host->audio_.get());
 
-    host->sprites_ = SpriteRegistry::Create(*host->device_, density, def.spriteCacheFile).Take();
+    host->sprites_ =
+        SpriteRegistry::Create(*host->device_, density, def.sprites, def.spriteCacheFile).Take();
     // Glyphs are rasterised when a text first needs them: the game shows few of them.
     host->font_ = FontAtlas::Create(*host->device_, {.density = density, .warmUp = {}}).Take();
     host->ui_ = std::make_unique<UiSystem>();

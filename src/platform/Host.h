@@ -37,6 +37,7 @@
 #include "platform/core/Status.h"
 #include "platform/input/InputEvent.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteRegistry.h"
 
 namespace platform {
 
@@ -47,7 +48,6 @@ class InputRecorder;
 class InputReplay;
 class Physics2DSystem;
 class SceneRenderer;
-class SpriteRegistry;
 class UiSystem;
 class Window;
 
@@ -72,6 +72,8 @@ struct HostDef {
     RendererChoice renderer = RendererChoice::Auto;
     /// Where the drawn sprites are kept between runs (SpriteRegistry); empty: drawn every time.
     std::filesystem::path spriteCacheFile{};
+    /// The game's sprites, drawn beside the widgets' own (SpriteRegistry).
+    std::vector<SpriteRecipe> sprites{};
 };
 
 class Host {

@@ -23,7 +23,7 @@ void PrintTo(const GoodCase& c, std::ostream* os) {
 class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodOptions, Parse) {
-    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    const platform::Result<GameOptions> result = ParseCommandLine(GetParam().args, GAME_OPTIONS);
     ASSERT_TRUE(result) << result.error();
     GetParam().check(*result);
 }
@@ -120,7 +120,7 @@ void PrintTo(const BadCase& c, std::ostream* os) {
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadOptions, AreRefusedWithAMessage) {
-    const platform::Result<GameOptions> result = ParseGameOptions(GetParam().args);
+    const platform::Result<GameOptions> result = ParseCommandLine(GetParam().args, GAME_OPTIONS);
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find(GetParam().mentions), std::string::npos) << result.error();
 }

@@ -18,6 +18,7 @@
 #include "../platform/EngineTestSupport.h"
 #include "autoplay/Autoplay.h"
 #include "content/Content.h"
+#include "content/GameSprites.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
 #include "game/UserData.h"
@@ -121,8 +122,10 @@ protected:
     }
 
     std::unique_ptr<platform::Host> MakeHost() {
-        auto host =
-            platform::Host::Create({.headless = true, .size = {540, 960}, .screenshotPath = {}});
+        auto host = platform::Host::Create({.headless = true,
+                                            .size = {540, 960},
+                                            .screenshotPath = {},
+                                            .sprites = sumcross::content::GameSprites()});
         EXPECT_TRUE(host) << host.error();
         return host.Take();
     }

@@ -1,5 +1,5 @@
 // What a packaged game tells about itself: its version, and a manual page that keeps up with
-// the command line.
+// the command line's tables.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "../RunSumcross.h"
+#include "app/Commands.h"
+#include "app/GameOptions.h"
 
 namespace sumcross {
 namespace {
@@ -42,29 +44,27 @@ std::string ManualPageText() {
     return std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
 }
 
-TEST(ManualPage, NamesEveryCommandAndOptionOfTheHelp) {
+TEST(ManualPage, NamesEveryCommandAndOptionOfTheTables) {
     if (std::string(SUMCROSS_MAN_PAGE).empty()) {
         GTEST_SKIP() << "built without the packaging files";
     }
-    const ProcessRun help = RunSumcross("--help");
-    ASSERT_EQ(help.status, 0) << help.output;
     const std::string page = ManualPageText();
     ASSERT_FALSE(page.empty()) << "cannot read " << SUMCROSS_MAN_PAGE;
 
+    // The tables that read the command line and print --help.
     std::set<std::string> names;
-    const std::regex option(R"(--[a-z][a-z-]*)");
-    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        names.insert(it->str());
+    for (const OptionEntry<GameOptions>& option : GAME_OPTIONS) {
+        names.insert(std::string(option.spec.name));
+        if (!option.spec.alias.empty()) {
+            names.insert(std::string(option.spec.alias));
+        }
     }
-    // Commands are the first word of the lines indented by two spaces under "Commands:".
-    const std::string commands = help.output.substr(0, help.output.find("Options"));
-    const std::regex command(R"(\n  ([a-z]+)\b)");
-    for (auto it = std::sregex_iterator(commands.begin(), commands.end(), command);
-         it != std::sregex_iterator(); ++it) {
-        names.insert((*it)[1].str());
+    for (const Command& command : COMMANDS) {
+        names.insert(std::string(command.name));
+        for (const OptionSpec& option : command.options) {
+            names.insert(std::string(option.name));
+        }
     }
-    ASSERT_GE(names.size(), 10u) << "the help's format changed: " << help.output;
     for (const std::string& name : names) {
         // As a word: "--frames" must not be found inside "--framesx".
         EXPECT_TRUE(std::regex_search(page, std::regex("(^|[^a-z-])" + name + "($|[^a-z-])")))

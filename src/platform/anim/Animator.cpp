@@ -314,13 +314,13 @@ std::vector<Animator::Channel> Animator::Bind(const AnimTrack& track) {
         case AnimProperty::Color:
         case AnimProperty::Alpha:
             for (Component* c : o->Components()) {
-                if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+                if (auto* s = c->As<SpriteRenderer>()) {
                     channels.push_back({Sink::Sprite, o, c, ToVec(s->color)});
-                } else if (auto* t = dynamic_cast<TextMesh*>(c)) {
+                } else if (auto* t = c->As<TextMesh>()) {
                     channels.push_back({Sink::Text, o, c, ToVec(t->color)});
-                } else if (auto* i = dynamic_cast<UiImage*>(c)) {
+                } else if (auto* i = c->As<UiImage>()) {
                     channels.push_back({Sink::Image, o, c, ToVec(i->color)});
-                } else if (auto* l = dynamic_cast<UiLabel*>(c)) {
+                } else if (auto* l = c->As<UiLabel>()) {
                     channels.push_back({Sink::Label, o, c, ToVec(l->color)});
                 }
             }

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+ComponentTypeId component_type::Next() {
+    static ComponentTypeId last = 0;
+    return ++last;
+}
+
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {

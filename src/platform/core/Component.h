@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Task.h"
 
@@ -57,6 +58,15 @@ public:
     /// Switching calls OnEnable / OnDisable when the object is active in the hierarchy.
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    /// This component as a T, or null; costs an integer compare (see ComponentType.h).
+    template <class T>
+    T* As() {
+        return ComponentIs<T>(typeId_, *this) ? static_cast<T*>(this) : nullptr;
+    }
+    template <class T>
+    const T* As() const {
+        return ComponentIs<T>(typeId_, *this) ? static_cast<const T*>(this) : nullptr;
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -114,6 +124,7 @@ private:
     void RunDelayedCalls(double gameTime);
 
     SceneObject* object_ = nullptr;
+    ComponentTypeId typeId_ = 0;  // its most derived class, set by SceneObject::AddComponent
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

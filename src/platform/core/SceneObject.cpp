@@ -228,9 +228,10 @@ std::vector<Component*> SceneObject::Components() const {
     return result;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, ComponentTypeId type) {
     Component* raw = component.get();
     raw->object_ = this;
+    raw->typeId_ = type;
     components_.push_back(std::move(component));
     scene_->Register(raw);
     if (scene_->IsBuilding()) {

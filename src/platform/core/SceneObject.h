@@ -95,14 +95,14 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), ComponentTypeOf<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->IsAlive()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = c->As<T>()) {
                     return t;
                 }
             }
@@ -114,7 +114,7 @@ public:
         std::vector<T*> result;
         for (const auto& c : components_) {
             if (c->IsAlive()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = c->As<T>()) {
                     result.push_back(t);
                 }
             }
@@ -149,7 +149,7 @@ public:
 
 private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, ComponentTypeId type);
     std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;
 
     Scene* scene_;

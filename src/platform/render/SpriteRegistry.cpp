@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <glm/geometric.hpp>
-#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/render/internal/Canvas.h"
 #include "platform/render/internal/SpriteArt.h"
 #include "platform/render/internal/SpriteAtlasCache.h"
 
@@ -18,128 +16,40 @@ namespace platform {
 
 namespace {
 
-// Sprite recipes. Units: the body spans [-0.5, 0.5] on both axes, y up.
-struct Recipe {
-    const char* name;
-    float bodyPoints;  // body side in density-independent points
-    glm::vec2 extentMin;
-    glm::vec2 extentMax;
-    float border;  // nine-slice corner, body units
-    std::function<void(Canvas&)> draw;
-};
-
+using Recipe = SpriteRecipe;
 using C = Canvas;
 using glm::vec2;
 
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color SHADOW{0, 0, 0, 1};
-constexpr float TILE_RADIUS = 0.18f;
 constexpr int PADDING = 2;  // transparent texels between atlas entries (linear filtering)
 
-void DrawTileBody(Canvas& c) {
-    // A grey lip along the bottom under a white face reads as a raised tile.
-    c.Fill(
-        [](vec2 p) {
-            return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, TILE_RADIUS);
-        },
-        {0.80f, 0.80f, 0.80f, 1});
-    c.Fill(
-        [](vec2 p) {
-            return C::RoundedBox(p, {0, 0.025f}, {0.5f, 0.475f}, TILE_RADIUS - 0.01f);
-        },
-        {0.98f, 0.98f, 0.98f, 1});
+struct Drawn {
+    const Recipe* recipe;
+    int width, height;     // pixels
+    glm::vec2 bodyCentre;  // canvas pixels
+    int body;              // pixels across the body
+    glm::vec2 extentMin, extentMax;
+    int x = 0, row = 0;  // place in the atlas
+};
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) {
+        p *= 2;
+    }
+    return p;
 }
 
-float Speaker(vec2 p, float dx) {
-    const vec2 a{-0.30f + dx, 0.11f}, b{-0.30f + dx, -0.11f}, tip{-0.02f + dx, 0.30f},
-        tipLow{-0.02f + dx, -0.30f};
-    const float box = C::RoundedBox(p, {-0.36f + dx, 0}, {0.08f, 0.11f}, 0.02f);
-    const float cone =
-        std::min(C::Triangle(p, a, tip, tipLow), C::Triangle(p, a, tipLow, b)) - 0.01f;
-    return std::min(box, cone);
-}
+}  // namespace
 
-float Arc(vec2 p, vec2 centre, float radius, float halfWidth, float halfAngleRad) {
-    const vec2 q = p - centre;
-    const float wedge = std::abs(q.y) * std::cos(halfAngleRad) - q.x * std::sin(halfAngleRad);
-    return std::max(C::Stroke(C::Circle(p, centre, radius), halfWidth), wedge);
-}
-
-float Cross(vec2 p, vec2 centre, float half, float halfWidth) {
-    return std::min(
-        C::Segment(p, centre + vec2{-half, -half}, centre + vec2{half, half}, halfWidth),
-        C::Segment(p, centre + vec2{-half, half}, centre + vec2{half, -half}, halfWidth));
-}
-
-std::vector<Recipe> Recipes() {
+std::vector<SpriteRecipe> SpriteRegistry::WidgetRecipes() {
     const vec2 square{-0.5f, -0.5f};
     const vec2 squareMax{0.5f, 0.5f};
     const vec2 icon{-0.52f, -0.52f};
     const vec2 iconMax{0.52f, 0.52f};
     auto fill = [](Canvas::Shape shape) { return [shape](Canvas& c) { c.Fill(shape, WHITE); }; };
     std::vector<Recipe> r;
-    r.push_back({"tile", 96, {-0.62f, -0.74f}, {0.62f, 0.6f}, 0, [](Canvas& c) {
-                     c.Fill(
-                         [](vec2 p) {
-                             return C::RoundedBox(p, {0, -0.07f}, {0.5f, 0.5f}, TILE_RADIUS);
-                         },
-                         SHADOW.WithAlpha(0.35f), 0.1f);
-                     DrawTileBody(c);
-                 }});
-    r.push_back(
-        {"tileLifted", 96, {-0.78f, -0.98f}, {0.78f, 0.7f}, 0, [](Canvas& c) {
-             c.Fill(
-                 [](vec2 p) {
-                     return C::RoundedBox(p, {0, -0.16f}, {0.53f, 0.53f}, TILE_RADIUS + 0.03f);
-                 },
-                 SHADOW.WithAlpha(0.28f), 0.22f);
-             DrawTileBody(c);
-         }});
-    // A tile in two layers, so a placed tile can lie flat and a loose one stand up: the face
-    // alone (a white square with a slightly darker rim, for the tint), and its soft shadow.
-    r.push_back({"tileFlat", 96, {-0.52f, -0.52f}, {0.52f, 0.52f}, 0, [](Canvas& c) {
-                     const auto face = [](vec2 p) {
-                         return C::RoundedBox(p, {0, 0}, {0.5f, 0.5f}, TILE_RADIUS);
-                     };
-                     c.Fill(face, {0.84f, 0.84f, 0.84f, 1});
-                     c.Fill(
-                         [](vec2 p) {
-                             return C::RoundedBox(p, {0, 0}, {0.47f, 0.47f}, TILE_RADIUS - 0.03f);
-                         },
-                         {0.98f, 0.98f, 0.98f, 1});
-                 }});
-    r.push_back({"tileShadow", 96, {-0.66f, -0.8f}, {0.66f, 0.56f}, 0, [](Canvas& c) {
-                     c.Fill(
-                         [](vec2 p) {
-                             return C::RoundedBox(p, {0, -0.1f}, {0.5f, 0.5f}, TILE_RADIUS);
-                         },
-                         SHADOW.WithAlpha(0.5f), 0.12f);
-                 }});
-    r.push_back({"cell", 96, icon, iconMax, 0, [](Canvas& c) {
-                     auto box = [](vec2 p) {
-                         return C::RoundedBox(p, {0, 0}, {0.475f, 0.475f}, TILE_RADIUS - 0.01f);
-                     };
-                     c.Fill(box, WHITE.WithAlpha(0.08f));
-                     c.Fill([box](vec2 p) { return C::Stroke(box(p), 0.025f); },
-                            WHITE.WithAlpha(0.35f));
-                 }});
-    r.push_back({"sphere", 96, icon, iconMax, 0, [](Canvas& c) {
-                     c.Paint(
-                         [](vec2 p) {
-                             return C::Circle(p, {0, 0}, 0.5f);
-                         },
-                         [](vec2 p) {
-                             // Lambert plus a small highlight, light from the top left.
-                             const vec2 q = p / 0.5f;
-                             const float z = std::sqrt(std::max(0.0f, 1.0f - glm::dot(q, q)));
-                             const glm::vec3 n{q.x, q.y, z};
-                             const glm::vec3 l = glm::normalize(glm::vec3{-0.45f, 0.6f, 0.66f});
-                             const float diffuse = std::max(0.0f, glm::dot(n, l));
-                             const float spec = std::pow(diffuse, 24.0f) * 0.35f;
-                             const float v = std::min(1.0f, 0.42f + 0.55f * diffuse + spec);
-                             return Color{v, v, v, 1};
-                         });
-                 }});
     r.push_back({"circle", 96, icon, iconMax, 0, fill([](vec2 p) {
                      return C::Circle(p, {0, 0}, 0.5f);
                  })});
@@ -172,112 +82,19 @@ std::vector<Recipe> Recipes() {
                          SHADOW.WithAlpha(0.3f), 0.14f);
                      c.Fill([](vec2 p) { return C::Circle(p, {0, 0}, 0.5f); }, WHITE);
                  }});
-    r.push_back({"padlock", 64, icon, iconMax, 0, [](Canvas& c) {
-                     c.Fill(
-                         [](vec2 p) {
-                             const float shackle = C::Stroke(
-                                 C::RoundedBox(p, {0, 0.12f}, {0.2f, 0.26f}, 0.2f), 0.065f);
-                             const float body = C::RoundedBox(p, {0, -0.2f}, {0.3f, 0.24f}, 0.07f);
-                             return std::min(std::max(shackle, -0.05f - p.y), body);
-                         },
-                         WHITE);
-                     c.Erase([](vec2 p) {
-                         return std::min(C::Circle(p, {0, -0.15f}, 0.065f),
-                                         C::Segment(p, {0, -0.15f}, {0, -0.3f}, 0.03f));
-                     });
-                 }});
-    r.push_back({"tick", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return std::min(C::Segment(p, {-0.3f, 0.02f}, {-0.1f, -0.2f}, 0.08f),
-                                     C::Segment(p, {-0.1f, -0.2f}, {0.32f, 0.26f}, 0.08f));
-                 })});
-    r.push_back(
-        {"bulb", 64, icon, iconMax, 0, [](Canvas& c) {
-             c.Fill(
-                 [](vec2 p) {
-                     const float glass = C::Circle(p, {0, 0.12f}, 0.28f);
-                     const float neck = C::RoundedBox(p, {0, -0.15f}, {0.13f, 0.08f}, 0.03f);
-                     const float base = C::RoundedBox(p, {0, -0.33f}, {0.1f, 0.05f}, 0.04f);
-                     return std::min({glass, neck, base});
-                 },
-                 WHITE);
-             // A stripe across the neck reads as the screw base at small sizes.
-             c.Erase([](vec2 p) { return C::Segment(p, {-0.2f, -0.15f}, {0.2f, -0.15f}, 0.018f); });
-         }});
-    r.push_back({"pause", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return std::min(C::RoundedBox(p, {-0.15f, 0}, {0.08f, 0.3f}, 0.04f),
-                                     C::RoundedBox(p, {0.15f, 0}, {0.08f, 0.3f}, 0.04f));
-                 })});
-    r.push_back({"soundOn", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return std::min({Speaker(p, 0.0f), Arc(p, {0.0f, 0}, 0.18f, 0.04f, 0.85f),
-                                      Arc(p, {0.0f, 0}, 0.34f, 0.04f, 0.85f)});
-                 })});
-    r.push_back({"soundOff", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return std::min(Speaker(p, 0.0f), Cross(p, {0.24f, 0}, 0.12f, 0.045f));
-                 })});
-    r.push_back({"close", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return Cross(p, {0, 0}, 0.28f, 0.08f);
-                 })});
-    r.push_back({"play", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     return C::Triangle(p, {-0.2f, 0.3f}, {-0.2f, -0.3f}, {0.32f, 0}) - 0.05f;
-                 })});
-    // Marks over a tile or cell: a rounded outline (selection, keyboard cursor, wrong
-    // equation) and a tick badge (true equation) that reads without colour.
-    r.push_back(
-        {"ring", 96, icon, iconMax, 0, fill([](vec2 p) {
-             return C::Stroke(C::RoundedBox(p, {0, 0}, {0.47f, 0.47f}, TILE_RADIUS), 0.035f);
-         })});
-    r.push_back({"badge", 64, icon, iconMax, 0, [](Canvas& c) {
-                     c.Fill([](vec2 p) { return C::Circle(p, {0, 0}, 0.5f); }, WHITE);
-                     c.Erase([](vec2 p) {
-                         return std::min(C::Segment(p, {-0.24f, 0.0f}, {-0.07f, -0.18f}, 0.085f),
-                                         C::Segment(p, {-0.07f, -0.18f}, {0.26f, 0.2f}, 0.085f));
-                     });
-                 }});
-    r.push_back(
-        {"undo", 64, icon, iconMax, 0, fill([](vec2 p) {
-             const float bow = Arc(p, {0.04f, -0.06f}, 0.22f, 0.05f, 1.9f);
-             const float head = C::Triangle(p, {-0.34f, 0.1f}, {-0.08f, 0.26f}, {-0.1f, -0.02f});
-             return std::min(bow, head);
-         })});
-    r.push_back({"sun", 64, icon, iconMax, 0, fill([](vec2 p) {
-                     float d = C::Circle(p, {0, 0}, 0.17f);
-                     for (int k = 0; k < 8; ++k) {
-                         const float a = 0.785398f * static_cast<float>(k);
-                         const vec2 dir{std::cos(a), std::sin(a)};
-                         d = std::min(d, C::Segment(p, dir * 0.27f, dir * 0.38f, 0.04f));
-                     }
-                     return d;
-                 })});
-    r.push_back(
-        {"moon", 64, icon, iconMax, 0, fill([](vec2 p) {
-             return std::max(C::Circle(p, {0, 0}, 0.32f), -C::Circle(p, {0.17f, 0.12f}, 0.26f));
-         })});
     return r;
 }
 
-struct Drawn {
-    const Recipe* recipe;
-    int width, height;     // pixels
-    glm::vec2 bodyCentre;  // canvas pixels
-    int body;              // pixels across the body
-    glm::vec2 extentMin, extentMax;
-    int x = 0, row = 0;  // place in the atlas
-};
-
-int NextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) {
-        p *= 2;
-    }
-    return p;
-}
-
-}  // namespace
-
 Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density,
+                                              std::span<const SpriteRecipe> extra,
                                               const std::filesystem::path& cacheFile) {
     const float d = density > 0.0f ? density : 1.0f;
-    const std::vector<Recipe> recipes = Recipes();
+    std::vector<Recipe> recipes = WidgetRecipes();
+    for (const SpriteRecipe& recipe : extra) {
+        std::erase_if(recipes,
+                      [&](const Recipe& r) { return std::string_view(r.name) == recipe.name; });
+        recipes.push_back(recipe);
+    }
     std::vector<Drawn> drawn;
     drawn.reserve(recipes.size());
     long long area = 0;

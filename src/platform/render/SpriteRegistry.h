@@ -1,19 +1,19 @@
 #pragma once
-// The game's procedural sprites, drawn at start at the screen's pixel density into one atlas
-// texture (no image files), or read back from where an earlier start kept them. Shapes are white or
-// grey with soft alpha edges so a tint colours them.
+// Procedural sprites, drawn from recipes at start at the screen's pixel density into one atlas
+// texture (no image files), or read back from where an earlier start kept them. Shapes are white
+// or grey with soft alpha edges so a tint colours them.
 //
-// Names: "tile" (rounded tile, soft shadow below), "tileLifted" (same, spread shadow), "cell"
-// (translucent rounded outline with a faint fill), "sphere" (shaded disc), "circle" (flat disc),
-// "square" (solid, for fills and dimming), "card" (menu card with shadow, nine-slice),
-// "button" (filled, nine-slice), "buttonOutline" (outlined, nine-slice), "sliderTrack",
-// "sliderFill" (pills, nine-slice), "sliderKnob" (disc with shadow); icons "padlock", "tick",
-// "bulb", "pause", "soundOn", "soundOff", "close", "play", "undo", "sun", "moon"; marks "ring"
-// (rounded outline the size of a tile) and "badge" (disc with a tick cut out).
+// The engine's own recipes are the widgets' looks (`WidgetRecipes`): "square" (solid, for fills
+// and dimming), "circle" (flat disc), "card" (menu card with shadow, nine-slice), "button"
+// (filled, nine-slice), "buttonOutline" (outlined, nine-slice), "sliderTrack", "sliderFill"
+// (pills, nine-slice), "sliderKnob" (disc with shadow). A game adds its own art beside them.
 
 #include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +24,33 @@
 
 namespace platform {
 
+class Canvas;
 class RenderDevice;
+
+/// How one sprite is drawn. Units: the body spans [-0.5, 0.5] on both axes, y up.
+struct SpriteRecipe {
+    const char* name;
+    float bodyPoints;     ///< body side in density-independent points
+    glm::vec2 extentMin;  ///< the picture's reach beyond the body (shadows), body units
+    glm::vec2 extentMax;
+    float border;  ///< nine-slice corner, body units (0: stretched whole)
+    std::function<void(Canvas&)> draw;
+};
 
 class SpriteRegistry {
 public:
-    /// Draws every sprite at `density` pixels per point and uploads the atlas to `device`, which
-    /// must outlive the registry (the device owns the texture). With a `cacheFile`, an atlas
-    /// kept there for the same art and density is read instead of drawn, and a drawn one is
-    /// written there for the next start (a failure to write is logged and changes nothing).
+    /// Draws the widget sprites and `recipes` (later names replace earlier ones) at `density`
+    /// pixels per point and uploads the atlas to `device`, which must outlive the registry (the
+    /// device owns the texture). With a `cacheFile`, an atlas kept there for the same art and
+    /// density is read instead of drawn, and a drawn one is written there for the next start (a
+    /// failure to write is logged and changes nothing). The art is named by a build-time hash
+    /// of every file that draws sprites (cmake/SpriteArt.cmake).
     static Result<SpriteRegistry> Create(RenderDevice& device, float density,
+                                         std::span<const SpriteRecipe> recipes = {},
                                          const std::filesystem::path& cacheFile = {});
+
+    /// The looks of the engine's widgets.
+    static std::vector<SpriteRecipe> WidgetRecipes();
 
     /// The sprite of that name, or nullptr (logged as a warning) when there is none.
     const Sprite* Find(std::string_view name) const;

@@ -61,7 +61,7 @@ Color Multiply(Color a, Color b) {
 
 // The rect in which a control counts as hit: a slider's knob may stick out of its track.
 UiRect ControlHitRect(const UiControl& control, const UiRect& rect, glm::vec2 scale) {
-    const auto* slider = dynamic_cast<const UiSlider*>(&control);
+    const auto* slider = control.As<UiSlider>();
     if (slider == nullptr || slider->knobSize <= 0) {
         return rect;
     }
@@ -137,17 +137,17 @@ void UiSystem::BuildDrawList(const Scene& scene, std::vector<UiDrawItem>& out) {
             pressed = pressed || control->IsPressed();
         }
         for (Component* component : object.Components()) {
-            if (!component->Enabled() && dynamic_cast<UiControl*>(component) == nullptr) {
+            if (!component->Enabled() && component->As<UiControl>() == nullptr) {
                 continue;
             }
-            if (const auto* image = dynamic_cast<const UiImage*>(component)) {
+            if (const auto* image = component->As<UiImage>()) {
                 const Color own = pressed ? Multiply(tint, PressedTint) : tint;
                 out.push_back({.kind = UiDrawItem::Kind::Image,
                                .rect = rect,
                                .sprite = image->sprite,
                                .color = Multiply(image->color, own),
                                .disabled = state.disabled});
-            } else if (const auto* label = dynamic_cast<const UiLabel*>(component)) {
+            } else if (const auto* label = component->As<UiLabel>()) {
                 if (!label->text.empty()) {
                     out.push_back(
                         {.kind = UiDrawItem::Kind::Text,
@@ -158,7 +158,7 @@ void UiSystem::BuildDrawList(const Scene& scene, std::vector<UiDrawItem>& out) {
                          .alignment = label->alignment,
                          .disabled = state.disabled});
                 }
-            } else if (const auto* slider = dynamic_cast<const UiSlider*>(component)) {
+            } else if (const auto* slider = component->As<UiSlider>()) {
                 AddSlider(*slider, rect, state, tint, out);
             }
         }

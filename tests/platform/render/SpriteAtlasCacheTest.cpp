@@ -15,6 +15,7 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "content/GameSprites.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SpriteRegistry.h"
 
@@ -44,7 +45,8 @@ bool SamePixels(const Image& a, const Image& b) {
 class SpriteCacheTest : public ::testing::Test {
 protected:
     std::unique_ptr<SpriteRegistry> Start(float density = 1) {
-        auto created = SpriteRegistry::Create(*device, density, file);
+        auto created =
+            SpriteRegistry::Create(*device, density, sumcross::content::GameSprites(), file);
         EXPECT_TRUE(created) << created.error();
         return created ? created.Take() : nullptr;
     }
@@ -141,6 +143,36 @@ TEST(SpriteAtlasCache, AKeyOrSizeOtherThanTheKeptOnesReadsNothing) {
     EXPECT_FALSE(SpriteAtlasCache::Load(file, "art 2", 3, 2).has_value());
     EXPECT_FALSE(SpriteAtlasCache::Load(file, "art 1", 2, 3).has_value());
     EXPECT_FALSE(SpriteAtlasCache::Load(dir.path() / "none", "art 1", 3, 2).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+std::string Text(const std::filesystem::path& file) {
+    const std::vector<char> bytes = Bytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+// The cache key names the art by a hash of the files listed in cmake/SpriteArt.cmake: a file
+// that draws sprites and is missing there would let a start read back an atlas of older art.
+TEST(SpriteArtHash, ListsEveryFileThatDrawsSprites) {
+    const std::filesystem::path root = std::filesystem::path(SUMCROSS_TEST_DATA) / ".." / "..";
+    const std::string listed = Text(root / "cmake" / "SpriteArt.cmake");
+    ASSERT_NE(listed.find("src/platform/render/SpriteRegistry.cpp"), std::string::npos);
+    int drawing = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "src")) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::string relative = std::filesystem::relative(entry.path(), root).generic_string();
+        if (Text(entry.path()).find("#include \"platform/render/Canvas.h\"") != std::string::npos) {
+            ++drawing;
+            EXPECT_NE(listed.find(relative), std::string::npos)
+                << relative << " draws sprites but is not in cmake/SpriteArt.cmake";
+        }
+    }
+    EXPECT_GE(drawing, 2) << "the registry and the game's art";
 }
 
 }  // namespace

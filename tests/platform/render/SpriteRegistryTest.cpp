@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/GameSprites.h"
 #include "platform/render/RenderDevice.h"
 
 namespace {
@@ -29,7 +30,8 @@ protected:
     void SetUp() override {
         device = RenderDevice::CreateHeadless(270, 480, GetParam()).Take();
         ASSERT_TRUE(device);
-        auto created = SpriteRegistry::Create(*device, GetParam());
+        auto created =
+            SpriteRegistry::Create(*device, GetParam(), sumcross::content::GameSprites());
         ASSERT_TRUE(created) << created.error();
         registry = created.Take();
     }
@@ -131,7 +133,7 @@ TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
 TEST(SpriteOnScreen, TintedTileShowsItsColourAtItsCentre) {
     auto device = RenderDevice::CreateHeadless(200, 200);
     ASSERT_TRUE(device);
-    auto registry = SpriteRegistry::Create(*device, 1.0f);
+    auto registry = SpriteRegistry::Create(*device, 1.0f, sumcross::content::GameSprites());
     ASSERT_TRUE(registry);
     const Sprite& tile = *registry->Find("tile");
     device->Clear({0, 0, 0, 1});

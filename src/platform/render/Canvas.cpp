@@ -1,4 +1,4 @@
-#include "platform/render/internal/Canvas.h"
+#include "platform/render/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

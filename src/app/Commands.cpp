@@ -1,0 +1,51 @@
+#include "app/Commands.h"
+
+#include "app/GameOptions.h"
+
+namespace sumcross {
+
+namespace {
+
+const Command TABLE[] = {
+    {"levels", "", "Print the level catalogue, one JSON object per line.", RunLevelsCommand, {}},
+    {"puzzles", "<levelId>",
+     "Print N puzzles of a level (default 1), one JSON array of equation strings per line.",
+     RunPuzzlesCommand, PUZZLES_OPTIONS},
+    {"prefs", "", "Print every stored preference, one JSON object per line, sorted by key.",
+     RunPrefsCommand, PREFS_OPTIONS},
+};
+
+/// "[--count N]" for each option of a command.
+std::string OptionsSynopsis(std::span<const OptionSpec> options) {
+    std::string synopsis;
+    for (const OptionSpec& option : options) {
+        synopsis.append(" [").append(option.name);
+        if (!option.valueName.empty()) {
+            synopsis.append(" ").append(option.valueName);
+        }
+        synopsis.append("]");
+    }
+    return synopsis;
+}
+
+}  // namespace
+
+const std::span<const Command> COMMANDS = TABLE;
+
+std::string HelpText() {
+    std::string help =
+        "usage: sumcross [command] [arguments]\n       sumcross [options]\n\n"
+        "With no command, starts the game.\n\nCommands:\n";
+    for (const Command& command : COMMANDS) {
+        help.append("  ").append(command.name);
+        if (!command.positionals.empty()) {
+            help.append(" ").append(command.positionals);
+        }
+        help.append(OptionsSynopsis(command.options)).append("\n      ");
+        help.append(command.summary).append("\n");
+    }
+    help.append("\nOptions of the game:\n").append(OptionsHelp(GAME_OPTIONS));
+    return help;
+}
+
+}  // namespace sumcross
