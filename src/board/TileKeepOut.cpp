@@ -1,14 +1,20 @@
 #include "board/TileKeepOut.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <glm/geometric.hpp>
 
 #include "board/FreeSpot.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
+#include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
 #include "platform/core/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -18,6 +24,13 @@ namespace {
 
 // Clear of a box edge by this much more than touching (world units).
 constexpr float GAP = 0.05f;
+// A slide is over this near its spot (world units).
+constexpr float ARRIVED = 1e-3f;
+
+bool Inside(const MathLoader::Box& box, const MathLoader::Box& view) {
+    return box.x >= view.x && box.y >= view.y && box.x + box.width <= view.x + view.width &&
+           box.y + box.height <= view.y + view.height;
+}
 
 bool AtRest(const platform::SceneObject& tile) {
     const auto* math = tile.GetComponent<MathObject>();
@@ -46,10 +59,97 @@ glm::vec2 TileKeepOut::NearestFreeSpot(glm::vec2 centre, glm::vec2 size,
         .value_or(FreeSpot::Inside(centre, half, view));
 }
 
+bool TileKeepOut::MeetsAFreeCell(const platform::SceneObject& tile) {
+    const auto linkBox = [](const platform::SceneObject& o) -> std::optional<MathLoader::Box> {
+        const platform::SceneObject* link = o.FindChild(LinkageUtils::LINK_CHILD);
+        const auto* box = link != nullptr ? link->GetComponent<platform::BoxCollider2D>() : nullptr;
+        if (box == nullptr || !box->Enabled()) {
+            return std::nullopt;
+        }
+        return FreeSpot::Around(glm::vec2(link->Position()), 0.5f * box->size);
+    };
+    const std::optional<MathLoader::Box> own = linkBox(tile);
+    if (!own) {
+        return false;
+    }
+    for (const platform::SceneObject* cell : LinkageUtils::FindAllPlaceHolders()) {
+        const auto* ph = cell->GetComponent<PlaceHolder>();
+        if (ph == nullptr || ph->linkedMathObject) {
+            continue;
+        }
+        if (const std::optional<MathLoader::Box> trigger = linkBox(*cell);
+            trigger && own->Overlaps(*trigger)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TileKeepOut::StartSliding(platform::SceneObject& tile, glm::vec2 target) {
+    slides_.push_back({&tile, target});
+    if (auto* body = tile.GetComponent<platform::PolygonCollider2D>()) {
+        body->SetTrigger(true);
+    }
+    LinkageUtils::DisableLinking(&tile);
+}
+
+void TileKeepOut::StopSliding(platform::SceneObject& tile) {
+    std::erase_if(slides_, [&tile](const Slide& s) { return s.tile.Get() == &tile; });
+    if (auto* body = tile.GetComponent<platform::PolygonCollider2D>()) {
+        body->SetTrigger(false);
+    }
+    LinkageUtils::EnableLinking(&tile);
+    if (auto* rb = tile.GetComponent<platform::Rigidbody2D>()) {
+        rb->SetVelocity({0, 0});  // arrived: stop here, not a slide beyond
+    }
+}
+
+glm::vec2 TileKeepOut::Plan(const platform::SceneObject& tile, glm::vec2 size,
+                            const MathLoader::Box& view,
+                            const std::vector<MathLoader::Box>& keepOut) const {
+    // Clear of the other loose tiles as well, where they rest or are bound: two tiles sent to
+    // one spot would push each other back over the board.
+    std::vector<MathLoader::Box> taken = keepOut;
+    for (const Slide& s : slides_) {
+        if (s.tile.Get() != &tile) {
+            taken.push_back(FreeSpot::Around(s.target, 0.5f * size * MathLoader::LIFT_ALLOWANCE));
+        }
+    }
+    for (const platform::SceneObject* other : LinkageUtils::FindAllMathObjects()) {
+        if (other == &tile || !AtRest(*other) || Sliding(*other)) {
+            continue;
+        }
+        if (const auto* sprite = other->GetComponent<platform::SpriteRenderer>()) {
+            taken.push_back(FreeSpot::Around(glm::vec2(other->Position()),
+                                             0.5f * sprite->size * MathLoader::LOOSE_ALLOWANCE));
+        }
+    }
+    const glm::vec2 centre(tile.Position());
+    const glm::vec2 half = 0.5f * size * MathLoader::LIFT_ALLOWANCE;
+    // Where no spot is clear of the other tiles too, clear of the board and the controls at least.
+    if (auto spot = FreeSpot::Nearest(centre, half, view, taken, GAP)) {
+        return *spot;
+    }
+    return NearestFreeSpot(centre, size, view, keepOut);
+}
+
+bool TileKeepOut::Sliding(const platform::SceneObject& tile) const {
+    return std::any_of(slides_.begin(), slides_.end(),
+                       [&tile](const Slide& s) { return s.tile.Get() == &tile; });
+}
+
 void TileKeepOut::FixedUpdate() {
-    const std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
+    // A tile picked up (or glided by a hint or a tap) mid-slide is the mover's now.
+    std::erase_if(slides_, [](const Slide& s) { return !s.tile || !AtRest(*s.tile.Get()); });
+    std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
+    if (const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect(); board.width > 0) {
+        keepOut.push_back(board);
+    }
     const MathLoader::Box view = View();
-    std::vector<platform::Ref<platform::SceneObject>> stillSliding;
+    // A new view (a turned screen) makes every planned spot stale.
+    const bool replan = !(view == plannedFor_);
+    plannedFor_ = view;
+    const float dt = platform::Time::FixedDeltaTime;
     for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
         const auto* sprite = tile->GetComponent<platform::SpriteRenderer>();
         auto* body = tile->GetComponent<platform::Rigidbody2D>();
@@ -57,22 +157,34 @@ void TileKeepOut::FixedUpdate() {
             continue;
         }
         const glm::vec2 centre(tile->Position());
-        const glm::vec2 size = sprite->DrawnSize();
-        const bool wasSliding =
-            std::find(sliding_.begin(), sliding_.end(),
-                      platform::Ref<platform::SceneObject>(tile)) != sliding_.end();
-        if (!MathLoader::Overlaps(MathLoader::DrawnRect(centre, size), keepOut)) {
-            if (wasSliding) {
-                body->SetVelocity({0, 0});  // arrived: stop here, not a slide beyond
+        const glm::vec2 size = sprite->size;
+        auto slide = std::find_if(slides_.begin(), slides_.end(),
+                                  [tile](const Slide& s) { return s.tile.Get() == tile; });
+        if (slide == slides_.end()) {
+            // The square it covers as it rests, loose and standing up, whatever its animation's
+            // scale is just now.
+            const MathLoader::Box square =
+                FreeSpot::Around(centre, 0.5f * size * MathLoader::LOOSE_ALLOWANCE);
+            if ((!MathLoader::Overlaps(square, keepOut) && Inside(square, view)) ||
+                MeetsAFreeCell(*tile)) {
+                continue;
             }
-            continue;
+            StartSliding(*tile, Plan(*tile, size, view, keepOut));
+            slide = slides_.end() - 1;
+        } else if (replan) {
+            slide->target = Plan(*tile, size, view, keepOut);
         }
         // Slides rather than jumps, so the player sees where the tile went.
-        const glm::vec2 target = NearestFreeSpot(centre, size, view, keepOut);
-        body->SetVelocity((target - centre) / slideSeconds);
-        stillSliding.emplace_back(tile);
+        const glm::vec2 way = slide->target - centre;
+        const float distance = glm::length(way);
+        if (distance < ARRIVED) {
+            StopSliding(*tile);
+            continue;
+        }
+        const float speed =
+            std::min(std::max(distance / slideSeconds, slowestSlide), distance / dt);
+        body->SetVelocity(way * (speed / distance));
     }
-    sliding_ = std::move(stillSliding);
 }
 
 }  // namespace sumcross

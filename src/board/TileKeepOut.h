@@ -1,8 +1,14 @@
 #pragma once
-// Keeps resting tiles out from under the HUD: a loose tile whose square overlaps a control that
-// takes presses or a label on screen slides to the nearest free spot inside the view, the way
-// AlwaysInView brings tiles back into the view. One per puzzle scene; it looks at every tile in
-// each physics step, so a tile dropped there or pushed there by another tile moves out alike.
+// Keeps resting loose tiles where they mislead no one: a loose tile whose square lies partly out
+// of view, over a control that takes presses or a label on screen, or over the board (a cell it
+// cannot link to because the cell is taken, two cells it straddles, a gap of a crossword) slides
+// to the nearest free spot inside the view, the way AlwaysInView brings tiles back into the
+// view, but within a fraction of a second. A tile whose link box meets a free cell's is left
+// alone: it links in this very step. One per puzzle scene; it looks at every tile in each physics
+// step, so a tile dropped there, pushed there or left out of view by a turned screen moves alike.
+//
+// While it slides a tile passes through everything (its body a trigger, its link box off), so it
+// shoves no placed tile and links to no cell on its way; both come back when it arrives.
 
 #include <vector>
 
@@ -21,7 +27,9 @@ namespace sumcross {
 class TileKeepOut : public platform::Component {
 public:
     /// Seconds in which a tile covers most of the way to its free spot.
-    float slideSeconds = 0.1f;
+    float slideSeconds = 0.05f;
+    /// World units per second a slide keeps at least, so the last stretch is short too.
+    float slowestSlide = 10.0f;
 
     void FixedUpdate() override;
 
@@ -32,9 +40,25 @@ public:
                                      const std::vector<MathLoader::Box>& keepOut);
     /// The main camera's view in world units (all zero without a camera).
     static MathLoader::Box View();
+    /// Whether the tile's link box meets the link box of a free cell, so that it links (or
+    /// stays linked) without moving.
+    static bool MeetsAFreeCell(const platform::SceneObject& tile);
 
 private:
-    std::vector<platform::Ref<platform::SceneObject>> sliding_;  // moved out in the last step
+    struct Slide {
+        platform::Ref<platform::SceneObject> tile;
+        glm::vec2 target{0, 0};  // world units
+    };
+    /// The spot a tile of `size` slides to: clear of `keepOut`, of the other loose tiles and of
+    /// the spots other slides are bound for, or clear of `keepOut` alone when that cannot be.
+    glm::vec2 Plan(const platform::SceneObject& tile, glm::vec2 size, const MathLoader::Box& view,
+                   const std::vector<MathLoader::Box>& keepOut) const;
+    bool Sliding(const platform::SceneObject& tile) const;
+    void StartSliding(platform::SceneObject& tile, glm::vec2 target);
+    void StopSliding(platform::SceneObject& tile);
+
+    std::vector<Slide> slides_;
+    MathLoader::Box plannedFor_;  // the view the spots were found in
 };
 
 }  // namespace sumcross
