@@ -1,12 +1,15 @@
 #include "board/TileKeepOut.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <glm/geometric.hpp>
 
+#include "board/BoardFit.h"
 #include "board/FreeSpot.h"
 #include "board/LinkageUtils.h"
+#include "board/LooseRoom.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
@@ -86,7 +89,7 @@ bool TileKeepOut::MeetsAFreeCell(const platform::SceneObject& tile) {
 }
 
 void TileKeepOut::StartSliding(platform::SceneObject& tile, glm::vec2 target) {
-    slides_.push_back({&tile, target});
+    slides_.push_back({&tile, target, slideSeconds});
     if (auto* body = tile.GetComponent<platform::PolygonCollider2D>()) {
         body->SetTrigger(true);
     }
@@ -138,52 +141,130 @@ bool TileKeepOut::Sliding(const platform::SceneObject& tile) const {
                        [&tile](const Slide& s) { return s.tile.Get() == &tile; });
 }
 
+void TileKeepOut::Rearrange(const MathLoader::Box& view,
+                            const std::vector<MathLoader::Box>& keepOut,
+                            const MathLoader::Box& board) {
+    std::vector<platform::SceneObject*> loose;
+    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+        if (AtRest(*tile) && tile->GetComponent<platform::SpriteRenderer>() != nullptr &&
+            tile->GetComponent<platform::Rigidbody2D>() != nullptr) {
+            loose.push_back(tile);
+        }
+    }
+    if (loose.empty()) {
+        return;
+    }
+    std::vector<MathLoader::Box> slotKeepOut = MathLoader::WidgetBoxes();
+    if (board.width > 0) {
+        slotKeepOut.push_back(BoardFit::Outline(board));
+    }
+    const glm::vec2 size = loose.front()->GetComponent<platform::SpriteRenderer>()->size;
+    std::vector<glm::vec2> slots =
+        LooseRoom::Slots(BoardFit::SlotArea(view), slotKeepOut, BoardFit::SlotSize(size));
+    // Each time the nearest pair of a tile and a free slot: tiles move as little as they can.
+    std::vector<bool> placed(loose.size(), false);
+    for (size_t n = 0; n < loose.size() && !slots.empty(); ++n) {
+        size_t bestTile = 0, bestSlot = 0;
+        float best = std::numeric_limits<float>::max();
+        for (size_t t = 0; t < loose.size(); ++t) {
+            if (placed[t]) {
+                continue;
+            }
+            const glm::vec2 at(loose[t]->Position());
+            for (size_t k = 0; k < slots.size(); ++k) {
+                const glm::vec2 d = slots[k] - at;
+                if (const float distance = glm::dot(d, d); distance < best) {
+                    best = distance;
+                    bestTile = t;
+                    bestSlot = k;
+                }
+            }
+        }
+        placed[bestTile] = true;
+        SlideTo(*loose[bestTile], slots[bestSlot]);
+        slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(bestSlot));
+    }
+    // Without a slot (a view too small for them all), clear of the board and the controls.
+    for (size_t t = 0; t < loose.size(); ++t) {
+        if (!placed[t]) {
+            SlideTo(*loose[t], Plan(*loose[t], size, view, keepOut));
+        }
+    }
+}
+
+void TileKeepOut::SlideTo(platform::SceneObject& tile, glm::vec2 target) {
+    const auto slide = std::find_if(slides_.begin(), slides_.end(),
+                                    [&tile](const Slide& s) { return s.tile.Get() == &tile; });
+    if (slide != slides_.end()) {
+        slide->target = target;
+        slide->secondsLeft = slideSeconds;
+    } else if (glm::length(target - glm::vec2(tile.Position())) >= ARRIVED) {
+        StartSliding(tile, target);
+    }
+}
+
+bool TileKeepOut::NeedsASpot(const platform::SceneObject& tile, const MathLoader::Box& view,
+                             const std::vector<MathLoader::Box>& keepOut) {
+    const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
+    if (sprite == nullptr) {
+        return false;
+    }
+    // The square it covers as it rests, loose and standing up, whatever its animation's scale
+    // is just now.
+    const MathLoader::Box square = FreeSpot::Around(
+        glm::vec2(tile.Position()), 0.5f * sprite->size * MathLoader::LOOSE_ALLOWANCE);
+    return (MathLoader::Overlaps(square, keepOut) || !Inside(square, view)) &&
+           !MeetsAFreeCell(tile);
+}
+
 void TileKeepOut::FixedUpdate() {
     // A tile picked up (or glided by a hint or a tap) mid-slide is the mover's now.
     std::erase_if(slides_, [](const Slide& s) { return !s.tile || !AtRest(*s.tile.Get()); });
     std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
-    if (const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect(); board.width > 0) {
+    const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
+    if (board.width > 0) {
         keepOut.push_back(board);
     }
     const MathLoader::Box view = View();
-    // A new view (a turned screen) makes every planned spot stale.
-    const bool replan = !(view == plannedFor_);
-    plannedFor_ = view;
+    const std::vector<platform::SceneObject*> tiles = LinkageUtils::FindAllMathObjects();
+    // A new view (a turned screen, a resized window): where some tile must move, every loose
+    // tile takes the nearest slot of the new view, so that none is left to find a gap among
+    // tiles lying where the old view had room.
+    if (!(view == plannedFor_)) {
+        plannedFor_ = view;
+        const bool someMust =
+            std::any_of(tiles.begin(), tiles.end(), [&](const platform::SceneObject* t) {
+                return AtRest(*t) && (Sliding(*t) || NeedsASpot(*t, view, keepOut));
+            });
+        if (someMust) {
+            Rearrange(view, keepOut, board);
+        }
+    }
     const float dt = platform::Time::FixedDeltaTime;
-    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+    for (platform::SceneObject* tile : tiles) {
         const auto* sprite = tile->GetComponent<platform::SpriteRenderer>();
         auto* body = tile->GetComponent<platform::Rigidbody2D>();
         if (sprite == nullptr || body == nullptr || !AtRest(*tile)) {
             continue;
         }
-        const glm::vec2 centre(tile->Position());
-        const glm::vec2 size = sprite->size;
         auto slide = std::find_if(slides_.begin(), slides_.end(),
                                   [tile](const Slide& s) { return s.tile.Get() == tile; });
         if (slide == slides_.end()) {
-            // The square it covers as it rests, loose and standing up, whatever its animation's
-            // scale is just now.
-            const MathLoader::Box square =
-                FreeSpot::Around(centre, 0.5f * size * MathLoader::LOOSE_ALLOWANCE);
-            if ((!MathLoader::Overlaps(square, keepOut) && Inside(square, view)) ||
-                MeetsAFreeCell(*tile)) {
+            if (!NeedsASpot(*tile, view, keepOut)) {
                 continue;
             }
-            StartSliding(*tile, Plan(*tile, size, view, keepOut));
+            StartSliding(*tile, Plan(*tile, sprite->size, view, keepOut));
             slide = slides_.end() - 1;
-        } else if (replan) {
-            slide->target = Plan(*tile, size, view, keepOut);
         }
-        // Slides rather than jumps, so the player sees where the tile went.
-        const glm::vec2 way = slide->target - centre;
-        const float distance = glm::length(way);
-        if (distance < ARRIVED) {
+        // Slides rather than jumps, so the player sees where the tile went, in the same short
+        // time from near and far.
+        const glm::vec2 way = slide->target - glm::vec2(tile->Position());
+        if (glm::length(way) < ARRIVED) {
             StopSliding(*tile);
             continue;
         }
-        const float speed =
-            std::min(std::max(distance / slideSeconds, slowestSlide), distance / dt);
-        body->SetVelocity(way * (speed / distance));
+        body->SetVelocity(way / std::max(slide->secondsLeft, dt));
+        slide->secondsLeft -= dt;
     }
 }
 

@@ -7,6 +7,9 @@
 // alone: it links in this very step. One per puzzle scene; it looks at every tile in each physics
 // step, so a tile dropped there, pushed there or left out of view by a turned screen moves alike.
 //
+// When the view changes and some tile must move, every loose tile takes the nearest slot of the
+// new view (LooseRoom), as the board's fit left room for them all.
+//
 // While it slides a tile passes through everything (its body a trigger, its link box off), so it
 // shoves no placed tile and links to no cell on its way; both come back when it arrives.
 
@@ -26,10 +29,8 @@ namespace sumcross {
 
 class TileKeepOut : public platform::Component {
 public:
-    /// Seconds in which a tile covers most of the way to its free spot.
-    float slideSeconds = 0.05f;
-    /// World units per second a slide keeps at least, so the last stretch is short too.
-    float slowestSlide = 10.0f;
+    /// Seconds a slide to a free spot takes, however far it is.
+    float slideSeconds = 0.15f;
 
     void FixedUpdate() override;
 
@@ -48,12 +49,21 @@ private:
     struct Slide {
         platform::Ref<platform::SceneObject> tile;
         glm::vec2 target{0, 0};  // world units
+        float secondsLeft = 0;
     };
     /// The spot a tile of `size` slides to: clear of `keepOut`, of the other loose tiles and of
     /// the spots other slides are bound for, or clear of `keepOut` alone when that cannot be.
     glm::vec2 Plan(const platform::SceneObject& tile, glm::vec2 size, const MathLoader::Box& view,
                    const std::vector<MathLoader::Box>& keepOut) const;
     bool Sliding(const platform::SceneObject& tile) const;
+    /// A loose tile at rest over `keepOut` or partly out of `view`, and not about to link.
+    static bool NeedsASpot(const platform::SceneObject& tile, const MathLoader::Box& view,
+                           const std::vector<MathLoader::Box>& keepOut);
+    /// Every loose tile at rest to the nearest free slot of `view` (see FixedUpdate).
+    void Rearrange(const MathLoader::Box& view, const std::vector<MathLoader::Box>& keepOut,
+                   const MathLoader::Box& board);
+    /// Starts a slide to `target`, or sends a sliding tile there instead.
+    void SlideTo(platform::SceneObject& tile, glm::vec2 target);
     void StartSliding(platform::SceneObject& tile, glm::vec2 target);
     void StopSliding(platform::SceneObject& tile);
 
