@@ -3,7 +3,7 @@
 # Sourced by scripts/play and scripts/test; installs only what is missing.
 SUMCROSS_PACKAGES=(
     g++ clang cmake ninja-build pkg-config clang-format
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libbox2d-dev nlohmann-json3-dev libglm-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
     libfontconfig-dev

@@ -132,6 +132,7 @@ void BoardHistory::Update() {
     if (now.links != pending_) {
         pending_ = now.links;
         stillFor_ = 0;
+        platform::Time::WakeWithin(SETTLE_SECONDS);  // a board at rest still keeps its step
         return;
     }
     stillFor_ += platform::Time::UnscaledDeltaTime();
@@ -140,6 +141,7 @@ void BoardHistory::Update() {
         return;
     }
     if (stillFor_ < SETTLE_SECONDS) {
+        platform::Time::WakeWithin(SETTLE_SECONDS - stillFor_);
         return;
     }
     undo_.push_back(std::move(settled_));

@@ -10,6 +10,7 @@
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
 #include "board/TileMoves.h"
+#include "game/Palette.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
@@ -24,8 +25,6 @@ namespace sumcross {
 
 namespace {
 
-constexpr platform::Color SELECTION_COLOR{1.0f, 0.86f, 0.3f, 1};
-constexpr platform::Color CURSOR_COLOR{1, 1, 1, 1};
 constexpr float MARK_GROWTH = 1.14f;  // the ring sits just outside the tile
 
 glm::vec2 SizeOf(const platform::SceneObject& o) {
@@ -59,13 +58,13 @@ std::vector<PlaceHolder*> Cells() {
 }
 
 platform::SceneObject* AddRing(platform::SceneObject& owner, const char* name, glm::vec2 size,
-                               platform::Color color, float localZ) {
+                               PaletteRole role, float localZ) {
     platform::SceneObject* mark = owner.GetScene().CreateObject(name, &owner);
     mark->SetLocalPosition({0, 0, localZ});
     auto* ring = mark->AddComponent<platform::SpriteRenderer>();
     ring->sprite = "ring";
     ring->size = size * MARK_GROWTH;
-    ring->color = color;
+    ring->color = Palette::Current(role);
     ring->sortingOrder = 4;
     return mark;
 }
@@ -79,7 +78,7 @@ void TapPlacement::Select(platform::SceneObject* tile) {
     selectionMark_ = nullptr;
     selected_ = tile;
     if (tile != nullptr) {
-        selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), SELECTION_COLOR, 0);
+        selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), PaletteRole::Selection, 0);
     }
 }
 
@@ -92,7 +91,8 @@ void TapPlacement::SetCursor(PlaceHolder* cell) {
     if (cell != nullptr) {
         // In front of a tile resting in the cell (cells lie behind tiles).
         const float z = -cell->Object().Position().z - 0.5f;
-        cursorMark_ = AddRing(cell->Object(), "Cursor", SizeOf(cell->Object()), CURSOR_COLOR, z);
+        cursorMark_ =
+            AddRing(cell->Object(), "Cursor", SizeOf(cell->Object()), PaletteRole::Cursor, z);
     }
 }
 
@@ -167,6 +167,9 @@ void TapPlacement::Update() {
     const GameEngine* engine = GameEngine::Instance();
     if (engine == nullptr || engine->GameState() != GameState::Playing) {
         pressed_ = false;
+        if (engine != nullptr && engine->GameState() == GameState::Win && cursor_) {
+            SetCursor(nullptr);  // the board is finished: nothing left to type into
+        }
         return;
     }
     const platform::InputFrame& input = platform::Input::Current();
@@ -250,7 +253,7 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     }
     PlaceHolder* from = cursor_.Get();
     if (from == nullptr) {
-        SetCursor(cells.front());  // the first key shows the cursor on the first cell
+        SetCursor(FirstEmptyCell());  // the first key shows the cursor where a tile is wanted
         return;
     }
     lastStep_ = direction;
@@ -275,12 +278,53 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     }
 }
 
+bool TapPlacement::Empty(const PlaceHolder* cell) const {
+    return cell != nullptr && !cell->linkedMathObject && !Promised(cell);
+}
+
+std::vector<PlaceHolder*> TapPlacement::ReadingOrder() {
+    std::vector<PlaceHolder*> cells = Cells();
+    std::stable_sort(cells.begin(), cells.end(), [](const PlaceHolder* a, const PlaceHolder* b) {
+        const glm::ivec2 ga = Grid(*a), gb = Grid(*b);
+        return ga.y != gb.y ? ga.y < gb.y : ga.x < gb.x;
+    });
+    return cells;
+}
+
+PlaceHolder* TapPlacement::FirstEmptyCell() const {
+    const std::vector<PlaceHolder*> cells = ReadingOrder();
+    for (PlaceHolder* cell : cells) {
+        if (Empty(cell)) {
+            return cell;
+        }
+    }
+    return cells.empty() ? nullptr : cells.front();
+}
+
 PlaceHolder* TapPlacement::NextCell(const PlaceHolder* cell) const {
-    // Typing runs to the right or downwards, whichever way the cursor last went.
+    // Typing runs to the right or downwards, whichever way the cursor last went, over filled
+    // cells to the next empty one of the line; past the line's end, the next empty cell in
+    // reading order (round to the first). A full board keeps the cursor where it is.
     const glm::ivec2 step(std::lround(std::abs(lastStep_.x)), std::lround(std::abs(lastStep_.y)));
-    const glm::ivec2 want = Grid(*cell) + step;
-    for (PlaceHolder* c : Cells()) {
-        if (Grid(*c) == want) {
+    const std::vector<PlaceHolder*> cells = ReadingOrder();
+    auto at = [&cells](glm::ivec2 g) -> PlaceHolder* {
+        for (PlaceHolder* c : cells) {
+            if (Grid(*c) == g) {
+                return c;
+            }
+        }
+        return nullptr;
+    };
+    for (PlaceHolder* c = at(Grid(*cell) + step); c != nullptr; c = at(Grid(*c) + step)) {
+        if (Empty(c)) {
+            return c;
+        }
+    }
+    const auto here = std::find(cells.begin(), cells.end(), cell);
+    const size_t start = here != cells.end() ? static_cast<size_t>(here - cells.begin()) : 0;
+    for (size_t i = 1; i <= cells.size(); ++i) {
+        PlaceHolder* c = cells[(start + i) % cells.size()];
+        if (Empty(c)) {
             return c;
         }
     }
@@ -289,13 +333,12 @@ PlaceHolder* TapPlacement::NextCell(const PlaceHolder* cell) const {
 
 void TapPlacement::TypeSymbol(char symbol) {
     if (!cursor_) {
-        const std::vector<PlaceHolder*> cells = Cells();
-        if (cells.empty()) {
-            return;
-        }
-        SetCursor(cells.front());
+        SetCursor(FirstEmptyCell());
     }
     PlaceHolder* cell = cursor_.Get();
+    if (cell == nullptr) {
+        return;
+    }
     const MathObject* there = cell->linkedMathObject.Get();
     if (there == nullptr || there->MathSymbol != symbol) {
         platform::SceneObject* tile = nullptr;

@@ -4,9 +4,10 @@
 // selected tile there, where it links as a drop would; a tap on the selected tile again, or on
 // empty space, clears the selection. Drags are left to SimpleDraggable as before.
 //
-// From a keyboard: the arrow keys move a cursor over the cells, a typed digit or operator
-// glides a loose tile bearing it into the cursor's cell (moving out whatever lay there) and
-// steps the cursor on, Backspace lifts the cursor's tile out to a free spot. Only while Playing.
+// From a keyboard: the arrow keys move a cursor over the cells (it first shows on the first
+// empty cell), a typed digit or operator glides a loose tile bearing it into the cursor's cell
+// (moving out whatever lay there) and steps the cursor on to the next empty cell, Backspace
+// lifts the cursor's tile out to a free spot. Only while Playing; the win takes the cursor away.
 
 #include <glm/vec2.hpp>
 #include <vector>
@@ -51,8 +52,14 @@ private:
     void SetCursor(PlaceHolder* cell);
     void TypeSymbol(char symbol);
     void LiftOut(PlaceHolder* cell);
-    /// The cell one step on from `cell` along the last direction, or null.
+    /// Where the cursor goes after a placement in `cell`: the next empty cell, or null.
     PlaceHolder* NextCell(const PlaceHolder* cell) const;
+    /// The first empty cell in reading order (rows from the top, then left to right); the
+    /// first cell when none is empty; null without cells.
+    PlaceHolder* FirstEmptyCell() const;
+    /// No tile linked and none on its way.
+    bool Empty(const PlaceHolder* cell) const;
+    static std::vector<PlaceHolder*> ReadingOrder();
     /// A cell that a glide is bringing a tile to (it is still free until the tile lands).
     bool Promised(const PlaceHolder* cell) const;
     static platform::SceneObject* TileAt(glm::vec2 world);

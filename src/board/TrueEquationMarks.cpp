@@ -30,7 +30,7 @@ void TrueEquationMarks::Show(platform::SceneObject& tile, bool shown) {
         auto* image = badge->AddComponent<platform::SpriteRenderer>();
         image->sprite = "badge";
         image->size = {BADGE_SIZE * side, BADGE_SIZE * side};
-        image->color = BADGE_COLOR;
+        image->color = Palette::Current(PaletteRole::Badge);
         image->sortingOrder = 3;
     }
     if (badge->ActiveSelf() != shown) {

@@ -17,7 +17,6 @@ namespace sumcross {
 class TrueEquationMarks : public platform::Component {
 public:
     static constexpr const char* MARK_NAME = "TrueMark";
-    static constexpr platform::Color BADGE_COLOR{0.06f, 0.2f, 0.08f, 1};
 
     void Update() override;
 

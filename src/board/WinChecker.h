@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Palette.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -24,8 +25,9 @@ public:
 
     platform::Ref<GameEngine> gameEngine;
 
-    static constexpr platform::Color DEFAULT_COLOR{0.8f, 0.49f, 0.16f, 1.0f};
-    static constexpr platform::Color CORRECT_COLOR{0.0f, 1.0f, 0.0f, 1.0f};
+    /// (0.8, 0.49, 0.16) and (0, 1, 0) in both looks: the palette's Tile and Correct.
+    static constexpr platform::Color DEFAULT_COLOR = Palette::Light(PaletteRole::Tile);
+    static constexpr platform::Color CORRECT_COLOR = Palette::Light(PaletteRole::Correct);
     /// Seconds of game time from the win to OnWin.
     static constexpr float ON_WIN_DELAY = 0.2f;
     /// The object whose AudioSource plays on a win.

@@ -19,7 +19,6 @@ namespace sumcross {
 
 namespace {
 
-constexpr platform::Color WRONG_COLOR{0.86f, 0.12f, 0.1f, 1};
 constexpr float SHAKE_AMPLITUDE = 0.09f;  // world units, fading to 0
 constexpr float SHAKE_HERTZ = 12.0f;
 
@@ -52,7 +51,7 @@ void WrongBoardMarks::AddMark(platform::SceneObject& tile) {
     ring->sprite = "ring";
     const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
     ring->size = (sprite != nullptr ? sprite->DrawnSize() : glm::vec2(1.5f, 1.5f)) * 1.08f;
-    ring->color = WRONG_COLOR;
+    ring->color = Palette::Current(PaletteRole::Wrong);
     ring->sortingOrder = 3;
     StartTask(Shake(mark, tile.FindChild(MathLoader::TEXT_CHILD)));
 }

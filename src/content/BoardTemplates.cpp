@@ -32,8 +32,7 @@ namespace {
 
 using platform::AnimTrack;
 
-constexpr platform::Color INK{0.16f, 0.1f, 0.06f, 1.0f};  // dark brown-black characters
-constexpr float CHARACTER_SIZE = 1.1f;                    // world units, line height
+constexpr float CHARACTER_SIZE = 1.1f;  // world units, line height
 constexpr float LIFTED_SCALE = 1.1f;
 constexpr float LOOSE_SCALE = 1.05f;  // a loose tile stands a little larger than a placed one
 
@@ -118,7 +117,6 @@ void AddShadow(platform::SceneObject& root) {
     auto* sprite = shadow->AddComponent<platform::SpriteRenderer>();
     sprite->sprite = "tileShadow";
     sprite->size = {TILE_SIZE, TILE_SIZE};
-    sprite->color = platform::Color{1, 1, 1, 1};
     sprite->sortingOrder = -1;
 }
 
@@ -173,7 +171,7 @@ void BuildTile(platform::SceneObject& root, char symbol, const std::string& text
     platform::SceneObject* label = scene.CreateObject(MathLoader::TEXT_CHILD, &root);
     auto* mesh = label->AddComponent<platform::TextMesh>();
     mesh->text = text;
-    mesh->color = INK;
+    mesh->color = Palette::Current(PaletteRole::TileInk);  // dark brown-black characters
     mesh->characterSize = CHARACTER_SIZE;
     mesh->sortingOrder = 2;
     mesh->realMinus = true;  // "-" is drawn as wide as "+"; the tile's character stays '-'

@@ -10,6 +10,7 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/Palette.h"
 #include "game/UserData.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Easing.h"
@@ -51,6 +52,9 @@ void FirstDragHint::Start() {
 }
 
 void FirstDragHint::Build() {
+    tint_ = Palette::Current(PaletteRole::Tile);
+    ink_ = Palette::Current(PaletteRole::TileInk);
+    finger_ = Palette::Current(PaletteRole::Finger);
     const GameEngine* engine = GameEngine::Instance();
     const std::optional<GameSave> save = UserData::GetGameSave();
     if (engine == nullptr || engine->equations.empty() || engine->equations[0].empty() || !save ||
@@ -136,12 +140,14 @@ void FirstDragHint::Update() {
     const glm::vec2 at = a + (b - a) * GlideFraction(seconds_);
     ghost->SetPosition({at, GHOST_Z});
     const float alpha = playing ? GhostAlpha(seconds_) : 0;
-    ghost->GetComponent<platform::SpriteRenderer>()->color =
-        platform::Color{0.8f, 0.49f, 0.16f, 0.55f * alpha};
+    if (playing && alpha == 0) {
+        platform::Time::WakeWithin(CYCLE_SECONDS - seconds_);  // the unseen pause before the next
+    }
+    ghost->GetComponent<platform::SpriteRenderer>()->color = tint_.WithAlpha(0.55f * alpha);
     ghost->FindChild("Text")->GetComponent<platform::TextMesh>()->color =
-        platform::Color{0.16f, 0.1f, 0.06f, 0.7f * alpha};
+        ink_.WithAlpha(0.7f * alpha);
     ghost->FindChild("Finger")->GetComponent<platform::SpriteRenderer>()->color =
-        platform::Color{1, 1, 1, 0.8f * alpha};
+        finger_.WithAlpha(0.8f * alpha);
 }
 
 }  // namespace sumcross::content

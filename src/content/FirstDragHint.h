@@ -4,6 +4,7 @@
 // and over. Once any tile was placed (stored through UserData) it never shows again. It sits on
 // the GameEngine object and shows only while the game is Playing.
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -35,6 +36,8 @@ private:
     platform::Ref<platform::SceneObject> ghost_;
     platform::Ref<platform::SceneObject> from_;  // the loose tile the glide starts on
     platform::Ref<platform::SceneObject> to_;    // the cell it ends in
+    // The ghost's colours at full strength, read when it is built.
+    platform::Color tint_, ink_, finger_;
 };
 
 }  // namespace sumcross::content

@@ -6,7 +6,6 @@
 #include "content/Widgets.h"
 #include "hints/HintManager.h"
 #include "hints/HintWidgetNames.h"
-#include "platform/core/Color.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiButton.h"
@@ -14,36 +13,33 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/UiUtils.h"
 
 namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::SceneObject;
 
 // The look of the puzzle scene's menus (points).
 constexpr float BUTTON_WIDTH = 260;
 constexpr float BUTTON_HEIGHT = 64;
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
 
 /// A text of the card `y` points above its middle.
 void Text(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
-          const std::string& text, float fontSize, Color color) {
+          const std::string& text, float fontSize, PaletteRole ink) {
     AddLabel(*Placed(scene, name, card, {0.5f, 0.5f}, {0, y}, {360, fontSize * 2.6f}), text,
-             fontSize, color);
+             fontSize, ink);
 }
 
 void PrimaryButton(platform::Scene& scene, SceneObject* card, const std::string& name, float y,
                    const std::string& text, std::function<void()> onClick) {
     platform::UiButton* button =
         Button(scene, name, card, {0.5f, 0.5f}, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT}, "button",
-               PRIMARY, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, ON_PRIMARY);
+               PaletteRole::Primary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30, PaletteRole::OnPrimary);
 }
 
 /// The "Card" of a menu built by the puzzle scene, or null.
@@ -87,7 +83,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::CONFIRMATION_MENU)) {
         SetHeight(card, 360);
         Text(scene, card, "HintMessage", 70, "Watch a short video\nto place one tile.", 24,
-             MENU_TEXT);
+             PaletteRole::Text);
         PrimaryButton(scene, card, HINT_CONFIRM_BUTTON, -20, "Watch a video", [hints] {
             if (HintManager* h = hints.Get()) {
                 h->ShowAddAndHint();
@@ -99,7 +95,7 @@ void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
     if (SceneObject* card = CardOf(scene, HintManager::ERROR_DIALOG)) {
         SetHeight(card, 360);
         Text(scene, card, "HintErrorMessage", 70, "No video is ready.\nTry again in a moment.", 24,
-             MENU_TEXT);
+             PaletteRole::Text);
         const Ref<ModalMenu> dialog = card->GetComponentInParent<ModalMenu>();
         PrimaryButton(scene, card, HINT_RETRY_BUTTON, -20, "Try again", [hints, dialog] {
             // The dialog gives way to the confirmation, so only one menu is open at a time.

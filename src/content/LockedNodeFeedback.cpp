@@ -58,6 +58,7 @@ void LockedNodeFeedback::Update() {
         return;
     }
     shaking_ = std::max(0.0f, shaking_ - platform::Time::UnscaledDeltaTime());
+    platform::Time::WakeWithin(0);  // a swing's turning point may repeat a frame
     // Four swings that die down, ending where the node was.
     const float t = SHAKE_SECONDS - shaking_;
     const float fade = shaking_ / SHAKE_SECONDS;

@@ -39,8 +39,10 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
@@ -59,17 +61,10 @@ using platform::SceneObject;
 
 constexpr const char* SYMBOL_TEMPLATE = "Map/OrbitingSymbol";
 
-constexpr Color BACKGROUND{0.58f, 0.80f, 0.76f, 1};
-constexpr Color BACKGROUND_TOP{0.66f, 0.84f, 0.78f, 1};
-constexpr Color BAR{0.20f, 0.46f, 0.52f, 0.94f};
-constexpr Color OPEN{0.80f, 0.49f, 0.16f, 1};
-constexpr Color LOCKED{0.62f, 0.62f, 0.64f, 1};
-constexpr Color COMPLETED{1.0f, 0.80f, 0.22f, 1};
-constexpr Color INK{0.13f, 0.09f, 0.06f, 1};
-constexpr Color PRIMARY{0.80f, 0.49f, 0.16f, 1};
-// Dialogs look the same in both scenes: the puzzle's teal buttons and its dark text.
-constexpr Color DIALOG_PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color DIALOG_TEXT{0.15f, 0.2f, 0.25f, 1};
+// The nodes' tints are the same in both looks.
+constexpr Color OPEN = Palette::Light(PaletteRole::NodeOpen);
+constexpr Color LOCKED = Palette::Light(PaletteRole::NodeLocked);
+constexpr Color COMPLETED = Palette::Light(PaletteRole::NodeCompleted);
 
 // The look of the node's marks: grey with a padlock, gold with a tick, short eased changes.
 std::shared_ptr<const AnimatorController> NodeMarks() {
@@ -133,9 +128,6 @@ std::shared_ptr<const AnimatorController> MenuAppear() {
 /// Upright symbols whose ink fades into the background towards the far side of the globe.
 void AddGlobeFacing(SceneObject& text) {
     auto* facing = text.AddComponent<GlobeSymbolFacing>();
-    facing->nearInk = INK;
-    constexpr float FAR = 0.7f;  // how far the ink goes towards the background behind the node
-    facing->farInk = Color::Lerp(INK, BACKGROUND, FAR);
     facing->radius = LevelOrbitGenerator::RADIUS_FACTOR * MapLook::NODE_SCALE;
 }
 
@@ -145,17 +137,19 @@ void BuildSymbol(SceneObject& root) {
     // Large enough to read on a phone at arm's length once scaled by the node and the globe.
     text->characterSize = 0.2f;
     // Transparent until the fade-in writes its first alpha.
-    text->color = INK.WithAlpha(0);
+    text->color = Palette::Current(PaletteRole::GlobeNear).WithAlpha(0);
     text->sortingOrder = 3;
     text->realMinus = true;
     textObject->AddComponent<OrbitAround>()->rotationSpeed = MapLook::SYMBOL_SPEED;
     AddGlobeFacing(*textObject);
 }
 
-void AddSprite(SceneObject& o, const char* sprite, Color color, glm::vec2 size, int order) {
+void AddSprite(SceneObject& o, const char* sprite, PaletteRole role, float alpha, glm::vec2 size,
+               int order) {
     auto* r = o.AddComponent<platform::SpriteRenderer>();
     r->sprite = sprite;
-    r->color = color;
+    Painted::Paint(*r, role);
+    r->color.a = alpha;
     r->size = size;
     r->sortingOrder = order;
 }
@@ -169,13 +163,13 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     SceneObject* sphere = scene.CreateObject(LevelSelector::SPHERE_CHILD, node);
     // The sphere stays well inside the globe (radius 0.6 of the node's scale) so the symbols
     // circle around it rather than over it.
-    AddSprite(*sphere, "sphere", OPEN, {0.72f, 0.72f}, 0);
+    AddSprite(*sphere, "sphere", PaletteRole::NodeOpen, 1, {0.72f, 0.72f}, 0);
     SceneObject* padlock = scene.CreateObject("Padlock", sphere);
     padlock->SetLocalPosition({0.25f, 0.25f, -0.02f});
-    AddSprite(*padlock, "padlock", Color::White().WithAlpha(0), {0.34f, 0.34f}, 2);
+    AddSprite(*padlock, "padlock", PaletteRole::Padlock, 0, {0.34f, 0.34f}, 2);
     SceneObject* tick = scene.CreateObject("Tick", sphere);
     tick->SetLocalPosition({0.25f, 0.25f, -0.02f});
-    AddSprite(*tick, "tick", Color{0.18f, 0.55f, 0.2f, 0}, {0.34f, 0.34f}, 2);
+    AddSprite(*tick, "tick", PaletteRole::NodeTick, 0, {0.34f, 0.34f}, 2);
     sphere->AddComponent<platform::Animator>()->SetController(NodeMarks());
 
     SceneObject* label = scene.CreateObject("Label", node);
@@ -183,7 +177,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     auto* text = label->AddComponent<platform::TextMesh>();
     text->text = level.levelId;
     text->characterSize = 0.24f;
-    text->color = INK;
+    Painted::Paint(*text, PaletteRole::TileInk);
     text->sortingOrder = 1;
     text->realMinus = true;
 
@@ -198,21 +192,38 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     return node;
 }
 
-/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1").
-void AddName(SceneObject& node, const LevelDef& level) {
+/// The level's name from the catalogue under its node ("Addition two lines1" under "+ +1"), on
+/// an opaque plate in front of every line and globe, at least MIN_NAME_POINTS a line on this
+/// screen and moved sideways to stay in the view (`viewHalfWidth`, world units).
+void AddName(SceneObject& node, const LevelDef& level, float pointsPerUnit, float viewHalfWidth) {
+    const float lineHeight = std::max(
+        MapLook::NAME_SIZE, MapLook::MIN_NAME_POINTS / pointsPerUnit / MapLook::NODE_SCALE);
+    const float width = MapLook::NameWidth(level.name, lineHeight);
+    const float height = lineHeight * 1.3f;
+    // Local x that keeps the plate's ends inside the view.
+    const float nodeX = node.Position().x / MapLook::NODE_SCALE;
+    const float limit = viewHalfWidth / MapLook::NODE_SCALE - width / 2;
+    const float x = limit > 0 ? std::clamp(0.0f, -limit - nodeX, limit - nodeX) : -nodeX;
+
     SceneObject* name = node.GetScene().CreateObject("Name", &node);
-    name->SetLocalPosition({0, -0.5f, -0.01f});
+    // In front of the globes' nearest symbols (globe radius 0.6 of the node).
+    name->SetLocalPosition({x, -0.42f - height / 2, -1.0f});
+    auto* plate = name->AddComponent<platform::SpriteRenderer>();
+    plate->sprite = "button";
+    plate->size = {width, height};
+    plate->sortingOrder = 4;
+    Painted::Paint(*plate, PaletteRole::NamePlate);
     auto* text = name->AddComponent<platform::TextMesh>();
     text->text = level.name;
-    text->characterSize = 0.15f;
-    text->color = INK;
-    text->sortingOrder = 4;
+    text->characterSize = lineHeight;
+    Painted::Paint(*text, PaletteRole::NameText);
+    text->sortingOrder = 5;
 }
 
 /// A button in the middle of `parent` with a caption.
 platform::UiButton* CaptionedButton(Scene& scene, const char* name, SceneObject* parent,
                                     glm::vec2 offset, glm::vec2 size, const char* sprite,
-                                    Color face, const std::string& caption, Color ink,
+                                    PaletteRole face, const std::string& caption, PaletteRole ink,
                                     std::function<void()> onClick) {
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, offset, size, sprite, face, std::move(onClick));
@@ -227,18 +238,22 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     menu->showOnEscape = true;
 
     SceneObject* screen = Stretched(scene, "QuitMenuScreen", holder);
-    auto* dim = screen->AddComponent<platform::UiImage>();
-    dim->color = Color{0, 0, 0, 0.5f};
+    Painted::Paint(*screen->AddComponent<platform::UiImage>(), PaletteRole::Dim);
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
 
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {320, 230});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     AddLabel(*Placed(scene, "Question", card, {0.5f, 1}, {0, -60}, {280, 60}), "Quit the game?", 30,
-             DIALOG_TEXT);
-    CaptionedButton(scene, "QuitButton", card, {-74, -40}, {128, 64}, "button", DIALOG_PRIMARY,
-                    "Quit", Color::White(), [] { LevelsMapLoader::QuitApplication(); });
+             PaletteRole::Text);
+    CaptionedButton(scene, "QuitButton", card, {-74, -40}, {128, 64}, "button",
+                    PaletteRole::Primary, "Quit", PaletteRole::OnPrimary,
+                    [] { LevelsMapLoader::QuitApplication(); });
     CaptionedButton(scene, "StayButton", card, {74, -40}, {128, 64}, "buttonOutline",
-                    DIALOG_PRIMARY, "Stay", DIALOG_PRIMARY, [ref = platform::Ref<ModalMenu>(menu)] {
+                    PaletteRole::Secondary, "Stay", PaletteRole::Secondary,
+                    [ref = platform::Ref<ModalMenu>(menu)] {
                         if (ModalMenu* m = ref.Get()) {
                             m->Close();
                         }
@@ -255,9 +270,9 @@ void BuildToast(Scene& scene, SceneObject* canvas) {
                                 {0, MapLook::BOTTOM_BAR_POINTS + 16}, {320, 76});
     auto* pill = toast->AddComponent<platform::UiImage>();
     pill->sprite = "button";
-    pill->color = Color{0.12f, 0.16f, 0.2f, 0.9f};
+    Painted::Paint(*pill, PaletteRole::Toast);
     pill->raycastTarget = false;
-    Label(scene, "Text", toast, "", 22, Color::White());
+    Label(scene, "Text", toast, "", 22, PaletteRole::ToastText);
     toast->AddComponent<MapToast>();
 }
 
@@ -286,7 +301,7 @@ void BuildMap(Scene& scene) {
             SceneObject* node = BuildNode(scene, p);
             lowest = std::min(lowest, p.position.y);
             if (p.level->levelId == current) {
-                AddName(*node, *p.level);
+                AddName(*node, *p.level, 1 / unitsPerPoint, viewWidth / 2);
             }
         }
     }
@@ -301,8 +316,7 @@ void BuildMap(Scene& scene) {
     scroller->mapBottom = lowest - margin - MapLook::BOTTOM_BAR_POINTS * unitsPerPoint;
     // The map's softer background is the frame's own clear: no full-screen sprite to fill.
     auto* background = cameraObject->AddComponent<platform::BackgroundGradient>();
-    background->top = BACKGROUND_TOP;
-    background->bottom = BACKGROUND;
+    Painted::Paint(*background, PaletteRole::MapSkyTop, PaletteRole::MapSkyBottom);
 
     // Where the layout could not keep a line clear of a node, the line bends round it.
     scene.CreateObject("LevelsMapLoader")->AddComponent<LevelsMapLoader>()->lineClearance =
@@ -315,18 +329,23 @@ void BuildMap(Scene& scene) {
     top->anchorMax = {1, 1};
     top->pivot = {0.5f, 1};
     top->size = {0, MapLook::TOP_BAR_POINTS};
-    top->Object().AddComponent<platform::UiImage>()->color = BAR;
-    Label(scene, "Title", &top->Object(), "Sumcross", 46, Color::White());
+    Painted::Paint(*top->Object().AddComponent<platform::UiImage>(), PaletteRole::Bar);
+    // Centred in the bar beside the theme switch (its right end), never under it.
+    platform::UiLabel* title =
+        Label(scene, "Title", &top->Object(), "Sumcross", 44, PaletteRole::BarText);
+    title->Object().GetComponent<platform::UiElement>()->Place(
+        {0.5f, 0.5f}, {-MapLook::TITLE_SHIFT_POINTS, 0}, {MapLook::TITLE_WIDTH_POINTS, 60});
 
     auto* bottom = Widget(scene, "BottomBar", canvas)->GetComponent<platform::UiElement>();
     bottom->anchorMin = {0, 0};
     bottom->anchorMax = {1, 0};
     bottom->pivot = {0.5f, 0};
     bottom->size = {0, MapLook::BOTTOM_BAR_POINTS};
-    bottom->Object().AddComponent<platform::UiImage>()->color = BAR;
+    Painted::Paint(*bottom->Object().AddComponent<platform::UiImage>(), PaletteRole::Bar);
     platform::UiButton* play =
         CaptionedButton(scene, "PlayButton", &bottom->Object(), {0, 0}, {260, 76}, "button",
-                        PRIMARY, "Play", Color::White(), [] { PlayButtonCaption::PlayIt(); });
+                        PaletteRole::MapPrimary, "Play", PaletteRole::OnMapPrimary,
+                        [] { PlayButtonCaption::PlayIt(); });
     play->Object().AddComponent<PlayButtonCaption>();
     BuildToast(scene, canvas);
 

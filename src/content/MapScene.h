@@ -3,6 +3,8 @@
 // the level graph, the lines between them, the globes of symbols, the title, the play button
 // and the "quit the game?" menu; and the template "Map/OrbitingSymbol" of one globe symbol.
 
+#include <string_view>
+
 #include "ui/MenuManager.h"
 
 namespace sumcross::content {
@@ -24,6 +26,19 @@ struct MapLook {
     static constexpr float SYMBOL_HALF_HEIGHT = 0.5f * 0.2f * 1.5f / 1.1f * NODE_SCALE;
     // How far a line keeps from a node's sphere centre (0.72 of the node across), world units.
     static constexpr float LINE_CLEARANCE = 0.36f * NODE_SCALE + 0.1f;
+    // The current level's name: its line height in node units, at least MIN_NAME_POINTS
+    // points on screen (a 12-point font).
+    static constexpr float NAME_SIZE = 0.15f;
+    static constexpr float MIN_NAME_POINTS = 14.5f;  // the font's line is 1.17 em
+    /// The width of the plate under a name, in the units of `lineHeight`: the bold font's
+    /// widest lower-case run with a margin each side.
+    static constexpr float NameWidth(std::string_view name, float lineHeight) {
+        return (0.62f * static_cast<float>(name.size()) + 0.8f) * lineHeight;
+    }
+    // The title sits left of the centre by this much, in a box this wide (points), so the
+    // theme switch at the bar's right end is clear of it on a 320-point screen.
+    static constexpr float TITLE_SHIFT_POINTS = 32.0f;
+    static constexpr float TITLE_WIDTH_POINTS = 224.0f;
 };
 
 }  // namespace sumcross::content

@@ -27,6 +27,9 @@ void MapToast::Update() {
     }
     remaining_ = std::max(0.0f, remaining_ - platform::Time::UnscaledDeltaTime());
     SetAlpha(std::min(1.0f, remaining_ / FADE_SECONDS));
+    if (remaining_ > 0) {
+        platform::Time::WakeWithin(std::max(0.0f, remaining_ - FADE_SECONDS));  // the fade's start
+    }
 }
 
 void MapToast::SetAlpha(float alpha) {

@@ -5,20 +5,42 @@
 #include "board/TrueEquationMarks.h"
 #include "board/WrongBoardMarks.h"
 #include "content/Widgets.h"
+#include "game/engine/GameEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Color.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
 namespace {
 
-constexpr platform::Color ICON{0.13f, 0.55f, 0.6f, 1};
+// Undo can act only while the board is played and has a step to take back; otherwise it looks
+// and is switched off.
+class UndoButtonState : public platform::Component {
+public:
+    platform::Ref<BoardHistory> history;
+    platform::Ref<platform::UiButton> button;
+
+    void Update() override {
+        platform::UiButton* b = button.Get();
+        const BoardHistory* h = history.Get();
+        const GameEngine* engine = GameEngine::Instance();
+        if (b == nullptr) {
+            return;
+        }
+        const bool can = h != nullptr && h->UndoDepth() > 0 && engine != nullptr &&
+                         engine->GameState() == GameState::Playing;
+        if (b->Enabled() != can) {
+            b->SetEnabled(can);
+        }
+    }
+};
 
 /// HudLayout places it.
 platform::SceneObject* BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas,
@@ -26,12 +48,16 @@ platform::SceneObject* BuildUndoButton(platform::Scene& scene, platform::SceneOb
     const platform::Ref<BoardHistory> ref = history;
     const glm::vec2 unplaced{0, 0};
     platform::UiButton* button = Button(scene, "UndoButton", canvas, unplaced, unplaced, unplaced,
-                                        "buttonOutline", platform::Color::White(), [ref] {
+                                        "button", PaletteRole::Primary, [ref] {
                                             if (BoardHistory* h = ref.Get()) {
                                                 h->Undo();
                                             }
                                         });
-    Icon(scene, "Icon", &button->Object(), "undo", 14, ICON);
+    Icon(scene, "Icon", &button->Object(), "undo", 14, PaletteRole::OnPrimary);
+    auto* state = button->Object().AddComponent<UndoButtonState>();
+    state->history = history;
+    state->button = button;
+    state->Update();
     return &button->Object();
 }
 

@@ -41,10 +41,15 @@ void PlayButtonCaption::Start() {
 }
 
 void PlayButtonCaption::Update() {
-    if (!refreshedAfterUnlock_ &&
-        platform::Time::UnscaledTime() - startedAt_ >= AFTER_UNLOCK_SECONDS) {
+    if (refreshedAfterUnlock_) {
+        return;
+    }
+    const double waited = platform::Time::UnscaledTime() - startedAt_;
+    if (waited >= AFTER_UNLOCK_SECONDS) {
         refreshedAfterUnlock_ = true;
         Refresh();
+    } else {
+        platform::Time::WakeWithin(AFTER_UNLOCK_SECONDS - waited);
     }
 }
 

@@ -30,14 +30,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/BackgroundGradient.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiToggle.h"
+#include "ui/DialogFocus.h"
 #include "ui/MenuManager.h"
 #include "ui/ModalMenu.h"
+#include "ui/Painted.h"
 #include "ui/SoundToggle.h"
 #include "ui/UiUtils.h"
 
@@ -45,7 +48,6 @@ namespace sumcross::content {
 
 namespace {
 
-using platform::Color;
 using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
@@ -59,20 +61,16 @@ constexpr float WIN_CARD_HEIGHT = 300;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
-constexpr Color HUD_TEXT{1, 1, 1, 1};
-constexpr Color MENU_TEXT{0.15f, 0.2f, 0.25f, 1};
-constexpr Color PRIMARY{0.13f, 0.55f, 0.6f, 1};
-constexpr Color ON_PRIMARY{1, 1, 1, 1};
-constexpr Color DIM{0, 0, 0, 0.5f};
-
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
                                std::function<void()> onClick) {
     // On a white card an outline is drawn in the dialog colour, or it would not show.
     platform::UiButton* button =
         Button(scene, name, parent, {0.5f, 0.5f}, {0, y}, {MENU_BUTTON_WIDTH, MENU_BUTTON_HEIGHT},
-               primary ? "button" : "buttonOutline", PRIMARY, std::move(onClick));
-    Label(scene, "Label", &button->Object(), text, 30, primary ? ON_PRIMARY : PRIMARY);
+               primary ? "button" : "buttonOutline",
+               primary ? PaletteRole::Primary : PaletteRole::Secondary, std::move(onClick));
+    Label(scene, "Label", &button->Object(), text, 30,
+          primary ? PaletteRole::OnPrimary : PaletteRole::Secondary);
     return button;
 }
 
@@ -106,14 +104,17 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     animator->useUnscaledTime = true;
     animator->SetController(MenuController());
     auto* dim = Stretched(scene, "Dim", screen)->AddComponent<platform::UiImage>();
-    dim->color = DIM;
+    Painted::Paint(*dim, PaletteRole::Dim);
     SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, {400, cardHeight});
-    card->AddComponent<platform::UiImage>()->sprite = "card";
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
     SceneObject* titleArea = Placed(scene, "Title", card, {0.5f, 1}, {0, -28}, {360, 56});
-    Label(scene, "Text", titleArea, title, 38, MENU_TEXT);
+    Label(scene, "Text", titleArea, title, 38, PaletteRole::Text);
 
     auto* menu = holder->AddComponent<ModalMenu>();
     menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
 
@@ -122,9 +123,9 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, 
     // The top bar's band: the gaps between the label, the bar and pause are too narrow for a
     // tile to be read or picked up there, so the whole band keeps tiles out (and takes presses).
     SceneObject* band = Widget(scene, "HudBand", canvas);
-    band->AddComponent<platform::UiImage>()->color = Color{1, 1, 1, 0};
+    Painted::Paint(*band->AddComponent<platform::UiImage>(), PaletteRole::Clear);
     SceneObject* level = Widget(scene, UiUtils::LEVEL_LABEL, canvas);
-    auto* label = AddLabel(*level, "", 40, HUD_TEXT);
+    auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
@@ -133,21 +134,21 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, 
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
-    slider->fillColor = Color{1.0f, 0.8f, 0.25f, 1};
+    Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
     const glm::vec2 unplaced{0, 0};
     platform::UiButton* pause = Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced,
-                                       "buttonOutline", Color::White(), [menus] {
+                                       "button", PaletteRole::Primary, [menus] {
                                            if (MenuManager* m = menus.Get()) {
                                                m->ShowPauseMenu();
                                            }
                                        });
-    Icon(scene, "Icon", &pause->Object(), "pause", 14, PRIMARY);
+    Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, "buttonOutline",
-               Color::White(), [] {
+        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, "button",
+               PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -155,7 +156,7 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, 
                        }
                    }
                });
-    Icon(scene, "Icon", &hint->Object(), "bulb", 14, Color{0.95f, 0.7f, 0.1f, 1});
+    Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 
     layout.band = band;
     layout.label = level;
@@ -187,7 +188,7 @@ void LeaveTheBoardInView(const Menu& win) {
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
-        dim->GetComponent<platform::UiImage>()->color = Color{0, 0, 0, 0.15f};
+        Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
     screen->GetComponent<platform::Animator>()->SetController(WinMenuController());
 }
@@ -214,8 +215,6 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
-    arrange->primary = PRIMARY;
-    arrange->onPrimary = ON_PRIMARY;
 }
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
@@ -238,10 +237,12 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
         Placed(scene, "SoundToggle", pause.card, {0.5f, 0.5f}, {0, -120}, {72, 72});
     auto* toggleFace = toggleObject->AddComponent<platform::UiImage>();
     toggleFace->sprite = "buttonOutline";
-    toggleFace->color = PRIMARY;
+    Painted::Paint(*toggleFace, PaletteRole::Secondary);
     auto* toggle = toggleObject->AddComponent<platform::UiToggle>();
-    platform::UiImage* soundOn = Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PRIMARY);
-    platform::UiImage* soundOff = Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PRIMARY);
+    platform::UiImage* soundOn =
+        Icon(scene, "SoundOn", toggleObject, "soundOn", 14, PaletteRole::Secondary);
+    platform::UiImage* soundOff =
+        Icon(scene, "SoundOff", toggleObject, "soundOff", 14, PaletteRole::Secondary);
     toggle->checkmark = &soundOff->Object();
     auto* sound = toggleObject->AddComponent<SoundToggle>();
     sound->audioMixer = &platform::Audio::Mixer();
@@ -288,6 +289,8 @@ void BuildPuzzleScene(Scene& scene) {
     camera->SetTag("MainCamera");
     camera->SetPosition({0, 0, -10});
     camera->AddComponent<platform::Camera>();
+    Painted::Paint(*camera->AddComponent<platform::BackgroundGradient>(), PaletteRole::SkyTop,
+                   PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
     engine->AddComponent<GameEngine>();
@@ -313,6 +316,8 @@ void BuildPuzzleScene(Scene& scene) {
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
     layout->undo = BuildPlayAids(scene, engine, canvas);
+    // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
+    scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);
 }
 

@@ -1,29 +1,17 @@
 #pragma once
-// The dark look of both scenes and the sun/moon switch between the looks.
-//
-// The dark palette names, for each colour the content is built with, its dark variant: deep
-// blue-grey backgrounds and bars, dark cards with light text, brighter outlines and icons,
-// darker button fills under white captions. Tiles, cells, nodes and their marks keep their
-// colours (the tiles stay warm); text over them stays dark.
+// The dark look of both scenes (the palette's dark table, game/Palette.h) and the sun/moon
+// switch between the looks.
 
 #include <glm/vec2.hpp>
-#include <optional>
 
-#include "platform/core/Color.h"
+#include "game/Palette.h"
 
 namespace platform {
 class Scene;
 class SceneObject;
 }  // namespace platform
 
-namespace sumcross {
-struct ThemePart;
-}
-
 namespace sumcross::content {
-
-/// The dark variant of a part of the content, or none to keep it as built.
-std::optional<platform::Color> DarkVariantOf(const ThemePart& part);
 
 /// Keeps `scene` in the current theme (on its main camera). Call once the camera exists.
 void AddThemeSupport(platform::Scene& scene);
@@ -32,7 +20,7 @@ void AddThemeSupport(platform::Scene& scene);
 /// outline and icon in `ink`; a press switches the theme and stores the choice.
 platform::SceneObject* BuildThemeSwitch(platform::Scene& scene, platform::SceneObject* parent,
                                         glm::vec2 anchor, glm::vec2 offset, float side,
-                                        platform::Color ink);
+                                        PaletteRole ink);
 
 /// Theme support and the switch in the pause menu ("PauseMenu"), once the scene is built.
 void AddThemeToPuzzle(platform::Scene& scene);

@@ -8,6 +8,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
@@ -41,38 +42,38 @@ platform::SceneObject* Stretched(platform::Scene& scene, const std::string& name
 }
 
 platform::UiLabel* AddLabel(platform::SceneObject& widget, const std::string& text, float fontSize,
-                            platform::Color color) {
+                            PaletteRole ink) {
     auto* label = widget.AddComponent<platform::UiLabel>();
     label->text = text;
     label->fontSize = fontSize;
-    label->color = color;
+    Painted::Paint(*label, ink);
     return label;
 }
 
 platform::UiLabel* Label(platform::Scene& scene, const std::string& name,
                          platform::SceneObject* parent, const std::string& text, float fontSize,
-                         platform::Color color) {
-    return AddLabel(*Stretched(scene, name, parent), text, fontSize, color);
+                         PaletteRole ink) {
+    return AddLabel(*Stretched(scene, name, parent), text, fontSize, ink);
 }
 
 platform::UiImage* Icon(platform::Scene& scene, const std::string& name,
                         platform::SceneObject* parent, const std::string& sprite, float inset,
-                        platform::Color color) {
+                        PaletteRole ink) {
     auto* image = Stretched(scene, name, parent, inset)->AddComponent<platform::UiImage>();
     image->sprite = sprite;
-    image->color = color;
+    Painted::Paint(*image, ink);
     image->raycastTarget = false;
     return image;
 }
 
 platform::UiButton* Button(platform::Scene& scene, const std::string& name,
                            platform::SceneObject* parent, glm::vec2 anchor, glm::vec2 offset,
-                           glm::vec2 size, const std::string& sprite, platform::Color face,
+                           glm::vec2 size, const std::string& sprite, PaletteRole face,
                            std::function<void()> onClick) {
     platform::SceneObject* o = Placed(scene, name, parent, anchor, offset, size);
     auto* image = o->AddComponent<platform::UiImage>();
     image->sprite = sprite;
-    image->color = face;
+    Painted::Paint(*image, face);
     auto* button = o->AddComponent<platform::UiButton>();
     button->AddClickHandler(PlayButtonSound);
     if (onClick) {

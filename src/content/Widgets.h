@@ -2,12 +2,13 @@
 // The widget toolkit of the game's scenes: screen-space objects placed in points (see
 // platform/ui/UiElement.h), labels, icons and buttons, and the one sound every button makes.
 // Scenes build their HUDs and dialogs from these instead of adding the components by hand.
+// Colours are palette roles (Painted), so every widget follows the look.
 
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "platform/core/Color.h"
+#include "game/Palette.h"
 
 namespace platform {
 class Scene;
@@ -36,24 +37,24 @@ platform::SceneObject* Stretched(platform::Scene& scene, const std::string& name
 
 /// A label on a widget that has none yet, centred in it.
 platform::UiLabel* AddLabel(platform::SceneObject& widget, const std::string& text, float fontSize,
-                            platform::Color color);
+                            PaletteRole ink);
 
 /// A label over the whole of `parent`, centred.
 platform::UiLabel* Label(platform::Scene& scene, const std::string& name,
                          platform::SceneObject* parent, const std::string& text, float fontSize,
-                         platform::Color color);
+                         PaletteRole ink);
 
 /// A picture over the whole of `parent`, `inset` points in; presses go through it to the
 /// parent.
 platform::UiImage* Icon(platform::Scene& scene, const std::string& name,
                         platform::SceneObject* parent, const std::string& sprite, float inset,
-                        platform::Color color);
+                        PaletteRole ink);
 
 /// A placed button whose face is `sprite` tinted `face`. A click plays the button sound, then
 /// `onClick` (if any; more handlers may be added to the button).
 platform::UiButton* Button(platform::Scene& scene, const std::string& name,
                            platform::SceneObject* parent, glm::vec2 anchor, glm::vec2 offset,
-                           glm::vec2 size, const std::string& sprite, platform::Color face,
+                           glm::vec2 size, const std::string& sprite, PaletteRole face,
                            std::function<void()> onClick = {});
 
 /// The sound of a pressed button, on the mixer's master group.

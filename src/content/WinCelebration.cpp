@@ -6,6 +6,7 @@
 
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
+#include "game/Palette.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -39,6 +40,7 @@ void WinCelebration::Update() {
     if (!ended_) {
         seconds_ += platform::Time::UnscaledDeltaTime();
         Step();
+        platform::Time::WakeWithin(0);  // between two pops nothing may move for a frame
     }
 }
 
@@ -70,7 +72,7 @@ void WinCelebration::Begin() {
         auto* sprite = spark->AddComponent<platform::SpriteRenderer>();
         sprite->sprite = "circle";
         sprite->size = {SPARK_SIZE, SPARK_SIZE};
-        sprite->color = platform::Color{1.0f, 0.84f, 0.25f, 1};
+        sprite->color = Palette::Current(PaletteRole::Spark);
         sprite->sortingOrder = 5;
         const glm::vec2 from(tile->Position());
         spark->SetPosition({from, -2});

@@ -7,6 +7,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/Painted.h"
 
 namespace sumcross::content {
 
@@ -26,15 +27,14 @@ void Place(platform::SceneObject* button, float y, float height) {
     }
 }
 
-void Look(platform::SceneObject* button, bool filled, platform::Color primary,
-          platform::Color onPrimary) {
+void Look(platform::SceneObject* button, bool filled) {
     if (auto* face = button->GetComponent<platform::UiImage>()) {
         face->sprite = filled ? "button" : "buttonOutline";
-        face->color = primary;  // filled, or the outline of a secondary button
+        Painted::Paint(*face, filled ? PaletteRole::Primary : PaletteRole::Secondary);
     }
     for (platform::SceneObject* child : button->Children()) {
         if (auto* label = child->GetComponent<platform::UiLabel>()) {
-            label->color = filled ? onPrimary : primary;
+            Painted::Paint(*label, filled ? PaletteRole::OnPrimary : PaletteRole::Secondary);
         }
     }
 }
@@ -59,7 +59,7 @@ void WinMenuNext::Arrange() {
         Place(again, 10, BUTTON_HEIGHT);
         Place(m, -66, BUTTON_HEIGHT);
     }
-    Look(again, !hasNext, primary, onPrimary);
+    Look(again, !hasNext);
 }
 
 void WinMenuNext::PlayNext() {

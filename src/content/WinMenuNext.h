@@ -3,7 +3,6 @@
 // level just won has an open next level, then "Play again" and "Map"; without a next level
 // "Play again" is the first and filled one.
 
-#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -18,8 +17,6 @@ public:
     platform::Ref<platform::SceneObject> next;
     platform::Ref<platform::SceneObject> playAgain;
     platform::Ref<platform::SceneObject> map;
-    platform::Color primary;  // the face of the filled button
-    platform::Color onPrimary;
 
     /// Shows or hides "Next" for the current level and places the three buttons.
     void Arrange();

@@ -1,6 +1,9 @@
 #include "platform/Host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <glm/common.hpp>
@@ -36,8 +39,6 @@ constexpr double MIN_WINDOW_FRAME_SECONDS = 1.0 / 62.0;
 // Frames in a row that changed nothing before a window waits for input instead of drawing on:
 // one quiet frame can be the gap between two steps of an animation.
 constexpr int IDLE_FRAMES_BEFORE_WAITING = 3;
-// The longest an idle window sleeps between frames when nothing is scheduled; input wakes it.
-constexpr double IDLE_WAIT_SECONDS = 0.5;
 #ifdef __EMSCRIPTEN__
 constexpr bool CAN_WAIT_FOR_EVENTS = false;  // the page calls each frame; none may block it
 #else
@@ -48,9 +49,32 @@ constexpr bool CAN_WAIT_FOR_EVENTS = true;
 // loop stops, and the caller closes the stores as on any clean exit. The handler does nothing
 // else, as nothing else is safe in one. Process-wide because signals are.
 volatile std::sig_atomic_t stopSignal = 0;
+// A window may sleep in SDL's event wait, which a signal does not end (SDL retries the
+// interrupted poll): the handler also writes a byte to this pipe, and a thread that sleeps on
+// its other end wakes the wait. Writing to a pipe is safe in a handler.
+int stopPipe[2] = {-1, -1};
+constexpr char STOP_WAKE = 1;
+constexpr char STOP_WATCH_END = 0;
 
 extern "C" void OnStopSignal(int signal) {
     stopSignal = signal;
+    if (stopPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &STOP_WAKE, 1);
+    }
+}
+
+void WatchStopPipe(int readEnd) {
+    for (;;) {
+        char byte = STOP_WATCH_END;
+        const ssize_t n = ::read(readEnd, &byte, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0 || byte == STOP_WATCH_END) {
+            return;
+        }
+        InputPump::WakeFromAnyThread();
+    }
 }
 
 double SteadySeconds() {
@@ -118,6 +142,9 @@ Result<Host> Host::Create(const HostDef& def) {
     // After SDL has started: its own handlers only queue a quit event, which a headless host
     // never reads and a busy frame reads late.
     stopSignal = 0;
+    if (CAN_WAIT_FOR_EVENTS && host->pump_ != nullptr && stopPipe[0] < 0 && ::pipe(stopPipe) == 0) {
+        host->stopWatcher_ = std::thread(WatchStopPipe, stopPipe[0]);
+    }
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     return host;
@@ -130,6 +157,13 @@ Host::~Host() {
 void Host::EndRun() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    if (stopWatcher_.joinable()) {
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &STOP_WATCH_END, 1);
+        stopWatcher_.join();
+        ::close(stopPipe[0]);
+        ::close(stopPipe[1]);
+        stopPipe[0] = stopPipe[1] = -1;
+    }
     SceneManager::Reset();
     recorder_.reset();
     if (Audio::Device() == audio_.get()) {
@@ -209,21 +243,21 @@ void Host::SetReplay(std::unique_ptr<InputReplay> replay) {
     replay_ = std::move(replay);
 }
 
-double Host::IdleWaitSeconds() const {
-    const Scene& scene = SceneManager::ActiveScene();
-    const std::optional<double> due = scene.NextDelayedCallTime();
-    if (!due) {
-        // Nothing is scheduled: game time may fall behind (a frame passes at most
-        // MaxFrameSeconds on), which nobody sees, and physics steps less often while nothing
-        // moves.
-        return IDLE_WAIT_SECONDS;
+std::optional<double> Host::IdleWaitSeconds() const {
+    // Real seconds from the end of the last frame; none: until input.
+    std::optional<double> wait;
+    const auto within = [&wait](double seconds) {
+        wait = std::max(0.0, wait ? std::min(*wait, seconds) : seconds);
+    };
+    // At time scale 0 a delayed call never comes due by itself: only input can change that.
+    if (const std::optional<double> due = SceneManager::ActiveScene().NextDelayedCallTime();
+        due && Time::TimeScale() > 0) {
+        within((*due - Time::GameTime()) / Time::TimeScale());
     }
-    // A call is due: frames keep game time with real time until it comes.
-    double wait = MaxFrameSeconds;
-    if (Time::TimeScale() > 0) {
-        wait = std::min(wait, (*due - Time::GameTime()) / Time::TimeScale());
+    if (const std::optional<double> wake = Time::WakeAt()) {
+        within(*wake - Time::UnscaledTime());
     }
-    return std::max(wait, 0.0);
+    return wait;
 }
 
 float Host::NextFrameSeconds() {
@@ -235,21 +269,31 @@ float Host::NextFrameSeconds() {
         lastFrameTime_ = now;
         return HeadlessFrameSeconds;
     }
+    const double busy = now - lastFrameTime_;
     // A replay's input comes from its file, not as events: it is paced frame by frame.
     if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
         replay_ == nullptr) {
-        // Nothing moves: sleep until input or the next timed event.
-        pump_->Wait(IdleWaitSeconds() - (now - lastFrameTime_));
+        // Nothing moves: sleep until input or the next timed event, with no wake-up between.
+        std::optional<double> wait = IdleWaitSeconds();
+        if (wait) {
+            *wait -= busy;
+        }
+        if (!wait || *wait > 0) {
+            pump_->Wait(wait);
+        }
         now = SteadySeconds();
-    } else if (CAN_WAIT_FOR_EVENTS && now - lastFrameTime_ < MIN_WINDOW_FRAME_SECONDS) {
+    } else if (CAN_WAIT_FOR_EVENTS && busy < MIN_WINDOW_FRAME_SECONDS) {
         // (The browser paces its animation frames itself: a sleep there only blocks the page.)
-        std::this_thread::sleep_for(
-            std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - (now - lastFrameTime_)));
+        std::this_thread::sleep_for(std::chrono::duration<double>(MIN_WINDOW_FRAME_SECONDS - busy));
         now = SteadySeconds();
     }
-    const double elapsed = now - lastFrameTime_;
+    // Time spent asleep passes on whole, so game time keeps up with the wall however long the
+    // loop slept; only the frame's own work is capped (after a stall or a breakpoint the game
+    // slows down rather than jumping ahead).
+    const double slept = now - lastFrameTime_ - busy;
     lastFrameTime_ = now;
-    return static_cast<float>(std::clamp(elapsed, 0.0, static_cast<double>(MaxFrameSeconds)));
+    return static_cast<float>(std::max(slept, 0.0) +
+                              std::clamp(busy, 0.0, static_cast<double>(MaxFrameSeconds)));
 }
 
 bool Host::RunFrame() {
@@ -278,6 +322,7 @@ bool Host::RunFrame() {
         recorder_->Record(frame, seconds, input);
     }
     engine_->RunFrame(seconds, input);
+    audio_->Update();  // a device whose last sound has been heard closes: no wake-ups at rest
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();

@@ -7,12 +7,14 @@
 // position, the back key, quit), or a replay supplies it instead; the input filter, if any, may
 // replace it; the recorder, if any, writes it; then Engine::RunFrame, then the screenshot and the
 // scene dump if this is the last frame, then Present. A window's frames last as long as they
-// really took (at most MaxFrameSeconds); headless frames are a fixed 1/60 s, so headless runs
+// really took, sleeps included (a frame's own work counts for at most MaxFrameSeconds), so game
+// time keeps up with the wall; headless frames are a fixed 1/60 s, so headless runs
 // are repeatable; a replay's recorded frame times override both.
 //
 // A frame that changes nothing on screen is not drawn again (the frame buffer, or the window,
 // keeps the last picture) but still counts; a window whose frames stay unchanged, without input
-// or running tasks, sleeps until input or the next delayed call. The screenshot is always
+// or running tasks, sleeps until input, the next delayed call or a requested wake-up
+// (Time::WakeWithin), with no periodic wake-up between. The screenshot is always
 // the last frame's picture.
 //
 // The loop stops after a frame in which the window was closed, the filter asked to quit,
@@ -22,13 +24,15 @@
 // A window uses the SDL video subsystem (a display) and draws with SDL's renderer, or with our
 // rasteriser into the window surface where the GPU is a software one; a headless host needs no
 // display and no sound device: it draws with our rasteriser into an off-screen frame and plays
-// sound into SDL's dummy driver. One host at a time: it sets the process-wide Screen and Audio.
+// sound into SDL's dummy driver. The sound device is open only while a sound plays. One host at a time: it sets the process-wide Screen and Audio.
 
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/SceneDump.h"
@@ -124,8 +128,9 @@ public:
     /// second.
     int IdleFrameCount() const { return idleFrames_; }
 
-    /// Longest frame time a window passes to the engine, in seconds (after a stall, a breakpoint
-    /// or a dragged window the game slows down rather than jumping ahead).
+    /// Longest busy time a window's frame passes to the engine, in seconds (after a stall, a
+    /// breakpoint or a dragged window the game slows down rather than jumping ahead); time the
+    /// loop slept passes on whole.
     static constexpr float MaxFrameSeconds = 0.1f;
     static constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
 
@@ -147,9 +152,9 @@ private:
     /// once, with the screen.
     void ReplayResize(glm::dvec2 points);
     float NextFrameSeconds();
-    /// How long an idle window may sleep: half a second when nothing is scheduled, else at most
-    /// MaxFrameSeconds and not past the next delayed call.
-    double IdleWaitSeconds() const;
+    /// How long an idle window may sleep: until the next delayed call or the time a component
+    /// asked to be woken (Time::WakeWithin); none when nothing is scheduled (until input).
+    std::optional<double> IdleWaitSeconds() const;
     /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
     /// drawn), the scene dump, the reason for stopping.
     void FinishRun(bool frameDrawn);
@@ -179,6 +184,7 @@ private:
     bool hadEvents_ = false;
     Status runStatus_ = Status::Ok();  // the screenshot's and the scene dump's
     double lastFrameTime_ = -1;        // seconds on a steady clock; < 0 before the first frame
+    std::thread stopWatcher_;          // a window's: wakes its event wait on SIGTERM/SIGINT
 };
 
 }  // namespace platform

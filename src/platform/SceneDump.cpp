@@ -9,6 +9,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
@@ -71,6 +72,8 @@ Json DumpScene(const Scene& scene, int frame, const SceneDumpPart& part) {
     const bool hasMaster = Audio::Mixer().GetFloat(AudioMixer::MASTER_VOLUME, masterDb);
     Json dump{{"scene", scene.Name()},
               {"frame", frame},
+              {"gameTime", Time::GameTime()},
+              {"realTime", Time::RealTime()},
               {"masterVolumeDb", hasMaster ? Json(masterDb) : Json(nullptr)},
               {"objects", std::move(objects)},
               {"widgets", std::move(widgets)}};

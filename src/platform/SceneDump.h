@@ -1,7 +1,7 @@
 #pragma once
 // The scene as JSON (`--dump-scene FILE`), for bug reports and end-to-end tests:
 //
-//   {"scene":"EmptySimple","frame":600,"masterVolumeDb":0,
+//   {"scene":"EmptySimple","frame":600,"gameTime":9.98,"realTime":10.2,"masterVolumeDb":0,
 //    "objects":[{"name","tag","active","screenRect":[x,y,w,h]}...],
 //    "widgets":[{"name","visible","interactable","screenRect":[x,y,w,h]}...], ...}
 //
@@ -11,7 +11,9 @@
 // `active` is active in the hierarchy; a widget is `visible` when active with a non-zero alpha
 // through its widget ancestors, `interactable` when it is a control that would take a press;
 // a widget with a label also has its `text`. `masterVolumeDb` is the mixer's master level
-// (-80 silent), null when it has none.
+// (-80 silent), null when it has none. `gameTime` is the game seconds the frames passed on
+// (scaled: it stands still while the game is paused), `realTime` the seconds since the process
+// started by the wall's clock.
 // The game adds its own part through a SceneDumpPart.
 
 #include <functional>

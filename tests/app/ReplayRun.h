@@ -49,6 +49,14 @@ public:
         lines_.push_back(
             nlohmann::json{{"frame", frame}, {"type", "key"}, {"key", "escape"}}.dump());
     }
+    /// A key of the recording format ("enter", "tab", "left", ...).
+    void Key(int frame, const std::string& name) {
+        lines_.push_back(nlohmann::json{{"frame", frame}, {"type", "key"}, {"key", name}}.dump());
+    }
+    /// Symbols typed in one frame.
+    void Type(int frame, const std::string& text) {
+        lines_.push_back(nlohmann::json{{"frame", frame}, {"type", "text"}, {"text", text}}.dump());
+    }
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:

@@ -68,7 +68,10 @@ TEST_F(ReproducibleRun, AReplayedGameEndsOnTheSameBoard) {
     EXPECT_EQ(again["frame"], 300);
     EXPECT_EQ(again["tiles"], board["tiles"]);
     EXPECT_EQ(again["cells"], board["cells"]);
-    EXPECT_EQ(again, board);  // everything else too: same objects, same places
+    // Everything else too (same objects, same places), but the wall's clock.
+    nlohmann::json sameClock = again;
+    sameClock["realTime"] = board["realTime"];
+    EXPECT_EQ(sameClock, board);
 
     // The same input on another seed's board does not end the same way.
     const auto other =

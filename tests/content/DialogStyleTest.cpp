@@ -1,5 +1,7 @@
 // One dialog style in both scenes: every dialog's filled and outlined buttons share one colour,
-// and that colour stands out from the white card, so secondary buttons show their outlines.
+// and that colour stands out from the white card, so secondary buttons show their outlines; and
+// a dialog owns the screen: each of its buttons takes a press anywhere on its drawn rectangle,
+// on every size of phone, whatever the scene has drawn beside it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,11 @@
 
 #include "../board/PuzzleFixture.h"
 #include "content/MapScene.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/UiControl.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace sumcross;
 using platform::SceneObject;
@@ -59,7 +65,72 @@ protected:
         }
     }
     std::optional<platform::Color> style;
+
+    /// Presses at the corners (a point in) and the centre of each control of an open dialog
+    /// reach that control.
+    static void ExpectWholeRectsTakePresses(const char* dialog, ModalMenu* menu,
+                                            const std::string& at) {
+        ASSERT_NE(menu, nullptr) << dialog;
+        std::vector<platform::UiControl*> controls;
+        CollectControls(menu->modalScreen.Get(), controls);
+        ASSERT_FALSE(controls.empty()) << dialog;
+        const platform::Scene& scene = platform::SceneManager::ActiveScene();
+        for (const platform::UiControl* control : controls) {
+            const platform::UiRect r =
+                control->Object().GetComponent<platform::UiElement>()->ScreenRect();
+            const glm::vec2 points[] = {r.Center(),
+                                        {r.min.x + 1, r.min.y + 1},
+                                        {r.max.x - 1, r.min.y + 1},
+                                        {r.min.x + 1, r.max.y - 1},
+                                        {r.max.x - 1, r.max.y - 1}};
+            for (const glm::vec2 p : points) {
+                const SceneObject* hit = platform::UiSystem::HitTest(scene, p);
+                while (hit != nullptr && hit != &control->Object()) {
+                    hit = hit->Parent();
+                }
+                EXPECT_NE(hit, nullptr) << dialog << ": " << control->Object().Name() << " at "
+                                        << p.x << ", " << p.y << " goes elsewhere" << at;
+            }
+        }
+    }
+    static void CollectControls(SceneObject* o, std::vector<platform::UiControl*>& out) {
+        if (o == nullptr || !o->ActiveInHierarchy()) {
+            return;
+        }
+        for (platform::UiControl* c : o->GetComponents<platform::UiControl>()) {
+            out.push_back(c);
+        }
+        for (SceneObject* child : o->Children()) {
+            CollectControls(child, out);
+        }
+    }
 };
+
+TEST_F(DialogStyleTest, EveryButtonOfEveryDialogTakesAPressOverItsWholeRectangle) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{320, 568}, Size{360, 640}, Size{390, 844}, Size{432, 768},
+                            Size{540, 960}, Size{844, 390}, Size{1920, 1080}}) {
+        platform::Screen::Set(size.w, size.h, 1);
+        const std::string at = " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        StartLevel("+#+");
+        Idle(3);
+        for (const char* dialog :
+             {"PauseMenu", "WinMenu", "HintConfirmationMenu", "HintErrorRetryDialog"}) {
+            MenuNamed(dialog)->Show();
+            Idle(20);  // past the entry motion
+            ExpectWholeRectsTakePresses(dialog, MenuNamed(dialog), at);
+            MenuNamed(dialog)->Close();
+            Frame();
+        }
+        platform::SceneManager::LoadSceneNow("LevelsMap");
+        Frame();
+        MenuNamed("QuitMenu")->Show();
+        Idle(20);
+        ExpectWholeRectsTakePresses("QuitMenu", MenuNamed("QuitMenu"), at);
+    }
+}
 
 TEST_F(DialogStyleTest, EveryDialogUsesOneColourThatShowsOnItsCard) {
     StartLevel("+1");

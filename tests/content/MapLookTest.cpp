@@ -11,6 +11,7 @@
 #include "content/MapScene.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
+#include "game/Palette.h"
 #include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
 #include "levels/map/LevelSelector.h"
@@ -61,9 +62,9 @@ TEST_F(MapLookTest, GlobeSymbolsStayUprightAndFadeTowardsTheFarSide) {
             const float side = content::GlobeSymbolFacing::FarSide(
                 o->Position().z, orbit->objectToOrbit->Position().z, facing->radius);
             const platform::Color ink = o->GetComponent<platform::TextMesh>()->color;
-            const float fromNear = std::abs(ink.r - facing->nearInk.r) +
-                                   std::abs(ink.g - facing->nearInk.g) +
-                                   std::abs(ink.b - facing->nearInk.b);
+            const platform::Color nearInk = Palette::Current(PaletteRole::GlobeNear);
+            const float fromNear = std::abs(ink.r - nearInk.r) + std::abs(ink.g - nearInk.g) +
+                                   std::abs(ink.b - nearInk.b);
             if (side < 0.2f) {
                 ++near;
                 EXPECT_LT(fromNear, 0.25f) << "a symbol in front of its node should read";

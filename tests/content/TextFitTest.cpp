@@ -1,5 +1,7 @@
 // Every text on screen fits its box and the screen, on a small, a middle and a large phone, in
-// every menu of both scenes and in the test video, which covers the dialog that asked for it.
+// every menu of both scenes and in the test video, which covers the dialog that asked for it;
+// the map's level name reads at 12 points or more on its plate, in front of lines and globes,
+// on every size of phone held either way.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +12,15 @@
 #include "content/MapScene.h"
 #include "content/MapToast.h"
 #include "game/Game.h"
+#include "game/UserData.h"
+#include "levels/map/LevelOrbitGenerator.h"
+#include "levels/map/OrbitAround.h"
+#include "platform/core/Camera.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/UiDrawItem.h"
 #include "platform/services/TestModeAds.h"
 #include "platform/services/TestVideoOverlay.h"
@@ -149,6 +158,76 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
         ExpectTextsFit("the map's message");
         Show("QuitMenu");
         ExpectTextsFit("the quit menu");
+    }
+}
+
+TEST_F(TextFitTest, TheMapsNameIsLargeOnItsPlateInFrontOfLinesAndGlobesAndClearOfTheTitle) {
+    const ScreenSize sizes[] = {{320, 568, 1}, {360, 640, 1},   {390, 844, 1},
+                                {844, 390, 1}, {1920, 1080, 1}, {1080, 1920, 3}};
+    for (const ScreenSize screen : sizes) {
+        platform::Screen::Set(screen.width, screen.height, screen.density);
+        const std::string at =
+            " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        for (const auto& level : LevelsData::GetAllLevels()) {
+            UserData::SetCurrentLevel(level->levelId);
+            ASSERT_TRUE(platform::SceneManager::LoadSceneNow("LevelsMap"));
+            Idle(2);
+            platform::Scene& scene = platform::SceneManager::ActiveScene();
+            const platform::Camera* camera = platform::Camera::Main();
+            ASSERT_NE(camera, nullptr);
+            const float pointsPerUnit =
+                static_cast<float>(screen.height) / (2 * camera->orthographicSize) / screen.density;
+            platform::SceneObject* name = nullptr;
+            for (platform::SceneObject* o : scene.AllObjects()) {
+                if (o->Name() == "Name" && o->GetComponent<platform::TextMesh>() != nullptr) {
+                    name = o;
+                }
+            }
+            ASSERT_NE(name, nullptr) << level->levelId << at;
+            const auto* text = name->GetComponent<platform::TextMesh>();
+            const auto* plate = name->GetComponent<platform::SpriteRenderer>();
+            ASSERT_NE(plate, nullptr) << "the name stands on a plate";
+            const float scale = name->LossyScale().x;
+            const float linePoints = text->characterSize * scale * pointsPerUnit;
+            const std::string what = "\"" + text->text + "\"" + at;
+            EXPECT_GE(linePoints / lineHeightPerEm, 12.0f) << what << ": a 12-point font at least";
+            const float textPoints = font->Layout(text->text, linePoints / lineHeightPerEm).width;
+            const float platePoints = plate->size.x * scale * pointsPerUnit;
+            EXPECT_LE(textPoints, platePoints) << what << " runs off its plate";
+            const float centre =
+                (name->Position().x - camera->Object().Position().x) * pointsPerUnit +
+                static_cast<float>(screen.width) / screen.density / 2;
+            EXPECT_GE(centre - platePoints / 2, -0.5f) << what << " leaves the screen";
+            EXPECT_LE(centre + platePoints / 2,
+                      static_cast<float>(screen.width) / screen.density + 0.5f)
+                << what << " leaves the screen";
+            // Depth orders the world: nearer (smaller z) is drawn over. Lines and every globe's
+            // symbols, wherever they turn, stay behind the name.
+            for (const platform::SceneObject* o : scene.AllObjects()) {
+                if (const auto* line = o->GetComponent<platform::LineRenderer>()) {
+                    for (const glm::vec3& p : line->Positions()) {
+                        EXPECT_GT(p.z, name->Position().z) << what << ": a line crosses it";
+                    }
+                }
+                if (const auto* orbit = o->GetComponent<OrbitAround>();
+                    orbit != nullptr && orbit->objectToOrbit) {
+                    const float reach =
+                        LevelOrbitGenerator::RADIUS_FACTOR * content::MapLook::NODE_SCALE;
+                    EXPECT_GT(orbit->objectToOrbit->Position().z - reach, name->Position().z)
+                        << what << ": a globe's symbol can cross it";
+                }
+            }
+        }
+        // The title keeps clear of the theme switch at the bar's right end.
+        const auto rectOf = [](const char* n) {
+            return platform::SceneManager::ActiveScene()
+                .Find(n)
+                ->GetComponent<platform::UiElement>()
+                ->ScreenRect();
+        };
+        const platform::UiRect title = rectOf("Title");
+        const platform::UiRect toggle = rectOf("ThemeSwitch");
+        EXPECT_LE(title.max.x, toggle.min.x) << "the title runs under the theme switch" << at;
     }
 }
 

@@ -11,15 +11,22 @@
 #include "../LogCapture.h"
 #include "board/PuzzleFixture.h"
 #include "board/WinChecker.h"
+#include "content/GlobeSymbolFacing.h"
 #include "content/MapScene.h"
+#include "game/Palette.h"
+#include "levels/map/LevelsMapLoader.h"
+#include "levels/map/OrbitAround.h"
+#include "platform/core/Screen.h"
 #include "platform/render/BackgroundGradient.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiControl.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
-#include "ui/ThemeApplier.h"
+#include "ui/Painted.h"
 
 using namespace sumcross;
 using platform::Color;
@@ -36,6 +43,29 @@ double Luminance(Color c) {
 double Contrast(Color a, Color b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The sprite a world text is drawn over: its own (a name's plate), its parent's (a tile's
+/// character) or a sibling's (a node's id over its sphere); null over the sky.
+const platform::SpriteRenderer* SpriteUnder(const SceneObject& o) {
+    if (const auto* own = o.GetComponent<platform::SpriteRenderer>()) {
+        return own;
+    }
+    const SceneObject* parent = o.Parent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    if (const auto* p = parent->GetComponent<platform::SpriteRenderer>()) {
+        return p;
+    }
+    for (const SceneObject* sibling : parent->Children()) {
+        if (sibling != &o && sibling->GetComponent<platform::TextMesh>() == nullptr) {
+            if (const auto* s = sibling->GetComponent<platform::SpriteRenderer>()) {
+                return s;
+            }
+        }
+    }
+    return nullptr;
 }
 
 class ThemeTest : public testsupport::PuzzleFixture {
@@ -77,11 +107,14 @@ protected:
             }
             std::vector<Color> behind;
             Color ink;
+            double minimum = 4.5;
+            std::pair<float, float> skyBand{0, 1};  // where the sky lies behind, 0 bottom
             if (const auto* label = o->GetComponent<platform::UiLabel>()) {
                 if (label->text.empty()) {
                     continue;
                 }
                 ink = label->color;
+                skyBand = SkyBand(*o);
                 // The nearest opaque image behind it; outlines and the dim layer let it through.
                 for (const SceneObject* p = o; p != nullptr && behind.empty(); p = p->Parent()) {
                     const auto* image = p->GetComponent<platform::UiImage>();
@@ -94,22 +127,76 @@ protected:
                 if (text->text.empty() || text->color.a < 0.5f) {
                     continue;  // a globe's symbol fading in or out
                 }
+                if (BehindItsNode(*o)) {
+                    continue;  // decoration dimmed on purpose, covered by the node
+                }
                 ink = text->color;
-                if (const auto* sprite = ThemeApplier::SpriteUnder(*o)) {
+                if (const auto* sprite = SpriteUnder(*o)) {
                     behind.push_back(sprite->color);
+                }
+            } else if (const auto* icon = o->GetComponent<platform::UiImage>();
+                       icon != nullptr && IsIcon(*o)) {
+                ink = icon->color;
+                minimum = 3.0;  // non-text contrast
+                for (const SceneObject* p = o->Parent(); p != nullptr && behind.empty();
+                     p = p->Parent()) {
+                    const auto* image = p->GetComponent<platform::UiImage>();
+                    if (image != nullptr && image->color.a >= 0.9f &&
+                        image->sprite != "buttonOutline") {
+                        behind.push_back(image->color);
+                    }
                 }
             } else {
                 continue;
             }
             if (behind.empty()) {
-                behind = {sky->top, sky->bottom};
+                behind = {Color::Lerp(sky->bottom, sky->top, skyBand.first),
+                          Color::Lerp(sky->bottom, sky->top, skyBand.second)};
             }
             for (Color b : behind) {
-                EXPECT_GE(Contrast(ink, b), 4.5) << where << ": " << o->Name();
+                EXPECT_GE(Contrast(ink, b), minimum)
+                    << where << ": " << o->Name() << " (" << ink.r << ", " << ink.g << ", " << ink.b
+                    << ") on (" << b.r << ", " << b.g << ", " << b.b << ")" << At();
             }
             ++texts;
         }
         EXPECT_GT(texts, 0) << where;
+    }
+
+    /// The heights (0 at the bottom, 1 at the top) between which a widget covers the sky.
+    static std::pair<float, float> SkyBand(const SceneObject& o) {
+        const auto* element = o.GetComponent<platform::UiElement>();
+        const float h = static_cast<float>(platform::Screen::Height());
+        if (element == nullptr || h <= 0) {
+            return {0, 1};
+        }
+        const platform::UiRect r = element->ScreenRect();
+        return {std::clamp(r.min.y / h, 0.0f, 1.0f), std::clamp(r.max.y / h, 0.0f, 1.0f)};
+    }
+    /// A globe's symbol on the far half of its globe.
+    static bool BehindItsNode(const SceneObject& o) {
+        const auto* facing = o.GetComponent<content::GlobeSymbolFacing>();
+        const auto* orbit = o.GetComponent<OrbitAround>();
+        if (facing == nullptr || orbit == nullptr || !orbit->objectToOrbit) {
+            return false;
+        }
+        return content::GlobeSymbolFacing::FarSide(
+                   o.Position().z, orbit->objectToOrbit->Position().z, facing->radius) > 0.45f;
+    }
+    /// An icon of a control that can act now (a switched-off one is drawn faded on purpose).
+    static bool IsIcon(const SceneObject& o) {
+        const auto* image = o.GetComponent<platform::UiImage>();
+        const SceneObject* parent = o.Parent();
+        if (image == nullptr || image->raycastTarget || image->sprite == "buttonOutline" ||
+            parent == nullptr) {
+            return false;
+        }
+        const auto* control = parent->GetComponent<platform::UiControl>();
+        return control != nullptr && control->Interactable();
+    }
+    static std::string At() {
+        return " at " + std::to_string(platform::Screen::Width()) + "x" +
+               std::to_string(platform::Screen::Height()) + (Theme::IsDark() ? " dark" : " light");
     }
 };
 
@@ -140,33 +227,42 @@ TEST_F(ThemeTest, TheSwitchTurnsBothScenesDarkAtOnceAndIsKept) {
     EXPECT_NEAR(ImageOf("TopBar").a, darkBar.a, 1e-6) << "alpha is left as built";
 }
 
-TEST_F(ThemeTest, APartMadeInTheFrameAnotherObjectGoesIsThemedToo) {
-    // The map's globes do this: one set of symbols goes as another comes, so the scene keeps
-    // its number of objects.
+TEST_F(ThemeTest, APartPaintedLaterTakesTheCurrentLookAndFollowsTheNextChange) {
     StartLevel("+1");
     Idle(2);
+    Theme::Set(ThemeName::Dark);
+    Frame();
+    SceneObject* late = Scene().CreateObject("LateCard", Scene().Find("Canvas"));
+    late->AddComponent<platform::UiElement>();
+    auto* image = late->AddComponent<platform::UiImage>();
+    image->sprite = "card";
+    Painted::Paint(*image, PaletteRole::Card);
+    image->color.a = 0.4f;  // an animation's fade
+    EXPECT_EQ(image->color, Palette::Dark(PaletteRole::Card).WithAlpha(0.4f));
+    Theme::Set(ThemeName::Light);
+    Frame();
+    EXPECT_EQ(image->color, Palette::Light(PaletteRole::Card).WithAlpha(0.4f))
+        << "the look changes, the alpha stays";
+
+    // A hidden dialog changes with the look, so it opens in it.
     const auto* card = Scene()
                            .Find("PauseMenu")
                            ->FindChild("Screen")
                            ->FindChild("Card")
                            ->GetComponent<platform::UiImage>();
-    const Color lightCard = card->color;
-    SceneObject* leaving = Scene().CreateObject("Leaving");
-    Frame();
     Theme::Set(ThemeName::Dark);
     Frame();
-    ASSERT_LT(Luminance(card->color), 0.05);
+    EXPECT_EQ(card->color, Palette::Dark(PaletteRole::Card));
+}
 
-    const size_t objects = Scene().AllObjects().size();
-    Scene().DestroyImmediate(leaving);
-    SceneObject* late = Scene().CreateObject("LateCard", Scene().Find("Canvas"));
-    late->AddComponent<platform::UiElement>();
-    auto* image = late->AddComponent<platform::UiImage>();
-    image->sprite = card->sprite;
-    image->color = lightCard;
-    ASSERT_EQ(Scene().AllObjects().size(), objects);
-    Idle(2);
-    EXPECT_LT(Luminance(image->color), 0.05) << "the new card is dark like the others";
+TEST_F(ThemeTest, TheSpecifiedTintsKeepTheirValuesInBothLooks) {
+    for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        EXPECT_EQ(Palette::Of(PaletteRole::Tile, theme), (Color{0.8f, 0.49f, 0.16f, 1}));
+        EXPECT_EQ(Palette::Of(PaletteRole::Correct, theme), (Color{0, 1, 0, 1}));
+    }
+    EXPECT_EQ(WinChecker::DEFAULT_COLOR, (Color{0.8f, 0.49f, 0.16f, 1}));
+    EXPECT_EQ(WinChecker::CORRECT_COLOR, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(LevelsMapLoader::LINE_COLOR, Color::Black());
 }
 
 TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
@@ -179,7 +275,7 @@ TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
     Frame();
     EXPECT_FALSE(Theme::IsDark());
     EXPECT_EQ(Stored(), "light");
-    EXPECT_EQ(Sky()->top, platform::BackgroundGradient::DefaultTop);
+    EXPECT_EQ(Sky()->top, Palette::Light(PaletteRole::SkyTop));
 }
 
 TEST_F(ThemeTest, AStoredValueThatIsNeitherLookIsLightWithAWarning) {
@@ -190,35 +286,55 @@ TEST_F(ThemeTest, AStoredValueThatIsNeitherLookIsLightWithAWarning) {
     EXPECT_EQ(Stored(), "sepia") << "nothing stored is lost";
 }
 
-TEST_F(ThemeTest, EveryTextIsReadableInTheDarkLook) {
-    Theme::Set(ThemeName::Dark);
-    StartLevel("+ +1", std::vector<std::string>{"2+7=9", "4+2=6"});
-    Fill(0, "2+7=9");  // green tiles with their dark characters
-    Idle(5);
-    ExpectReadable("puzzle HUD and tiles");
-    for (const char* menu :
-         {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog", "WinMenu"}) {
-        ModalMenu* m = MenuNamed(menu);
-        ASSERT_NE(m, nullptr) << menu;
-        m->Show();
-        Idle(15);
-        ExpectReadable(menu);
-        m->Close();
-        Idle(2);
+TEST_F(ThemeTest, EveryTextAndIconIsReadableInBothLooksAtEverySize) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size :
+         {Size{320, 568}, Size{360, 640}, Size{390, 844}, Size{844, 390}, Size{1920, 1080}}) {
+        platform::Screen::Set(size.w, size.h, 1);
+        for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+            Theme::Set(theme);
+            UserData::SetCurrentLevel("+ +1");  // the map shows this level's name
+            StartLevel("+ +1", std::vector<std::string>{"2+7=9", "4+2=6"});
+            Fill(0, "2+7=9");  // green tiles with their dark characters
+            Idle(5);
+            ExpectReadable("puzzle HUD and tiles");
+            for (const char* menu :
+                 {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog", "WinMenu"}) {
+                ModalMenu* m = MenuNamed(menu);
+                ASSERT_NE(m, nullptr) << menu;
+                m->Show();
+                Idle(15);
+                ExpectReadable(menu);
+                m->Close();
+                Idle(2);
+            }
+            OpenMap();
+            Idle(60);
+            ExpectReadable("map");
+            for (const char* bar : {"TopBar", "BottomBar"}) {
+                EXPECT_EQ(ImageOf(bar).a, 1.0f) << bar << " is opaque" << At();
+            }
+            SceneObject* quit = Scene().Find("QuitMenu");
+            ASSERT_NE(quit, nullptr);
+            auto* quitMenu = quit->GetComponent<ModalMenu>();
+            ASSERT_NE(quitMenu, nullptr);
+            quitMenu->Show();
+            Idle(15);
+            ExpectReadable("map's quit dialog");
+        }
     }
-    // The globes draw their places from the random source: seeded afresh, the map looks the same
-    // however many draws the puzzle before it took.
-    testsupport::SeedRandom(12345, "the map");
-    OpenMap();
-    Idle(60);
-    ExpectReadable("map");
-    SceneObject* quit = Scene().Find("QuitMenu");
-    ASSERT_NE(quit, nullptr);
-    auto* quitMenu = quit->GetComponent<ModalMenu>();
-    ASSERT_NE(quitMenu, nullptr);
-    quitMenu->Show();
-    Idle(15);
-    ExpectReadable("map's quit dialog");
+}
+
+TEST_F(ThemeTest, UndoLooksAndIsSwitchedOffWithNothingToUndo) {
+    StartLevel("+1", std::vector<std::string>{"2+7=9"});
+    Idle(2);
+    const auto* undo = Scene().Find("UndoButton")->GetComponent<platform::UiButton>();
+    EXPECT_FALSE(undo->Interactable()) << "a fresh board has nothing to undo";
+    Fill(0, "2");
+    Idle(30);
+    EXPECT_TRUE(undo->Interactable()) << "a placement can be taken back";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "ui/Painted.h"
 
 namespace sumcross {
 
@@ -109,8 +110,8 @@ void LevelsMapLoader::DrawLines(LevelSelector& node, const std::vector<LevelSele
         line->material = lineMaterial;
         line->startWidth = LINE_WIDTH;
         line->endWidth = LINE_WIDTH;
-        line->startColor = platform::Color::Black();
-        line->endColor = platform::Color::Black();
+        // Opaque black in the light look (LINE_COLOR), light grey in the dark one.
+        Painted::Paint(*line, PaletteRole::Line);
         // Behind the nodes and their globes at the same depth.
         line->sortingOrder = -1;
         std::vector<glm::vec3> points = {nodeObject.Position()};

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/Palette.h"
 #include "platform/core/Component.h"
 #include "platform/render/LineRenderer.h"
 
@@ -18,7 +19,9 @@ public:
     /// What every next-level line is drawn with.
     platform::Material lineMaterial;
 
-    static constexpr float LINE_WIDTH = 0.05f;          // world units
+    static constexpr float LINE_WIDTH = 0.05f;  // world units
+    /// Opaque black: the palette's Line in the light look.
+    static constexpr platform::Color LINE_COLOR = Palette::Light(PaletteRole::Line);
     static constexpr float SET_COMPLETED_DELAY = 0.1f;  // seconds after the map starts
     static constexpr float UNLOCK_NEXT_DELAY = 1.0f;    // seconds after the map starts
     static constexpr const char* LINE_TAG = "line";

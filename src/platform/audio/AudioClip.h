@@ -1,33 +1,29 @@
 #pragma once
-// A sound ready to play: samples in the audio device's own format and the SDL_mixer chunk that
-// points into them (Mix_QuickLoad_RAW does not copy, so the clip keeps the buffer).
-// Made by AudioDevice::CreateClip; must be destroyed before the device.
+// A sound ready to play: mono float samples (-1..1) at the audio device's mixing rate. Made by
+// AudioDevice::CreateClip. A playing voice shares the samples, so a clip may go while it plays.
 
-#include <cstdint>
+#include <memory>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace platform {
 
 class AudioClip {
 public:
-    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     /// False for clips of a silent device (nothing to play).
-    bool playable() const { return chunk_ != nullptr; }
+    bool playable() const { return samples_ != nullptr && !samples_->empty(); }
     /// Length in seconds.
     float seconds() const { return seconds_; }
-    Mix_Chunk* chunk() const { return chunk_; }
+    const std::shared_ptr<const std::vector<float>>& samples() const { return samples_; }
 
 private:
     friend class AudioDevice;
-    AudioClip(std::vector<std::uint8_t> samples, float seconds);
+    AudioClip(std::shared_ptr<const std::vector<float>> samples, float seconds)
+        : samples_(std::move(samples)), seconds_(seconds) {}
 
-    std::vector<std::uint8_t> samples_;
-    Mix_Chunk* chunk_ = nullptr;
+    std::shared_ptr<const std::vector<float>> samples_;
     float seconds_ = 0.0f;
 };
 

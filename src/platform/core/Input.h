@@ -18,7 +18,11 @@ enum class Key : std::uint32_t {
     Up = 1u << 2,
     Down = 1u << 3,
     Backspace = 1u << 4,
-    Undo = 1u << 5,  ///< Ctrl+Z (Cmd+Z on a Mac)
+    Undo = 1u << 5,   ///< Ctrl+Z (Cmd+Z on a Mac)
+    Enter = 1u << 6,  ///< Return or the keypad's Enter
+    Space = 1u << 7,
+    Tab = 1u << 8,
+    BackTab = 1u << 9,  ///< Shift+Tab
 };
 
 struct InputFrame {

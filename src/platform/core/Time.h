@@ -7,6 +7,7 @@
 // except SetTimeScale.
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -18,8 +19,11 @@ public:
     static float UnscaledDeltaTime() { return unscaledDeltaTime_; }
     /// Game seconds since the engine started.
     static double GameTime() { return gameTime_; }
-    /// Real seconds since the engine started.
+    /// Real seconds since the engine started, as the frames passed them on (a window's frames
+    /// last as long as they really took, sleeps included; headless frames a fixed 1/60 s).
     static double UnscaledTime() { return unscaledTime_; }
+    /// Seconds since the engine started by the wall's (steady) clock, whatever the frames did.
+    static double RealTime();
     /// Frames begun since the engine started; the first frame is 1.
     static std::uint64_t FrameCount() { return frameCount_; }
 
@@ -29,6 +33,14 @@ public:
 
     /// Length of one physics step in game seconds.
     static constexpr float FixedDeltaTime = 0.02f;
+
+    /// Asks for another frame within `unscaledSeconds` of real time although nothing on screen
+    /// may change before then (a countdown's next digit, a settle delay): an idle window
+    /// otherwise sleeps until input or the next delayed call. Holds for the frame it is asked
+    /// in; ask again each frame while it is needed.
+    static void WakeWithin(double unscaledSeconds);
+    /// The unscaled time by which this frame's callers asked for the next frame, if any.
+    static std::optional<double> WakeAt() { return wakeAt_; }
 
     /// Called by the engine at the start of a frame.
     static void BeginFrame(float unscaledDelta);
@@ -42,6 +54,7 @@ private:
     static inline double unscaledTime_ = 0;
     static inline std::uint64_t frameCount_ = 0;
     static inline float timeScale_ = 1;
+    static inline std::optional<double> wakeAt_;
 };
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 //   {"frame":12,"type":"up","x":271.5,"y":604.0}          it was released
 //   {"frame":12,"type":"key","key":"escape"}              the back key
 //   {"frame":12,"type":"key","key":"left"}                a game key: left, right, up, down,
-//                                                         backspace, undo
+//                                                         backspace, undo, enter, space, tab,
+//                                                         backtab (Shift+Tab)
 //   {"frame":12,"type":"text","text":"7+"}                symbols typed
 //   {"frame":12,"type":"resize","w":360,"h":640}          the window took this size in points
 //

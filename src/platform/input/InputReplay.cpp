@@ -85,7 +85,9 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
             } else if (const std::optional<Key> game = KeyNamed(name)) {
                 entry.events.push_back({EventType::GameKey, {}, *game, {}});
             } else {
-                return fail("\"key\" must be escape, left, right, up, down, backspace or undo");
+                return fail(
+                    "\"key\" must be escape, left, right, up, down, backspace, undo, enter, "
+                    "space, tab or backtab");
             }
         } else if (type == "text") {
             const auto typed = line.find("text");

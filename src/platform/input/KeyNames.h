@@ -10,13 +10,17 @@
 
 namespace platform {
 
-inline constexpr std::array<std::pair<Key, std::string_view>, 6> KEY_NAMES{{
+inline constexpr std::array<std::pair<Key, std::string_view>, 10> KEY_NAMES{{
     {Key::Left, "left"},
     {Key::Right, "right"},
     {Key::Up, "up"},
     {Key::Down, "down"},
     {Key::Backspace, "backspace"},
     {Key::Undo, "undo"},
+    {Key::Enter, "enter"},
+    {Key::Space, "space"},
+    {Key::Tab, "tab"},
+    {Key::BackTab, "backtab"},
 }};
 
 inline std::optional<Key> KeyNamed(std::string_view name) {

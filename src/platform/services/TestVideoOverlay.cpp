@@ -108,6 +108,10 @@ void TestVideoOverlay::Update() {
         countdown_->text = done ? std::string("Done: close to collect")
                                 : std::to_string(static_cast<int>(std::ceil(remaining_)));
         countdown_->fontSize = done ? DONE_SIZE : COUNTDOWN_SIZE;
+        if (!done) {
+            // The next digit is due then, though nothing else on screen moves.
+            Time::WakeWithin(remaining_ - (std::ceil(remaining_) - 1));
+        }
     }
 }
 

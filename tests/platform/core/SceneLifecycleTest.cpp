@@ -305,3 +305,49 @@ TEST_F(LifecycleTest, TemplateCopiesGetFreshComponentsAwakenedAfterTheWholeTree)
     EXPECT_EQ(ObjectTemplates::Load("Missing"), nullptr);
     EXPECT_TRUE(capture.ContainsSubstring("Missing"));
 }
+
+namespace {
+class StepCounter : public Component {
+public:
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AnIdleWindowsLongFramePassesAllItsTimeButBoundedPhysicsSteps) {
+    SceneObject* o = SceneManager::ActiveScene().CreateObject("o");
+    auto* c = o->AddComponent<Recorder>("o");
+    auto* counter = o->AddComponent<StepCounter>();
+    c->Invoke("Ping", 2.0f);
+    Frame();
+    const double before = Time::GameTime();
+    const int stepsBefore = counter->steps;
+    Frame(2.5f);  // the loop slept two and a half seconds
+    EXPECT_NEAR(Time::GameTime() - before, 2.5, 1e-6);
+    EXPECT_NEAR(Time::UnscaledTime() - before, 2.5, 1e-6);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "o.Ping"), 1) << "the call came due in it";
+    EXPECT_EQ(counter->steps - stepsBefore, Engine::MaxStepsPerFrame)
+        << "steps keep their size; the rest of the debt is dropped";
+    Frame();
+    EXPECT_LE(counter->steps - stepsBefore, Engine::MaxStepsPerFrame + 1);
+
+    Time::SetTimeScale(0.5f);
+    Frame(2.0f);
+    EXPECT_NEAR(Time::DeltaTime(), 1.0f, 1e-6f) << "game time keeps its scale";
+    EXPECT_NEAR(Time::UnscaledDeltaTime(), 2.0f, 1e-6f);
+}
+
+TEST_F(LifecycleTest, WakeRequestsKeepTheEarliestAndLastOneFrame) {
+    Frame();
+    EXPECT_FALSE(Time::WakeAt());
+    const double now = Time::UnscaledTime();
+    Time::WakeWithin(0.5);
+    Time::WakeWithin(0.2);
+    Time::WakeWithin(0.9);
+    ASSERT_TRUE(Time::WakeAt());
+    EXPECT_NEAR(*Time::WakeAt(), now + 0.2, 1e-9);
+    Time::WakeWithin(-1);  // overdue: at once
+    EXPECT_NEAR(*Time::WakeAt(), now, 1e-9);
+    Frame();
+    EXPECT_FALSE(Time::WakeAt()) << "a request holds for the frame it is made in";
+}

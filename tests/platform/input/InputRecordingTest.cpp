@@ -182,7 +182,7 @@ TEST_F(InputRecordingTest, BrokenFilesAreRefusedNamingTheLine) {
              Case{"{\"frame\":2,\"type\":\"tap\",\"x\":1,\"y\":2}", ":2: \"type\""},
              Case{"{\"frame\":2,\"type\":\"down\",\"x\":1}", ":2: a pointer event"},
              Case{"{\"frame\":2,\"type\":\"move\",\"x\":\"1\",\"y\":2}", ":2: a pointer event"},
-             Case{"{\"frame\":2,\"type\":\"key\",\"key\":\"space\"}", ":2: \"key\" must be"},
+             Case{"{\"frame\":2,\"type\":\"key\",\"key\":\"home\"}", ":2: \"key\" must be"},
              Case{"{\"frame\":2,\"type\":\"text\",\"text\":7}", ":2: a text event"},
              Case{"{\"frame\":2,\"type\":\"frame\",\"dt\":-1}", ":2: \"dt\""},
              Case{"{\"frame\":2,\"type\":\"frame\"}", ":2: \"dt\""},

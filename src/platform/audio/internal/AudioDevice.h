@@ -1,14 +1,15 @@
 #pragma once
-// Sound output through SDL2_mixer. Opening never fails: without a sound device it falls back
-// to SDL's "dummy" driver (plays into nothing), and if even that fails it stays silent. Headless
-// runs ask for the dummy driver directly.
+// The game's sound output: the built-in clips, voices routed through mixer groups, and a back
+// end that plays them (SdlAudioBackEnd on the desktop). Opening never fails and costs no device:
+// the output opens at the first sound and closes after the last (see SdlAudioBackEnd); where no
+// device can play, sounds go into SDL's "dummy" driver, or nowhere.
 //
-// Supports: short clips from synthesised samples on free channels, a volume per play, mixer
-// groups (AudioMixer) whose dB parameters apply to the channels routed through them.
-// Does not: stream music, pan, loop.
+// Supports: short clips from synthesised samples on free voices, a volume per play, mixer
+// groups (AudioMixer) whose dB parameters apply to the voices routed through them, also while
+// they play. Does not: stream music, pan, loop.
 //
 // Built-in clips, made at open: "win" (jingle), "pickUp" (click), "drop" (softer click),
-// "button" (tick).
+// "button" (tick), "wrong" (two low notes).
 
 #include <map>
 #include <memory>
@@ -19,63 +20,65 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/internal/AudioBackEnd.h"
 
 namespace platform {
 
 struct AudioDeviceDef {
     bool headless = false;  ///< use the dummy driver, never a real device
-    int frequency = 44100;  ///< asked for; the device may choose another (see sampleRate())
-    int chunkSize = 1024;   ///< samples per mixing block (latency)
+    int frequency = 44100;  ///< the rate clips are made and mixed at (the driver converts)
     int channels = 16;      ///< sounds that can play at once
 };
 
 class AudioDevice {
 public:
+    /// The SDL back end.
     static std::unique_ptr<AudioDevice> Open(const AudioDeviceDef& def = {});
+    /// Another back end (a browser's, a test's).
+    static std::unique_ptr<AudioDevice> Open(const AudioDeviceDef& def,
+                                             std::unique_ptr<AudioBackEnd> backEnd);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    /// True when no mixer could be opened at all: everything is a no-op.
-    bool silent() const { return !open_; }
-    /// The SDL audio driver in use ("pulseaudio", "dummy", ...; empty when silent).
-    const std::string& driver() const { return driver_; }
+    /// True when nothing can play at all (the back end failed): everything is a no-op.
+    bool silent() const { return backEnd_ == nullptr; }
+    /// The driver in use ("pulseaudio", "dummy", ...; empty before the first sound).
+    std::string driver() const { return backEnd_ != nullptr ? backEnd_->Driver() : ""; }
     int sampleRate() const { return frequency_; }
 
-    /// Converts mono samples (-1..1 at sampleRate()) to the device format. The clip must not
-    /// outlive the device.
+    /// Mono samples (-1..1 at sampleRate()) as a clip.
     std::unique_ptr<AudioClip> CreateClip(std::span<const float> monoSamples);
     /// A built-in clip by name, or nullptr (logged) for an unknown name.
     const AudioClip* Find(std::string_view name) const;
 
-    /// Plays a clip on a free channel at `volume` (0..1) through `group`'s gain. Returns the
-    /// channel, or -1 when silent, no channel is free or the clip cannot play.
+    /// Plays a clip on a free voice at `volume` (0..1) through `group`'s gain. Returns the
+    /// voice, or -1 when silent, no voice is free or the clip cannot play.
     int Play(const AudioClip& clip, float volume = 1.0f,
              std::string_view group = AudioMixer::MASTER_GROUP);
     void StopAll();
+    /// On the main thread once a frame: lets the back end close an output that went quiet.
+    void Update();
+    /// Whether the back end's output is open now (closed at rest).
+    bool OutputOpen() const { return backEnd_ != nullptr && backEnd_->OutputOpen(); }
 
     AudioMixer& mixer() { return mixer_; }
-    /// Volume a channel plays at now (0..1), after its group's gain; for tests.
+    /// Volume a voice plays at now (0..1), after its group's gain; 0 once it has ended.
     float ChannelVolume(int channel) const;
 
 private:
-    struct ChannelRoute {
+    struct Route {
         std::string group;
         float volume = 1.0f;
     };
     AudioDevice() = default;
-    bool TryOpen(const AudioDeviceDef& def, const char* forcedDriver);
-    void ApplyVolume(int channel);
+    float GainOf(const Route& route) const;
     void ApplyAllVolumes();
 
-    bool open_ = false;
-    bool subsystemStarted_ = false;
-    std::string driver_;
+    std::unique_ptr<AudioBackEnd> backEnd_;
     int frequency_ = 44100;
-    std::uint16_t format_ = 0;
-    int outputChannels_ = 0;
     AudioMixer mixer_;
-    std::vector<ChannelRoute> routes_;
+    std::vector<Route> routes_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 

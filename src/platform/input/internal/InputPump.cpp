@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -10,7 +11,8 @@ namespace platform {
 
 namespace {
 
-// Arrows and Backspace repeat while held (the cursor walks on); undo does not.
+// Arrows, Tab and Backspace repeat while held (the cursor walks on); undo, Enter and Space do
+// not.
 std::optional<Key> GameKey(const SDL_Keysym& keysym, bool repeat) {
     switch (keysym.scancode) {
         case SDL_SCANCODE_LEFT:
@@ -24,6 +26,13 @@ std::optional<Key> GameKey(const SDL_Keysym& keysym, bool repeat) {
         case SDL_SCANCODE_BACKSPACE:
         case SDL_SCANCODE_DELETE:
             return Key::Backspace;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return repeat ? std::nullopt : std::optional<Key>(Key::Enter);
+        case SDL_SCANCODE_SPACE:
+            return repeat ? std::nullopt : std::optional<Key>(Key::Space);
+        case SDL_SCANCODE_TAB:
+            return (keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
         case SDL_SCANCODE_Z:
             if (!repeat && (keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) {
                 return Key::Undo;
@@ -86,12 +95,21 @@ void InputPump::Poll(std::vector<InputEvent>& out) {
     }
 }
 
-void InputPump::Wait(double seconds) {
-    if (!eventsStarted_ || seconds <= 0) {
+void InputPump::Wait(std::optional<double> seconds) {
+    if (!eventsStarted_ || (seconds && *seconds <= 0)) {
         return;
     }
-    // Leaves the event in the queue for the next Poll.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
+    // Leaves the event in the queue for the next Poll. Rounded up: a wait that ends a little
+    // early only runs an idle frame that waits again.
+    SDL_WaitEventTimeout(nullptr, seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : -1);
+}
+
+void InputPump::WakeFromAnyThread() {
+    // Any event ends a wait; the game ignores this kind. SDL's queue may be pushed from any
+    // thread.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 glm::vec2 InputPump::FromPoints(float x, float y) const {

@@ -37,8 +37,11 @@ public:
 
     /// Drains SDL's queue and appends the translated events to `out`.
     void Poll(std::vector<InputEvent>& out);
-    /// Sleeps until an event arrives or `seconds` have passed, without taking the event.
-    void Wait(double seconds);
+    /// Sleeps until an event arrives or `seconds` have passed (none: until an event), without
+    /// taking the event.
+    void Wait(std::optional<double> seconds);
+    /// Ends a Wait on the main thread from another thread (an event the game ignores).
+    static void WakeFromAnyThread();
     /// Translates one SDL event; nothing for events the game does not use or ignores.
     std::optional<InputEvent> Translate(const SDL_Event& event);
 
