@@ -107,19 +107,14 @@ void TileKeepOut::StopSliding(platform::SceneObject& tile) {
     }
 }
 
-glm::vec2 TileKeepOut::Plan(const platform::SceneObject& tile, glm::vec2 size,
-                            const MathLoader::Box& view,
-                            const std::vector<MathLoader::Box>& keepOut) const {
-    // Clear of the other loose tiles as well, where they rest or are bound: two tiles sent to
-    // one spot would push each other back over the board.
-    std::vector<MathLoader::Box> taken = keepOut;
-    for (const Slide& s : slides_) {
-        if (s.tile.Get() != &tile) {
-            taken.push_back(FreeSpot::Around(s.target, 0.5f * size * MathLoader::LIFT_ALLOWANCE));
-        }
-    }
+glm::vec2 TileKeepOut::SpotNear(const platform::SceneObject& tile, glm::vec2 near,
+                                const MathLoader::Box& view,
+                                const std::vector<MathLoader::Box>& keepOut,
+                                std::vector<MathLoader::Box> taken) {
+    // Clear of the other loose tiles as well: two tiles put on one spot would push each other
+    // back over the board.
     for (const platform::SceneObject* other : LinkageUtils::FindAllMathObjects()) {
-        if (other == &tile || !AtRest(*other) || Sliding(*other)) {
+        if (other == &tile || !AtRest(*other)) {
             continue;
         }
         if (const auto* sprite = other->GetComponent<platform::SpriteRenderer>()) {
@@ -127,13 +122,39 @@ glm::vec2 TileKeepOut::Plan(const platform::SceneObject& tile, glm::vec2 size,
                                              0.5f * sprite->size * MathLoader::LOOSE_ALLOWANCE));
         }
     }
-    const glm::vec2 centre(tile.Position());
-    const glm::vec2 half = 0.5f * size * MathLoader::LIFT_ALLOWANCE;
+    const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
+    const glm::vec2 size = sprite != nullptr ? sprite->size : glm::vec2(0, 0);
+    taken.insert(taken.end(), keepOut.begin(), keepOut.end());
     // Where no spot is clear of the other tiles too, clear of the board and the controls at least.
-    if (auto spot = FreeSpot::Nearest(centre, half, view, taken, GAP)) {
+    if (auto spot =
+            FreeSpot::Nearest(near, 0.5f * size * MathLoader::LIFT_ALLOWANCE, view, taken, GAP)) {
         return *spot;
     }
-    return NearestFreeSpot(centre, size, view, keepOut);
+    return NearestFreeSpot(near, size, view, keepOut);
+}
+
+glm::vec2 TileKeepOut::LooseSpotNear(const platform::SceneObject& tile, glm::vec2 near) {
+    std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
+    if (const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect(); board.width > 0) {
+        keepOut.push_back(board);
+    }
+    return SpotNear(tile, near, View(), keepOut, {});
+}
+
+glm::vec2 TileKeepOut::Plan(const platform::SceneObject& tile, const MathLoader::Box& view,
+                            const std::vector<MathLoader::Box>& keepOut) const {
+    // Clear of the spots other slides are bound for (the sliding tiles themselves are on
+    // their way, not where they lie now).
+    std::vector<MathLoader::Box> taken;
+    const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
+    const glm::vec2 half =
+        0.5f * MathLoader::LIFT_ALLOWANCE * (sprite != nullptr ? sprite->size : glm::vec2(0, 0));
+    for (const Slide& s : slides_) {
+        if (s.tile.Get() != &tile) {
+            taken.push_back(FreeSpot::Around(s.target, half));
+        }
+    }
+    return SpotNear(tile, glm::vec2(tile.Position()), view, keepOut, std::move(taken));
 }
 
 bool TileKeepOut::Sliding(const platform::SceneObject& tile) const {
@@ -187,7 +208,7 @@ void TileKeepOut::Rearrange(const MathLoader::Box& view,
     // Without a slot (a view too small for them all), clear of the board and the controls.
     for (size_t t = 0; t < loose.size(); ++t) {
         if (!placed[t]) {
-            SlideTo(*loose[t], Plan(*loose[t], size, view, keepOut));
+            SlideTo(*loose[t], Plan(*loose[t], view, keepOut));
         }
     }
 }
@@ -253,7 +274,7 @@ void TileKeepOut::FixedUpdate() {
             if (!NeedsASpot(*tile, view, keepOut)) {
                 continue;
             }
-            StartSliding(*tile, Plan(*tile, sprite->size, view, keepOut));
+            StartSliding(*tile, Plan(*tile, view, keepOut));
             slide = slides_.end() - 1;
         }
         // Slides rather than jumps, so the player sees where the tile went, in the same short

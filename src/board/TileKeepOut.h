@@ -41,6 +41,9 @@ public:
                                      const std::vector<MathLoader::Box>& keepOut);
     /// The main camera's view in world units (all zero without a camera).
     static MathLoader::Box View();
+    /// Where `tile` can be put down loose near `near`: inside the view, clear of the controls,
+    /// the board and the other loose tiles at rest (the nearest such spot).
+    static glm::vec2 LooseSpotNear(const platform::SceneObject& tile, glm::vec2 near);
     /// Whether the tile's link box meets the link box of a free cell, so that it links (or
     /// stays linked) without moving.
     static bool MeetsAFreeCell(const platform::SceneObject& tile);
@@ -51,9 +54,15 @@ private:
         glm::vec2 target{0, 0};  // world units
         float secondsLeft = 0;
     };
-    /// The spot a tile of `size` slides to: clear of `keepOut`, of the other loose tiles and of
-    /// the spots other slides are bound for, or clear of `keepOut` alone when that cannot be.
-    glm::vec2 Plan(const platform::SceneObject& tile, glm::vec2 size, const MathLoader::Box& view,
+    /// The spot nearest to `near` where `tile` lies in `view` clear of `keepOut`, of `taken` and
+    /// of the other loose tiles at rest; clear of `keepOut` alone when that cannot be.
+    static glm::vec2 SpotNear(const platform::SceneObject& tile, glm::vec2 near,
+                              const MathLoader::Box& view,
+                              const std::vector<MathLoader::Box>& keepOut,
+                              std::vector<MathLoader::Box> taken);
+    /// The spot a tile slides to: SpotNear where it lies, clear of the spots other slides are
+    /// bound for too.
+    glm::vec2 Plan(const platform::SceneObject& tile, const MathLoader::Box& view,
                    const std::vector<MathLoader::Box>& keepOut) const;
     bool Sliding(const platform::SceneObject& tile) const;
     /// A loose tile at rest over `keepOut` or partly out of `view`, and not about to link.
