@@ -103,10 +103,10 @@ BoardFit::View BoardFit::Fit(const Input& in) {
         return in.centred;
     }
     const float h0 = in.centred.orthographicSize;
-    // The size at which a cell is drawn MIN_CELL_POINTS tall; a fit that is already smaller is
-    // not shrunk at all.
+    // The size at which a cell is drawn minCellPoints tall; a fit that is already smaller is not
+    // shrunk at all.
     const float largest =
-        std::max(h0, in.cellSize * in.screen.y / (2 * MIN_CELL_POINTS * in.density));
+        std::max(h0, in.cellSize * in.screen.y / (2 * in.minCellPoints * in.density));
     const glm::vec2 boardCentre =
         glm::vec2(in.board.x + in.board.width / 2, in.board.y + in.board.height / 2);
     // Room for the tiles is wanted, but cells clear of the controls come first.

@@ -3,7 +3,7 @@
 // screen, and the board's cells keep clear of them; loose tiles need slots beside the board. The
 // fit that centres the board (MathLoader::AdjustCamera) is kept exactly where it already leaves
 // the cells clear and the room free; otherwise the board moves within the view, and only then
-// shrinks, step by step, no further than MIN_CELL_POINTS a cell.
+// shrinks, step by step, no further than `minCellPoints` a cell.
 
 #include <vector>
 
@@ -16,8 +16,6 @@ namespace sumcross {
 
 class BoardFit {
 public:
-    /// Smallest a cell is drawn when the fit shrinks the board (points).
-    static constexpr float MIN_CELL_POINTS = 32;
     /// Kept between a cell and a control, and between the board and the screen's edges (points).
     static constexpr float CLEARANCE_POINTS = 4;
     /// Kept between the board's outline and a loose tile (world units): a tile lying in a gap of
@@ -39,7 +37,8 @@ public:
         glm::vec2 screen{0, 0};                  // pixels
         float density = 1;                       // pixels per point
         std::vector<platform::UiRect> reserved;  // the controls' areas, pixels, y up
-        View centred;                            // the fit that centres the board
+        float minCellPoints = MathLoader::MIN_CELL_POINTS;  // the smallest a cell is shrunk to
+        View centred;                                       // the fit that centres the board
     };
 
     /// Where the camera goes and how much it shows (see the header comment).

@@ -383,13 +383,23 @@ MathLoader::Box MathLoader::GetMaxPlaceholdersRect() {
 }
 
 void MathLoader::AdjustCamera() {
-    platform::Camera* camera = platform::Camera::Main();
-    if (camera == nullptr) {
-        return;
+    glm::vec2 centre;
+    float size = 0;
+    if (FitCamera({}, MIN_CELL_POINTS, centre, size)) {
+        platform::Camera* camera = platform::Camera::Main();
+        platform::SceneObject& eye = camera->Object();
+        eye.SetPosition({centre.x, centre.y, eye.Position().z});
+        camera->orthographicSize = size;
+    }
+}
+
+bool MathLoader::FitCamera(const std::vector<platform::UiRect>& alsoReserved, float minCellPoints,
+                           glm::vec2& centre, float& orthographicSize) {
+    if (platform::Camera::Main() == nullptr) {
+        return false;
     }
     const Box r = GetMaxPlaceholdersRect();
     const float aspect = ScreenAspect();
-    platform::SceneObject& eye = camera->Object();
     // With no placeholders 0 / 0 is NaN, which compares false: the board is fitted by height.
     const float visibleHeight =
         r.width / r.height > aspect ? (r.width + CAMERA_MARGIN) / aspect : r.height + CAMERA_MARGIN;
@@ -400,7 +410,9 @@ void MathLoader::AdjustCamera() {
     fit.screen = {static_cast<float>(platform::Screen::Width()),
                   static_cast<float>(platform::Screen::Height())};
     fit.density = platform::Screen::Density();
+    fit.minCellPoints = minCellPoints;
     fit.reserved = WidgetScreenRects(false);
+    fit.reserved.insert(fit.reserved.end(), alsoReserved.begin(), alsoReserved.end());
     const std::vector<platform::SceneObject*> cells = LinkageUtils::FindAllPlaceHolders();
     if (!cells.empty()) {
         fit.cellSize = DrawnSize(*cells.front()).y;
@@ -415,8 +427,9 @@ void MathLoader::AdjustCamera() {
         fit.looseTiles += math != nullptr && !math->linkedPlaceHolder ? 1 : 0;
     }
     const BoardFit::View view = BoardFit::Fit(fit);
-    eye.SetPosition({view.centre.x, view.centre.y, eye.Position().z});
-    camera->orthographicSize = view.orthographicSize;
+    centre = view.centre;
+    orthographicSize = view.orthographicSize;
+    return true;
 }
 
 SymbolMap MathLoader::CreateSymbolsMap(const LevelDef& level,

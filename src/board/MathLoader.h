@@ -111,6 +111,13 @@ public:
     /// leaves a cell under a control or too little room for the loose tiles, BoardFit moves and
     /// shrinks it.
     static void AdjustCamera();
+    /// The fit AdjustCamera makes, keeping `alsoReserved` (screen pixels, y up) clear of the
+    /// cells as well and shrinking the board to no less than `minCellPoints` a cell for it, in
+    /// `centre` and `orthographicSize`; the camera is not moved. False without a camera.
+    static bool FitCamera(const std::vector<platform::UiRect>& alsoReserved, float minCellPoints,
+                          glm::vec2& centre, float& orthographicSize);
+    /// Smallest a cell is drawn when the fit shrinks the board for the HUD (points).
+    static constexpr float MIN_CELL_POINTS = 32;
 
     /// The same as the model's CreateSymbolsMap (see game/SymbolMap.h); creates nothing in the
     /// scene.

@@ -18,6 +18,7 @@
 #include "content/PlayAids.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
+#include "content/WinCardPlacement.h"
 #include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/engine/GameEngine.h"
@@ -181,12 +182,14 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     return controller;
 }
 
-/// The win card sits low and the dim is light, so the green board stays in view above it.
+/// The win card covers no cell and the dim is light, so the green board stays in view.
 void LeaveTheBoardInView(const Menu& win) {
-    if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, HudLayout::EDGE / 2}, {400, WIN_CARD_HEIGHT});
-    }
     SceneObject* screen = win.menu->modalScreen.Get();
+    // Clear of every cell: below the board, else above or beside it, else with the board moved.
+    auto* placement = screen->AddComponent<WinCardPlacement>();
+    placement->card = win.card;
+    placement->cardSize = {400, WIN_CARD_HEIGHT};
+    placement->margin = HudLayout::EDGE / 2;
     if (SceneObject* dim = screen->FindChild("Dim")) {
         Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }

@@ -3,17 +3,23 @@
 // cell, every cell is on the screen, and every tile starts loose, off the board (its gaps
 // included) and wholly in view; a tile dropped on a placed one, or between two cells, hides
 // nothing and shoves nothing; after each turn of the screen every tile is back in view and clear
-// of the controls within 0.3 s, and stays where it came to rest.
+// of the controls within 0.3 s, and stays where it came to rest; the win card covers no cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../TempDir.h"
 #include "ReplayRun.h"
+#include "game/GameSave.h"
+#include "game/LevelsData.h"
+#include "game/SymbolMap.h"
+#include "game/UserData.h"
+#include "platform/store/PlayerPrefs.h"
 
 using testsupport::ReplayResult;
 using testsupport::ReplayScript;
@@ -216,6 +222,64 @@ TEST_P(BoardLayoutReplay, AfterEachTurnEveryTileIsInViewWithin0_3sAndStaysThere)
                 << later.dump["tiles"][i]["symbol"] << " crept from " << x0 << ", " << y0 << " to "
                 << x1 << ", " << y1;
         }
+    }
+}
+
+TEST_P(BoardLayoutReplay, TheWinCardCoversNoCellOfTheFinishedBoard) {
+    const LayoutCase& c = GetParam();
+    const std::string arguments =
+        std::string("--level '") + c.level + "' --size " + SizeText(c.size);
+    const std::string what = std::string(c.level) + " at " + SizeText(c.size);
+    testsupport::TempDir lookDir, dir;
+    const ReplayResult look = RunReplay(lookDir.path(), ReplayScript{}, 5, arguments);
+    platform::PlayerPrefs::Open(lookDir.path());
+    const std::optional<sumcross::GameSave> save = sumcross::UserData::GetGameSave(c.level);
+    platform::PlayerPrefs::Close();
+    ASSERT_TRUE(save && save->equationStrings) << what;
+    const sumcross::SymbolMap solution = sumcross::CreateSymbolsMap(
+        *sumcross::LevelsData::GetLevelById(c.level), *save->equationStrings);
+
+    // Every cell filled with its tile, one short drag each.
+    ReplayScript script;
+    int frame = 10;
+    std::vector<bool> used(look.dump["tiles"].size(), false);
+    for (const nlohmann::json& cell : look.dump["cells"]) {
+        const std::optional<char> wanted =
+            solution.Get({cell["cell"][0].get<int32_t>(), cell["cell"][1].get<int32_t>()});
+        ASSERT_TRUE(wanted) << what;
+        for (size_t i = 0; i < used.size(); ++i) {
+            const nlohmann::json& tile = look.dump["tiles"][i];
+            if (!used[i] && tile["symbol"] == std::string(1, *wanted)) {
+                used[i] = true;
+                const auto [fx, fy] = Centre(tile);
+                const auto [tx, ty] = Centre(cell);
+                script.Drag(frame, fx, fy, tx, ty, 6);
+                frame += 10;
+                break;
+            }
+        }
+    }
+    // The card has slid in and come to rest.
+    const ReplayResult won = RunReplay(dir.path(), script, frame + 60, arguments);
+    ASSERT_EQ(won.dump["gameState"], "Win") << what;
+    nlohmann::json card;
+    bool inWinMenu = false;
+    for (const nlohmann::json& o : won.dump["objects"]) {
+        inWinMenu = inWinMenu || o["name"] == "WinMenu";
+        if (inWinMenu && o["name"] == "Card") {
+            card = o;
+            break;
+        }
+    }
+    ASSERT_EQ(card.value("active", false), true) << what;
+    const WindowRect window{0, 0, static_cast<double>(c.size.width),
+                            static_cast<double>(c.size.height)};
+    EXPECT_TRUE(WindowRect::Of(card).Inside(window))
+        << what << ": the card at " << card["screenRect"];
+    for (const nlohmann::json& cell : won.dump["cells"]) {
+        EXPECT_TRUE(WindowRect::Of(cell).Inside(window)) << what << ": cell " << cell["cell"];
+        EXPECT_FALSE(WindowRect::Of(card).Overlaps(WindowRect::Of(cell)))
+            << what << ": the card at " << card["screenRect"] << " over cell " << cell["cell"];
     }
 }
 
