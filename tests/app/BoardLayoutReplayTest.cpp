@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* CONTROLS[] = {"HudBand",     "levelValue", "levelProgressSlider",
                                     "PauseButton", "UndoButton", "HintButton"};
-constexpr int SEEDS = 20;
+constexpr int SEEDS = testsupport::SANITIZED_BUILD ? 4 : 20;
 
 struct Size {
     int width, height;
@@ -140,7 +140,7 @@ void ExpectEveryTileInViewAndFree(const ReplayResult& r, Size size, const std::s
 }
 
 /// Boards are drawn at random: a few seeds of each case for the longer plays.
-constexpr int PLAY_SEEDS = 3;
+constexpr int PLAY_SEEDS = testsupport::SANITIZED_BUILD ? 1 : 3;
 
 TEST_P(BoardLayoutReplay, ADropOnAPlacedTileOrBetweenTwoCellsHidesNothingAndShovesNothing) {
     const LayoutCase& c = GetParam();

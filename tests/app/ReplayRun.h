@@ -17,6 +17,20 @@
 
 namespace testsupport {
 
+/// Built with AddressSanitizer: the game binary runs several times slower, so sweeps over many
+/// seeds take fewer of them there (the optimised build runs them all).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SANITIZED_BUILD = true;
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
+
 /// Input for --replay, in window points (y down), built frame by frame.
 class ReplayScript {
 public:
