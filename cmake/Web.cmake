@@ -6,8 +6,28 @@
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
+# The game's code is built for size: the download is what a phone waits for, and the frame
+# loop stays well inside its budget at -Os (see scripts/web --bench).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
+# The font the game draws with, where the game looks for it (FontAtlas' fallback path).
 set(SUMCROSS_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(SUMCROSS_WEB_FUNCS ${CMAKE_CURRENT_LIST_DIR}/web-library-funcs.json)
+# Only the glyphs the game draws: printable ASCII and the signs of level names and captions
+# (x, divide, arrow, ellipsis, at-least, minus). Without hinting: the atlas is drawn at the
+# screen's own density, where hints change nothing one can see.
+set(SUMCROSS_WEB_GLYPHS "U+0020-007E,U+00A0,U+00D7,U+00F7,U+2026,U+2192,U+2212,U+2265")
+set(SUMCROSS_WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf)
+find_program(SUMCROSS_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_command(OUTPUT ${SUMCROSS_WEB_FONT_SUBSET}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
+    COMMAND ${SUMCROSS_PYTHON3} -m fontTools.subset ${SUMCROSS_WEB_FONT}
+        --unicodes=${SUMCROSS_WEB_GLYPHS} --layout-features=kern --no-hinting
+        --drop-tables+=FFTM --output-file=${SUMCROSS_WEB_FONT_SUBSET}
+    DEPENDS ${SUMCROSS_WEB_FONT}
+    COMMENT "Subsetting the font to the game's glyphs")
+add_custom_target(sumcross_web_font DEPENDS ${SUMCROSS_WEB_FONT_SUBSET})
 
 function(sumcross_web_page target)
     target_link_options(${target} PRIVATE
@@ -16,12 +36,13 @@ function(sumcross_web_page target)
         # the game's main loop keeps the runtime alive.
         -sEXIT_RUNTIME=1
         -lidbfs.js
-        # SDL's audio and timer code call these from JavaScript; without them the page stays
-        # black with a ReferenceError.
+        # SDL's timer code calls these from JavaScript; without them the page stays black with
+        # a ReferenceError.
         # (read from a file: the names start with '$', which the build tools would expand).
         -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SUMCROSS_WEB_FUNCS}
         "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','ccall']"
-        --preload-file ${SUMCROSS_WEB_FONT}@${SUMCROSS_WEB_FONT})
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SUMCROSS_WEB_FONT}
+        --preload-file ${SUMCROSS_WEB_FONT_SUBSET}@${SUMCROSS_WEB_FONT})
+    add_dependencies(${target} sumcross_web_font)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SUMCROSS_WEB_FONT_SUBSET}
         ${SUMCROSS_WEB_FUNCS})
 endfunction()

@@ -3,7 +3,7 @@
 # Sourced by scripts/play and scripts/test; installs only what is missing.
 SUMCROSS_PACKAGES=(
     g++ clang cmake ninja-build pkg-config clang-format
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libstb-dev
     libbox2d-dev nlohmann-json3-dev libglm-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
     libfontconfig-dev
@@ -15,7 +15,9 @@ SUMCROSS_PACKAGES=(
 # C libraries, Tcl for SQLite's amalgamation, Chromium for the browser tests.
 SUMCROSS_WEB_PACKAGES=(
     emscripten dpkg-dev tcl chromium cmake ninja-build
-    nlohmann-json3-dev libglm-dev fonts-dejavu-core
+    nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
+    # subsets the page's font to the game's glyphs
+    python3-fonttools
 )
 
 # Installs the given packages (default: SUMCROSS_PACKAGES) that are missing.

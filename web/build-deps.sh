@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the C libraries the browser build links (SDL2, SDL2_ttf, SDL2_mixer, SDL2_image,
-# FreeType, Box2D, SQLite) from Debian's own source packages with emscripten, plus the
+# Builds the C libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType,
+# Box2D, SQLite) from Debian's own source packages with emscripten, plus the
 # header-only nlohmann-json and glm, into one prefix. The prefix is kept under
 # $SUMCROSS_WEB_CACHE (default ~/.cache/sumcross-web) and named by the hash of this script, its
 # SDL check cache and the compiler, so a second run costs nothing. Prints the prefix's path on
@@ -10,6 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${SUMCROSS_WEB_CACHE:-$HOME/.cache/sumcross-web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=$(nproc)
+# The C libraries are built for size: none of them runs in the game's frame loop but Box2D,
+# which keeps its own speed (it is C++: these flags are C only).
+SIZE_FLAGS="-Oz -DNDEBUG"
 
 key=$( (cat "$here/build-deps.sh" "$here/sdl2-checks.cmake"; emcc --version | head -1) |
     sha256sum | cut -c1-16)
@@ -53,7 +56,7 @@ add_deb_src() {
 
 fetch_sources() {
     say "fetching Debian source packages"
-    local packages=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype box2d sqlite3)
+    local packages=(libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3)
     pushd "$work/src" >/dev/null
     if ! apt-get source --download-only "${packages[@]}" >"$work/fetch.log" 2>&1; then
         add_deb_src
@@ -63,7 +66,7 @@ fetch_sources() {
         }
     fi
     local name dsc
-    for name in libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype box2d sqlite3; do
+    for name in libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3; do
         dsc=$(ls "${name}"_*.dsc)
         dpkg-source --no-check -x "$dsc" "$name" >>"$work/fetch.log" 2>&1
     done
@@ -78,7 +81,7 @@ cmake_lib() {
     say "building $name"
     if ! {
         emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
+            -DCMAKE_C_FLAGS_RELEASE="$SIZE_FLAGS" -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$stage" \
             -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" "$@" &&
             cmake --build "$work/build-$name" -j "$jobs" &&
             cmake --install "$work/build-$name"
@@ -91,8 +94,13 @@ cmake_lib() {
 
 build_sdl2() {
     # The check cache answers SDL's ~300 configure probes, each a full emcc run otherwise.
+    # The page plays sound through Web Audio itself (WebAudioBackEnd) and has no joysticks,
+    # haptics, sensors, power or locale queries for the game: those subsystems stay out of
+    # its download.
     cmake_lib sdl2 "$work/src/libsdl2" -C "$here/sdl2-checks.cmake" \
-        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
+        -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+        -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 }
 
 build_freetype() {
@@ -105,6 +113,14 @@ build_box2d() {
         -DBOX2D_BUILD_DOCS=OFF
 }
 
+# The preference store runs a handful of plain statements on one connection: what it never
+# uses stays out of the download.
+SQLITE_OPTIONS=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_TRACE
+    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_JSON
+    -DSQLITE_DQS=0 -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS)
+
 build_sqlite() {
     # Debian's tarball is the full tree: the amalgamation is generated on the host first.
     local src=$work/src/sqlite3 log=$work/sqlite.log
@@ -113,7 +129,7 @@ build_sqlite() {
         mkdir -p "$work/build-sqlite" && cd "$work/build-sqlite" &&
             "$src/configure" --disable-tcl &&
             make sqlite3.c &&
-            emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+            emcc $SIZE_FLAGS "${SQLITE_OPTIONS[@]}" -c sqlite3.c -o sqlite3.o &&
             emar rcs "$stage/lib/libsqlite3.a" sqlite3.o &&
             cp sqlite3.h "$stage/include/"
     } >"$log" 2>&1; then
@@ -126,14 +142,6 @@ build_sqlite() {
 build_ttf() {
     cmake_lib sdl2-ttf "$work/src/libsdl2-ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
         -DSDL2TTF_SAMPLES=OFF
-}
-
-build_mixer() {
-    # The game's sounds are synthesised PCM: no codec but WAV.
-    cmake_lib sdl2-mixer "$work/src/libsdl2-mixer" -DSDL2MIXER_VENDORED=OFF \
-        -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
-        -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-        -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 }
 
 build_image() {
@@ -183,10 +191,9 @@ keep_work=1
 mkdir -p "$stage/include" "$stage/lib"
 fetch_sources
 parallel build_sdl2 build_freetype build_box2d build_sqlite
-parallel build_ttf build_mixer build_image
+parallel build_ttf build_image
 add_plain_targets SDL2 SDL2::SDL2
 add_plain_targets SDL2_ttf SDL2_ttf::SDL2_ttf
-add_plain_targets SDL2_mixer SDL2_mixer::SDL2_mixer
 add_plain_targets SDL2_image SDL2_image::SDL2_image
 # stb_image decodes PNG here, yet the installed config still asks for libpng.
 sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(FALSE)/' \

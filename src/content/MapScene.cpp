@@ -15,6 +15,7 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/Theme.h"
 #include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
 #include "levels/map/LevelSelector.h"
@@ -277,6 +278,7 @@ void BuildToast(Scene& scene, SceneObject* canvas) {
 }
 
 void BuildMap(Scene& scene) {
+    const Theme::ReadOnce look;
     const float aspect = static_cast<float>(platform::Screen::Width()) /
                          static_cast<float>(platform::Screen::Height());
     const float viewWidth = 2 * MapLook::CAMERA_SIZE * aspect;

@@ -74,8 +74,11 @@ public:
     static constexpr platform::Color Of(PaletteRole role, ThemeName theme) {
         return theme == ThemeName::Dark ? Dark(role) : Light(role);
     }
-    /// The colour of a role in the current look.
-    static platform::Color Current(PaletteRole role) { return Of(role, Theme::Current()); }
+    /// The colour of a role in the current look (the choice is read only for a role whose
+    /// colour depends on it).
+    static platform::Color Current(PaletteRole role) {
+        return Light(role) == Dark(role) ? Light(role) : Of(role, Theme::Current());
+    }
 };
 
 namespace palette_detail {
@@ -154,7 +157,7 @@ constexpr platform::Color Palette::Light(PaletteRole role) {
         case PaletteRole::Cursor:
             return WHITE;
         case PaletteRole::Focus:
-            return {1.0f, 0.75f, 0.1f, 1};
+            return {0.75f, 0.35f, 0.0f, 1};  // 4.5:1 on a white card
         case PaletteRole::Finger:
             return WHITE;
         case PaletteRole::Spark:
@@ -226,6 +229,8 @@ constexpr platform::Color Palette::Dark(PaletteRole role) {
             return DARK_CARD;
         case PaletteRole::NameText:
             return LIGHT_TEXT;
+        case PaletteRole::Focus:
+            return {1.0f, 0.75f, 0.1f, 1};
         // Tiles, nodes and their marks keep their warm tints; the rest reads on both skies.
         default:
             return Light(role);

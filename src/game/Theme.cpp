@@ -22,6 +22,9 @@ std::string_view Theme::NameOf(ThemeName theme) {
 }
 
 ThemeName Theme::Current() {
+    if (held_) {
+        return *held_;
+    }
     if (override_) {
         return *override_;
     }
@@ -43,6 +46,9 @@ void Theme::Set(ThemeName theme) {
         platform::PlayerPrefs::SetString(KEY, NameOf(theme));
         platform::PlayerPrefs::Flush();
     }
+    if (held_) {
+        held_ = theme;
+    }
     if (Current() != before) {
         ++version_;
     }
@@ -51,6 +57,10 @@ void Theme::Set(ThemeName theme) {
 void Theme::OverrideForRun(std::optional<ThemeName> theme) {
     const ThemeName before = Current();
     override_ = theme;
+    if (held_) {
+        held_.reset();
+        held_ = Current();
+    }
     if (Current() != before) {
         ++version_;
     }

@@ -27,7 +27,19 @@ public:
     static std::optional<ThemeName> Parse(std::string_view text);
     static std::string_view NameOf(ThemeName theme);
 
+    /// While one lives, Current() answers from a single read of the choice: a scene's build
+    /// paints hundreds of parts, and each read is a store query. Set and OverrideForRun still
+    /// change the answer. Not nested.
+    class ReadOnce {
+    public:
+        ReadOnce() { held_ = Current(); }
+        ~ReadOnce() { held_.reset(); }
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+    };
+
 private:
+    static inline std::optional<ThemeName> held_;
     static inline std::optional<ThemeName> override_;
     static inline int version_ = 0;
 };

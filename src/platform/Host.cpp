@@ -270,9 +270,10 @@ float Host::NextFrameSeconds() {
         return HeadlessFrameSeconds;
     }
     const double busy = now - lastFrameTime_;
-    // A replay's input comes from its file, not as events: it is paced frame by frame.
+    // A replay's or a filter's input (the autoplay's) comes from a file or from code, not as
+    // events: it is paced frame by frame.
     if (CAN_WAIT_FOR_EVENTS && idleFrames_ >= IDLE_FRAMES_BEFORE_WAITING && pump_ != nullptr &&
-        replay_ == nullptr) {
+        replay_ == nullptr && !filter_) {
         // Nothing moves: sleep until input or the next timed event, with no wake-up between.
         std::optional<double> wait = IdleWaitSeconds();
         if (wait) {

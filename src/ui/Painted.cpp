@@ -75,7 +75,9 @@ void Painted::Paint(platform::SceneObject& object, Part part, PaletteRole role) 
         painted = object.AddComponent<Painted>();
     }
     painted->roles_[static_cast<size_t>(part)] = role;
-    painted->Write(part, role, Theme::Current(), true);
+    painted->Write(
+        part, role,
+        Palette::Light(role) == Palette::Dark(role) ? ThemeName::Light : Theme::Current(), true);
 }
 
 void Painted::Paint(platform::UiImage& image, PaletteRole role) {

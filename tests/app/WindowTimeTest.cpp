@@ -19,16 +19,19 @@
 
 namespace {
 
+// Under the sanitizers a start on a loaded machine takes seconds of frames that each pass at
+// most Host::MaxFrameSeconds on, too slow and too variable to time the idle against: there the
+// run checks the signals and the dump, and the optimised build judges the clocks.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double SANITIZED_START_SECONDS = 1.5;
+constexpr bool SANITIZED = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double SANITIZED_START_SECONDS = 1.5;
+constexpr bool SANITIZED = true;
 #else
-constexpr double SANITIZED_START_SECONDS = 0;
+constexpr bool SANITIZED = false;
 #endif
 #else
-constexpr double SANITIZED_START_SECONDS = 0;
+constexpr bool SANITIZED = false;
 #endif
 
 // An X server on a display it picks itself (-displayfd), for as long as the object lives.
@@ -78,6 +81,8 @@ struct WindowRun {
 };
 
 // Starts the game in a window on `display`, lets it run for `seconds`, then sends `signal`.
+// Starts the game in a window on `display`, lets it run for `seconds` (or, when `signal` is 0,
+// up to `seconds` until it ends by itself), then sends `signal`.
 WindowRun RunInWindow(const std::string& display, const std::string& arguments, double seconds,
                       int signal) {
     testsupport::TempDir dir;
@@ -97,12 +102,15 @@ WindowRun RunInWindow(const std::string& display, const std::string& arguments, 
     if (pid < 0) {
         return run;
     }
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
-    run.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, signal);
+    if (signal != 0) {
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
+        run.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::kill(pid, signal);
+    }
     // A loop asleep with nothing scheduled must still wake for the signal.
-    run.status = testsupport::WaitForExit(pid, std::chrono::seconds(10));
+    run.status =
+        testsupport::WaitForExit(pid, std::chrono::duration<double>(signal != 0 ? 10.0 : seconds));
     if (run.status == -2) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -138,15 +146,25 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
                     run.dump["frame"].get<int>());
         EXPECT_GT(game, 0);
         EXPECT_LE(game, real);
-        if (c.seconds > 5) {
+        if (c.seconds > 5 && !SANITIZED) {
             // Real time also holds the start before the first frame and the entry's busy frames
             // (each passes at most Host::MaxFrameSeconds), a fixed part that a long idle makes
-            // small; the sanitizers make it several times longer.
-            EXPECT_NEAR(game, real, 0.05 * real + SANITIZED_START_SECONDS) << run.log;
+            // small.
+            EXPECT_NEAR(game, real, 0.05 * real) << run.log;
             // It slept at rest: far fewer frames than 60 a second.
             EXPECT_LT(run.dump["frame"].get<double>(), 20 * real) << run.log;
         }
     }
+}
+
+TEST(WindowTime, TheAutoplayDrivesAWindowWithoutWaitingForInput) {
+    Xvfb x;
+    ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (scripts/deps.sh installs xvfb)";
+    // Its input comes from code, not as events: a loop that slept for events would stall it.
+    const WindowRun run = RunInWindow(x.Display(), "--level '+1' --autoplay --frames 400", 60, 0);
+    ASSERT_EQ(run.status, 0) << "still running or failed\n" << run.log;
+    EXPECT_EQ(run.dump["frame"], 400);
+    EXPECT_GT(run.dump["gameTime"].get<double>(), 400 / 70.0) << "paced at about 60 a second";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Every text on screen fits its box and the screen, on a small, a middle and a large phone, in
-// every menu of both scenes and in the test video, which covers the dialog that asked for it;
-// the map's level name reads at 12 points or more on its plate, in front of lines and globes,
-// on every size of phone held either way.
+// Every text on screen fits its box and the screen, on phones from 320 to 1080 points wide held
+// either way and on a large landscape window, in every menu of both scenes and in the test
+// video, which covers the dialog that asked for it; the map's level name reads at 12 points or
+// more on its plate, in front of lines and globes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +33,8 @@ struct ScreenSize {
     int width, height;
     float density;
 };
-constexpr ScreenSize SCREENS[] = {{360, 640, 1}, {540, 960, 1}, {1080, 1920, 1}, {1080, 1920, 3}};
+constexpr ScreenSize SCREENS[] = {{320, 568, 1}, {360, 640, 1},   {390, 844, 1},   {540, 960, 1},
+                                  {844, 390, 1}, {1920, 1080, 1}, {1080, 1920, 1}, {1080, 1920, 3}};
 
 class TextFitTest : public testsupport::PuzzleFixture {
 protected:

@@ -255,6 +255,42 @@ TEST_F(ThemeTest, APartPaintedLaterTakesTheCurrentLookAndFollowsTheNextChange) {
     EXPECT_EQ(card->color, Palette::Dark(PaletteRole::Card));
 }
 
+TEST_F(ThemeTest, EveryInkRoleStandsOutFromTheRoleItIsDrawnOnInBothTables) {
+    using R = PaletteRole;
+    const struct {
+        R ink, on;
+        double least;  // 4.5 for text, 3 for icons and focus rings
+    } pairs[] = {
+        {R::Text, R::Card, 4.5},
+        {R::OnPrimary, R::Primary, 4.5},
+        {R::Secondary, R::Card, 4.5},
+        {R::OnMapPrimary, R::MapPrimary, 4.5},
+        {R::BarText, R::Bar, 4.5},
+        {R::HudText, R::SkyTop, 4.5},
+        {R::ToastText, R::Toast, 4.5},
+        {R::NameText, R::NamePlate, 4.5},
+        {R::TileInk, R::Tile, 4.5},
+        {R::TileInk, R::Correct, 4.5},
+        {R::TileInk, R::NodeOpen, 4.5},
+        {R::TileInk, R::NodeLocked, 4.5},
+        {R::TileInk, R::NodeCompleted, 4.5},
+        {R::GlobeNear, R::MapSkyTop, 4.5},
+        {R::GlobeNear, R::MapSkyBottom, 4.5},
+        {R::Bulb, R::Primary, 3},
+        {R::BarInk, R::Bar, 3},
+        {R::Focus, R::Card, 3},
+        {R::Badge, R::Correct, 3},
+    };
+    for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        for (const auto& pair : pairs) {
+            EXPECT_GE(Contrast(Palette::Of(pair.ink, theme), Palette::Of(pair.on, theme)),
+                      pair.least)
+                << "role " << static_cast<int>(pair.ink) << " on role " << static_cast<int>(pair.on)
+                << " in the " << Theme::NameOf(theme) << " table";
+        }
+    }
+}
+
 TEST_F(ThemeTest, TheSpecifiedTintsKeepTheirValuesInBothLooks) {
     for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
         EXPECT_EQ(Palette::Of(PaletteRole::Tile, theme), (Color{0.8f, 0.49f, 0.16f, 1}));
@@ -276,6 +312,19 @@ TEST_F(ThemeTest, ARunsOverrideIsNotKeptAndTheSwitchEndsIt) {
     EXPECT_FALSE(Theme::IsDark());
     EXPECT_EQ(Stored(), "light");
     EXPECT_EQ(Sky()->top, Palette::Light(PaletteRole::SkyTop));
+}
+
+TEST_F(ThemeTest, AReadOnceScopeStillFollowsTheSwitchAndTheOverride) {
+    {
+        const Theme::ReadOnce look;
+        EXPECT_FALSE(Theme::IsDark());
+        Theme::Set(ThemeName::Dark);
+        EXPECT_TRUE(Theme::IsDark()) << "the switch inside a scene's build";
+        Theme::OverrideForRun(ThemeName::Light);
+        EXPECT_FALSE(Theme::IsDark()) << "an override inside it";
+    }
+    Theme::OverrideForRun(std::nullopt);
+    EXPECT_TRUE(Theme::IsDark()) << "after it, the stored choice again";
 }
 
 TEST_F(ThemeTest, AStoredValueThatIsNeitherLookIsLightWithAWarning) {

@@ -1,15 +1,24 @@
-// Starts the game in the page: its command line from the query string, its data directory on
-// IndexedDB (loaded before the first frame, saved after every durable write and when the page
-// is hidden), the canvas filling the window, the browser's back gesture as the game's back key,
-// the game's errors on the page, and the service worker that keeps the page working offline.
+// Starts the game in the page: its command line from the query string, its files by their
+// hashed names (SumcrossBuild, written by assemble.mjs) with a bar of the bytes loaded, its data
+// directory on IndexedDB (loaded before the first frame, saved after every durable write and
+// when the page is hidden), the canvas filling the window, the browser's back gesture as the
+// game's back key, the game's words for a screen reader, the game's errors on the page, and,
+// once the game shows, the service worker that keeps it working offline.
 (function () {
   'use strict';
+  const build = window.SumcrossBuild;
   const note = document.getElementById('note');
   const canvas = document.getElementById('canvas');
+  const announcer = document.getElementById('announcer');
+  const progress = document.getElementById('progress');
+  const progressFill = document.getElementById('progress-fill');
   // XDG_DATA_HOME of the game: progress lives in /data/sumcross.
   const DATA_HOME = '/data';
   // A blocked IndexedDB may never answer: after this long the game plays from memory.
   const STORAGE_WAIT_MS = 4000;
+  // How long a step back (or a window's close) may take before the page counts it refused.
+  const LEAVE_WAIT_MS = 600;
+  const UPDATE_NOTE_MS = 10000;
 
   const args = SumcrossOptions.argumentsFromQuery(location.search);
   const runsCommand = args.length > 0 && !args[0].startsWith('-');
@@ -18,12 +27,15 @@
   const state = {
     args,
     output: [], // lines the game printed
-    errors: [], // lines the game printed as errors
+    errors: [], // lines the game printed to its error stream (its log included)
     exitCode: null, // set once a command (or a refused start) ends
     storage: 'pending', // 'indexeddb' once loaded, 'memory' when IndexedDB failed
     syncRequests: 0, // saves asked for (one after every durable write, and on hiding)
     syncedRequests: 0, // of those, the ones whose data has reached IndexedDB
     syncFailures: 0,
+    announcements: [], // what the live region said, oldest first
+    leaving: false, // the game asked to leave and the page is trying to
+    updateReady: false, // a newer build's worker has taken over
   };
   window.sumcross = state;
 
@@ -34,8 +46,57 @@
     note.className = kind;
   }
 
+  // ---- Loading: the bytes of the game's three files, against their sizes from the build.
+  const loaded = { js: 0, wasm: 0, data: 0 };
+  const total = build.bytes.js + build.bytes.wasm + build.bytes.data;
+  function showProgress() {
+    const done = Math.min(1, (loaded.js + loaded.wasm + loaded.data) / total);
+    progressFill.style.transform = 'scaleX(' + done.toFixed(3) + ')';
+    progress.setAttribute('aria-valuenow', String(Math.round(done * 100)));
+  }
+
+  // The wasm is fetched at once, beside the script, and counted as it streams in; compiling
+  // starts while it downloads.
+  const wasmResponse = fetch(build.files.wasm, { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok || !response.body) return response;
+    const streams = response.body.tee();
+    const reader = streams[0].getReader();
+    (function count() {
+      reader.read().then(function (part) {
+        if (part.done) return;
+        loaded.wasm += part.value.length;
+        showProgress();
+        count();
+      }, function () {});
+    })();
+    return new Response(streams[1], { headers: { 'Content-Type': 'application/wasm' } });
+  });
+
+  function instantiateWasm(imports, receive) {
+    wasmResponse
+      .then(function (response) {
+        if (!response.ok) throw new Error('the game\'s code did not load (HTTP ' + response.status + ')');
+        return WebAssembly.instantiateStreaming(response, imports);
+      })
+      .then(function (result) { receive(result.instance, result.module); })
+      .catch(function (error) {
+        console.error('sumcross: ' + error);
+        showNote('Sumcross could not start: ' + error + '. Reload the page to try again.', 'error');
+      });
+    return {};
+  }
+
+  function gameLoaded() {
+    if (document.documentElement.classList.contains('loaded')) return;
+    document.documentElement.classList.add('loaded');
+    canvas.focus();
+    registerServiceWorker();
+  }
+
+  // ---- Storage
   let syncing = false;
   let syncAgain = false;
+  let syncWaiters = [];
   // Saves the data directory; a save asked for while one runs follows it.
   function syncStorage() {
     if (state.storage !== 'indexeddb') return;
@@ -61,7 +122,19 @@
       if (syncAgain) {
         syncAgain = false;
         startSync();
+      } else {
+        const waiters = syncWaiters;
+        syncWaiters = [];
+        waiters.forEach(function (done) { done(); });
       }
+    });
+  }
+
+  // Resolves once every save asked for so far has ended (reached IndexedDB or failed).
+  function storageSettled() {
+    return new Promise(function (resolve) {
+      if (!syncing) resolve();
+      else syncWaiters.push(resolve);
     });
   }
 
@@ -113,13 +186,14 @@
     });
   }
 
+  // ---- Back and leaving
   // The browser's back gesture (and button) is the game's back key: a guard entry in the
   // history takes the step back and is put back each time. Browsers skip entries that a page
   // added before any user gesture, so the first guard waits for the first touch or key.
+  let guarded = false;
   function keepBackForTheGame() {
-    let guarded = false;
     const guard = function () {
-      if (!guarded) {
+      if (!guarded && !state.leaving) {
         guarded = true;
         history.pushState({ sumcross: 'guard' }, '');
       }
@@ -128,6 +202,7 @@
       window.addEventListener(type, guard, { capture: true, passive: true });
     }
     window.addEventListener('popstate', function () {
+      if (state.leaving) return;
       guarded = false;
       guard();
       pressEscape();
@@ -144,12 +219,46 @@
     }
   }
 
+  function stillHere(wait) {
+    return new Promise(function (resolve) {
+      setTimeout(function () { resolve(document.visibilityState === 'visible'); }, wait);
+    });
+  }
+
+  // The player quit on the map: once the progress is saved, step back past the game's own
+  // history entries to the page before it, or close an installed app's window. A browser that
+  // refuses both (no page before, a window it did not open) keeps the map, its question closed.
+  function leave() {
+    if (state.leaving) return;
+    state.leaving = true;
+    syncStorage();
+    storageSettled()
+      .then(function () {
+        const steps = guarded ? 2 : 1;
+        if (history.length > steps) history.go(-steps);
+        return stillHere(LEAVE_WAIT_MS);
+      })
+      .then(function (here) {
+        if (!here) return false;
+        window.close();
+        return stillHere(LEAVE_WAIT_MS);
+      })
+      .then(function (here) {
+        // A page that came back from the cache after a real leave runs on from here too.
+        state.leaving = false;
+        if (here) {
+          console.info('sumcross: the browser keeps this page open; the map stays');
+          pressEscape();
+        }
+      });
+  }
+
+  // ---- Sound, gestures, words
   // Browsers let sound start only inside a user gesture, and a touch counts as one only when
-  // it ends: SDL's own resume runs once, on the touch's start, and so fails on phones. Every
-  // touch's end, click and key tries again until the sound runs.
+  // it ends: every touch's end, click and key tries until the sound runs.
   function startSoundOnTouch() {
     const resume = function () {
-      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      const audio = Module.sumcrossAudio && Module.sumcrossAudio.context;
       if (audio && audio.state === 'suspended') audio.resume();
     };
     for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
@@ -161,26 +270,81 @@
     for (const type of ['contextmenu', 'selectstart', 'dragstart']) {
       canvas.addEventListener(type, function (event) { event.preventDefault(); });
     }
-    // Safari's pinch gestures and double-tap zoom; the CSS touch-action covers the rest.
+    // Safari's pinch gestures and double-tap zoom over the game; the page itself may zoom.
     for (const type of ['gesturestart', 'gesturechange', 'dblclick']) {
-      document.addEventListener(type, function (event) { event.preventDefault(); });
+      canvas.addEventListener(type, function (event) { event.preventDefault(); });
     }
+  }
+
+  // The game's words for a screen reader: a polite live region, emptied first so that the
+  // same words twice are read twice.
+  function announce(text) {
+    state.announcements.push(text);
+    announcer.textContent = '';
+    setTimeout(function () { announcer.textContent = text; }, 50);
+  }
+
+  // The game's log lines start with their level ("[info] ..."); anything else on its error
+  // stream is a command's complaint, an error.
+  function logLine(text) {
+    state.errors.push(text);
+    const level = /^\[(\w+)\]/.exec(text);
+    const name = level ? level[1] : 'error';
+    if (name === 'error') console.error(text);
+    else if (name === 'warning' || name === 'warn') console.warn(text);
+    else console.info(text);
+  }
+
+  // ---- Offline copy and updates
+  // A worker that takes over a page it did not load is a new build's (the browser checks for
+  // one on every visit): the page says so, and the next visit starts it.
+  function watchForUpdates() {
+    if (!('serviceWorker' in navigator) || navigator.serviceWorker.controller === null) return;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (state.updateReady) return;
+      state.updateReady = true;
+      console.info('sumcross: a new version is ready');
+      if (!note.textContent) {
+        showNote('A new version of Sumcross is ready: it starts the next time you open the game.', 'info');
+        setTimeout(function () {
+          if (note.className === 'info') showNote('', '');
+        }, UPDATE_NOTE_MS);
+      }
+    });
+  }
+
+  // After the game has shown: the worker then finds its files in the HTTP cache.
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('sumcross: no offline copy: ' + error);
+    });
   }
 
   window.Module = {
     canvas,
     arguments: args,
+    locateFile: function (name) {
+      return name.endsWith('.wasm') ? build.files.wasm : name.endsWith('.data') ? build.files.data : name;
+    },
+    instantiateWasm,
+    setStatus: function (text) {
+      // The data file's download: "Downloading data... (loaded/total)".
+      const bytes = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (bytes) {
+        loaded.data = Math.min(build.bytes.data, Number(bytes[1]));
+        showProgress();
+      }
+    },
     print: function (text) {
       state.output.push(text);
       console.log(text);
     },
-    printErr: function (text) {
-      state.errors.push(text);
-      console.error(text);
-    },
-    preRun: [mountDataDirectory],
+    printErr: logLine,
+    preRun: [mountDataDirectory, function () { loaded.data = build.bytes.data; showProgress(); }],
     onExit: function (code) {
       state.exitCode = code;
+      gameLoaded();
       if (code !== 0) {
         showNote(state.errors.join('\n') || 'Sumcross stopped (status ' + code + ').', 'error');
       } else if (runsCommand) {
@@ -190,12 +354,26 @@
       }
     },
     onAbort: function (what) {
+      gameLoaded();
       showNote('Sumcross stopped with an error: ' + what + '\n' + state.errors.join('\n'), 'error');
     },
-    // Called by the game after every durable write (a win, a level change, a stored board).
+    // Called by the game: after every durable write (a win, a level change, a stored board),
+    // after its first frame, with words for the live region, and when the player quits.
     sumcrossSyncStorage: syncStorage,
+    sumcrossFirstFrame: gameLoaded,
+    sumcrossAnnounce: announce,
+    sumcrossLeave: leave,
   };
 
+  const game = document.createElement('script');
+  game.src = build.files.js;
+  game.async = true;
+  game.onload = function () {
+    loaded.js = build.bytes.js;
+    showProgress();
+  };
+  document.body.appendChild(game);
+  watchForUpdates();
   window.addEventListener('pagehide', syncStorage);
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') syncStorage();
@@ -204,11 +382,5 @@
     keepBackForTheGame();
     startSoundOnTouch();
     ignoreBrowserGestures();
-    canvas.focus();
-  }
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('sumcross: no offline copy: ' + error);
-    });
   }
 })();

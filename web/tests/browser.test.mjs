@@ -4,84 +4,19 @@
 // (sumcross_describe_screen), so touches land where a player's would.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-import { startServer } from '../serve.mjs';
-
-const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const BUILD = process.env.SUMCROSS_WEB_BUILD || join(ROOT, 'build-web');
-const CHROMIUM = process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium';
-const WAIT_MS = 60_000; // for anything the game does in a few seconds on a quiet machine
-const TEST_MS = 240_000;
-
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+import {
+  TEST_MS, WAIT_MS, launchBrowser, openPhone as openPhoneIn, quietly, waitForFirstFrame, waitForScreen,
+} from './phone.mjs';
 
 let browser;
 before(async () => {
-  assert.ok(existsSync(join(BUILD, 'sw.js')), `no browser build in ${BUILD}: run scripts/web --build`);
-  browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    // WebGL on the CPU: the machine has no GPU.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-  });
+  browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
 });
-
-// A fresh phone (its own storage and service workers) on its own server, closed by the test.
-async function openPhone(t) {
-  const server = await startServer(BUILD, 0);
-  const context = await browser.newContext(PHONE);
-  t.after(async () => {
-    await context.close();
-    await server.stop();
-  });
-  const page = await context.newPage();
-  const log = [];
-  page.on('console', (message) => log.push(message.text()));
-  page.on('pageerror', (error) => log.push('page error: ' + error.message));
-  page.sumcrossLog = log;
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  return { page, context, server, base, log };
-}
-
-// Evaluates in the page without counting as a user gesture (Playwright's own evaluate does
-// count, and a gesture would let sound start before any touch).
-async function quietly(page, expression) {
-  page.sumcrossCdp ??= await page.context().newCDPSession(page);
-  const { result, exceptionDetails } = await page.sumcrossCdp.send('Runtime.evaluate', { expression, returnByValue: true });
-  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
-  return result.value;
-}
-
-async function screen(page, widgets = '') {
-  const text = await quietly(page,
-    `typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('sumcross_describe_screen', 'string', ['string'], [${JSON.stringify(widgets)}]) : 'null'`);
-  return JSON.parse(text);
-}
-
-// Polls the game's screen until `accept` holds; fails with the last screen seen.
-async function waitForScreen(page, accept, what, widgets = '') {
-  const deadline = Date.now() + WAIT_MS;
-  let last = null;
-  while (Date.now() < deadline) {
-    // A navigation may replace the page's context between two polls: just ask again.
-    last = await screen(page, widgets).catch(() => null);
-    if (last && accept(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last screen: ${JSON.stringify(last)}\n` +
-              `page console:\n${page.sumcrossLog.slice(-30).join('\n')}`);
-}
-
-async function waitForFirstFrame(page) {
-  await page.waitForFunction(
-    () => performance.getEntriesByName('sumcross-first-frame').length > 0, null, { timeout: WAIT_MS });
-}
+const openPhone = (t) => openPhoneIn(t, browser);
 
 // Decodes the 8-bit RGB/RGBA, non-interlaced PNG that Chromium's screenshots are.
 function decodePng(png) {
@@ -169,7 +104,7 @@ test('sound starts on the first touch, the back gesture asks to quit, a tap on P
   assert.equal(map.widgets.QuitButton, undefined);
 
   // Sound is held until the first touch (as on a phone), and runs from its end on.
-  const audioState = () => quietly(page, "Module.SDL2?.audioContext?.state ?? 'none'");
+  const audioState = () => quietly(page, "Module.sumcrossAudio?.context?.state ?? 'none'");
   assert.equal(await audioState(), 'suspended');
   await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
   const deadline = Date.now() + WAIT_MS;

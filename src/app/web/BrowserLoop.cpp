@@ -10,6 +10,7 @@
 
 #include "app/web/PageProbe.h"
 #include "platform/Host.h"
+#include "platform/core/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -43,13 +44,26 @@ void Frame(void* arg) {
     session->frameMs.push_back(spent);
     if (!session->firstFrameShown) {
         session->firstFrameShown = true;
-        // For the page and the benchmark: when the first frame was drawn.
+        // For the page (it shows the game now) and the benchmark: when the first frame was
+        // drawn.
         EM_ASM({
             if (globalThis.performance)
                 performance.mark('sumcross-first-frame');
+            if (Module.sumcrossFirstFrame)
+                Module.sumcrossFirstFrame();
         });
     }
     if (more) {
+        return;
+    }
+    if (platform::Application::QuitRequested()) {
+        // "Quit" in a page: the page leaves for the one before it once progress is saved; a
+        // browser that refuses keeps the game running, never a closed, empty page.
+        platform::Application::ClearQuit();
+        EM_ASM({
+            if (Module.sumcrossLeave)
+                Module.sumcrossLeave();
+        });
         return;
     }
     emscripten_cancel_main_loop();

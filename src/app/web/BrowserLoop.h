@@ -17,9 +17,11 @@ namespace sumcross::web {
 /// open preference store commits.
 void SyncStorageAfterWrites();
 
-/// Takes the host over and runs one Host::RunFrame() per animation frame until the game quits;
+/// Takes the host over and runs one Host::RunFrame() per animation frame until the game stops;
 /// then destroys the host, calls `onStop` (closing the stores) and ends the program with the
 /// host's status. Returns at once: the frames run after the caller has returned to the browser.
+/// The game's own Quit asks the page to leave and plays on: the page stays if the browser
+/// refuses. A run with a set number of frames (--frames) still ends after them.
 void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> onStop);
 
 }  // namespace sumcross::web

@@ -59,7 +59,8 @@ FontAtlas::FontAtlas(RenderDevice& device, TTF_Font* font, int pixelSize)
     // Room for several hundred glyphs: ASCII, the signs and whatever else the levels show.
     const int side = pixelSize <= 72 ? 1024 : 2048;
     atlas_ = Image(side, side);
-    texture_ = device_.CreateTexture(atlas_);
+    // Both start as untouched zero pages; only the glyphs drawn into them cost anything.
+    texture_ = device_.CreateTexture(Image(side, side));
     cursor_ = {PADDING, PADDING};
 }
 

@@ -1,10 +1,18 @@
 #include "platform/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// stb's single-file image reader and writer (libstb-dev), compiled here; PNG is all the game
+// reads or writes, so SDL2_image and its codecs' libraries are not loaded at every start.
+#define STBI_ONLY_PNG
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "platform/core/Log.h"
 
@@ -13,7 +21,7 @@ namespace platform {
 Image::Image(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
 
 Pixel Image::At(int x, int row) const {
     if (x < 0 || row < 0 || x >= width_ || row >= height_) {
@@ -38,19 +46,16 @@ Status Image::SavePng(const std::string& path) const {
         LogError(message);
         return Status::Error(message);
     }
-    // SDL only reads the pixels here, the const_cast does not lead to a write.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels_.data()), width_,
-                                           height_, 32, pitch(), SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        std::string message = std::string("Cannot wrap image for saving: ") + SDL_GetError();
-        LogError(message);
-        return Status::Error(message);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint32_t v = pixels_[i];
+        rgba[4 * i] = static_cast<std::uint8_t>(v >> 16);
+        rgba[4 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+        rgba[4 * i + 2] = static_cast<std::uint8_t>(v);
+        rgba[4 * i + 3] = static_cast<std::uint8_t>(v >> 24);
     }
-    const int rc = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) {
-        std::string message = "Cannot write PNG " + path + ": " + IMG_GetError();
+    if (stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4) == 0) {
+        std::string message = "Cannot write PNG " + path + ": " + std::strerror(errno);
         LogError(message);
         return Status::Error(message);
     }
@@ -58,33 +63,20 @@ Status Image::SavePng(const std::string& path) const {
 }
 
 Result<Image> Image::Load(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        std::string message = "Cannot read image " + path + ": " + IMG_GetError();
+    int width = 0, height = 0, channels = 0;
+    std::uint8_t* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (rgba == nullptr) {
+        std::string message = "Cannot read image " + path + ": " + stbi_failure_reason();
         LogError(message);
         return Result<Image>::Error(message);
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) {
-        std::string message = "Cannot convert image " + path + ": " + SDL_GetError();
-        LogError(message);
-        return Result<Image>::Error(message);
+    auto image = std::make_unique<Image>(width, height);
+    for (size_t i = 0; i < image->pixels_.size(); ++i) {
+        const std::uint8_t* p = rgba + 4 * i;
+        image->pixels_[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                            (std::uint32_t{p[1]} << 8) | p[2];
     }
-    auto image = std::make_unique<Image>(argb->w, argb->h);
-    if (SDL_LockSurface(argb) != 0) {
-        std::string message = "Cannot lock image " + path + ": " + SDL_GetError();
-        SDL_FreeSurface(argb);
-        LogError(message);
-        return Result<Image>::Error(message);
-    }
-    for (int row = 0; row < argb->h; ++row) {
-        std::memcpy(image->data() + static_cast<size_t>(row) * argb->w,
-                    static_cast<const std::uint8_t*>(argb->pixels) + row * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    stbi_image_free(rgba);
     return Result<Image>(std::move(image));
 }
 

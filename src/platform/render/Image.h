@@ -3,7 +3,10 @@
 // Frames read back from a RenderDevice and procedural sprites use it; it also loads and saves PNG.
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Status.h"
@@ -13,6 +16,31 @@ namespace platform {
 struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Pixel&) const = default;
+};
+
+/// Memory for pixels that starts zeroed without being touched: calloc hands big blocks out as
+/// the system's zero pages, so a large picture (a glyph atlas, a frame) costs time and memory
+/// only where it is drawn. Value-initialised elements are left as calloc made them.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) {
+            return static_cast<T*>(p);
+        }
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // already zero
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const ZeroedAllocator&) const = default;
 };
 
 class Image {
@@ -35,13 +63,14 @@ public:
 
     /// Writes the image as PNG. Failures are logged and returned.
     Status SavePng(const std::string& path) const;
-    /// Reads a PNG (or any format SDL2_image knows). Failures are logged and returned.
+    /// Reads a PNG. Failures are logged and returned.
     static Result<Image> Load(const std::string& path);
 
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    // Never resized: a vector shrunk and grown again would keep old pixels (see ZeroedAllocator).
+    std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> pixels_;
 };
 
 }  // namespace platform

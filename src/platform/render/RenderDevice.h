@@ -117,9 +117,16 @@ public:
     /// Axis-aligned quads sample it bilinearly, others at the nearest texel on our rasteriser (a
     /// GPU filters all linearly). Returns an invalid id on failure (logged).
     virtual TextureId CreateTexture(const Image& image) = 0;
+    /// The same, for an image the caller no longer needs: our rasteriser keeps it without a copy.
+    virtual TextureId CreateTexture(Image&& image) {
+        return CreateTexture(static_cast<const Image&>(image));
+    }
     /// Replaces the pixels of a rectangle of a texture (x, row from the top-left) with `image`.
     virtual Status UpdateTexture(TextureId texture, int x, int row, const Image& image) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    /// The pixels of a texture where the device keeps them itself (our rasteriser); null where
+    /// they live on a GPU, or for an unknown id.
+    virtual const Image* TexturePixels(TextureId) const { return nullptr; }
     /// Texture size in pixels, (0, 0) for an unknown id.
     virtual glm::ivec2 TextureSize(TextureId texture) const = 0;
 

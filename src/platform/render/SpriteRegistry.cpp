@@ -179,7 +179,9 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
             }
         }
     }
-    registry->texture_ = device.CreateTexture(registry->atlas_);
+    // Our rasteriser keeps the atlas itself rather than a copy of it (2 MB less to copy at start).
+    registry->device_ = &device;
+    registry->texture_ = device.CreateTexture(std::move(registry->atlas_));
     if (!registry->texture_.valid()) {
         return Result<SpriteRegistry>::Error("Cannot upload the sprite atlas");
     }
@@ -214,6 +216,11 @@ std::vector<std::string> SpriteRegistry::Names() const {
         names.push_back(name);
     }
     return names;
+}
+
+const Image& SpriteRegistry::atlas() const {
+    const Image* kept = device_ != nullptr ? device_->TexturePixels(texture_) : nullptr;
+    return kept != nullptr ? *kept : atlas_;
 }
 
 }  // namespace platform

@@ -57,15 +57,16 @@ public:
     /// Every sprite name, sorted.
     std::vector<std::string> Names() const;
     TextureId texture() const { return texture_; }
-    /// CPU copy of the atlas, for tests and inspection.
-    const Image& atlas() const { return atlas_; }
+    /// The atlas's pixels, for tests and inspection: the device's own where it keeps them.
+    const Image& atlas() const;
 
 private:
     SpriteRegistry() = default;
 
     std::map<std::string, Sprite, std::less<>> sprites_;
     TextureId texture_;
-    Image atlas_;
+    const RenderDevice* device_ = nullptr;
+    Image atlas_;  // empty once a device that keeps pixels has taken it
 };
 
 }  // namespace platform

@@ -24,7 +24,7 @@ SceneObject* Widget(Scene& scene, const char* name, SceneObject* parent) {
 
 // Sizes in points; the countdown's end text is longer than its digits, so it is smaller.
 constexpr float COUNTDOWN_SIZE = 56;
-constexpr float DONE_SIZE = 28;
+constexpr float DONE_SIZE = 26;  // fits a 320-point screen
 
 UiLabel* Label(Scene& scene, const char* name, SceneObject* parent, std::string text, float anchorY,
                float fontSize, Color color) {
@@ -60,7 +60,7 @@ TestVideoOverlay* TestVideoOverlay::Create(float length, AdService::FinishCallba
 
     const Color light{0.95f, 0.95f, 0.95f, 1};
     Label(scene, "Title", root, "TEST VIDEO", 0.62f, 40, light);
-    Label(scene, "Note", root, "Test mode: no real advertisement", 0.56f, 18,
+    Label(scene, "Note", root, "Test mode: no real advertisement", 0.56f, 16,
           {0.8f, 0.8f, 0.8f, 1});
     overlay->countdown_ = Label(scene, "Countdown", root, "", 0.46f, COUNTDOWN_SIZE, light);
 

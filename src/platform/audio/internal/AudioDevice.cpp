@@ -4,11 +4,19 @@
 
 #include "platform/audio/internal/ClipSynth.h"
 #include "platform/audio/internal/SdlAudioBackEnd.h"
+#include "platform/audio/internal/WebAudioBackEnd.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceDef& def) {
+#ifdef __EMSCRIPTEN__
+    // A page plays through Web Audio: SDL's browser audio mixes on the page's main thread.
+    if (!def.headless) {
+        return Open(def,
+                    std::make_unique<WebAudioBackEnd>(def.frequency, std::max(1, def.channels)));
+    }
+#endif
     return Open(def, std::make_unique<SdlAudioBackEnd>(SdlAudioFormat{
                          .frequency = def.frequency,
                          .voices = std::max(1, def.channels),
@@ -23,12 +31,6 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceDef& def,
     device->frequency_ = def.frequency;
     device->routes_.assign(static_cast<size_t>(std::max(1, def.channels)), {});
     device->mixer_.SetOnChange([d = device.get()] { d->ApplyAllVolumes(); });
-    const int rate = device->frequency_;
-    device->clips_["win"] = device->CreateClip(ClipSynth::WinJingle(rate));
-    device->clips_["pickUp"] = device->CreateClip(ClipSynth::PickUpClick(rate));
-    device->clips_["drop"] = device->CreateClip(ClipSynth::DropClick(rate));
-    device->clips_["button"] = device->CreateClip(ClipSynth::ButtonTick(rate));
-    device->clips_["wrong"] = device->CreateClip(ClipSynth::WrongTone(rate));
     return device;
 }
 
@@ -43,14 +45,26 @@ std::unique_ptr<AudioClip> AudioDevice::CreateClip(std::span<const float> mono) 
 }
 
 const AudioClip* AudioDevice::Find(std::string_view name) const {
-    auto it = clips_.find(name);
-    if (it == clips_.end()) {
-        if (backEnd_ != nullptr) {
-            LogWarning("Unknown audio clip: " + std::string(name));
-        }
-        return nullptr;
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        return it->second.get();
     }
-    return it->second.get();
+    // Made when first asked for: a start that plays nothing synthesises nothing.
+    using Synth = std::vector<float> (*)(int sampleRate);
+    static constexpr std::pair<std::string_view, Synth> BUILT_IN[] = {
+        {"win", &ClipSynth::WinJingle},   {"pickUp", &ClipSynth::PickUpClick},
+        {"drop", &ClipSynth::DropClick},  {"button", &ClipSynth::ButtonTick},
+        {"wrong", &ClipSynth::WrongTone},
+    };
+    for (const auto& [builtIn, synth] : BUILT_IN) {
+        if (builtIn == name) {
+            auto clip = const_cast<AudioDevice*>(this)->CreateClip(synth(frequency_));
+            return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
+        }
+    }
+    if (backEnd_ != nullptr) {
+        LogWarning("Unknown audio clip: " + std::string(name));
+    }
+    return nullptr;
 }
 
 int AudioDevice::Play(const AudioClip& clip, float volume, std::string_view group) {

@@ -8,8 +8,8 @@
 // groups (AudioMixer) whose dB parameters apply to the voices routed through them, also while
 // they play. Does not: stream music, pan, loop.
 //
-// Built-in clips, made at open: "win" (jingle), "pickUp" (click), "drop" (softer click),
-// "button" (tick), "wrong" (two low notes).
+// Built-in clips, made when first asked for: "win" (jingle), "pickUp" (click), "drop" (softer
+// click), "button" (tick), "wrong" (two low notes).
 
 #include <map>
 #include <memory>
@@ -79,7 +79,8 @@ private:
     int frequency_ = 44100;
     AudioMixer mixer_;
     std::vector<Route> routes_;
-    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+    // Built-in clips made so far (Find makes them on first use).
+    mutable std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 
 }  // namespace platform

@@ -44,12 +44,16 @@ const Image* SoftwareRenderDevice::Lookup(TextureId id) const {
 }
 
 TextureId SoftwareRenderDevice::CreateTexture(const Image& image) {
+    return CreateTexture(Image(image));
+}
+
+TextureId SoftwareRenderDevice::CreateTexture(Image&& image) {
     ++textureChanges_;
     if (image.empty()) {
         LogError("Cannot create a texture from an empty image");
         return {};
     }
-    auto copy = std::make_unique<Image>(image);
+    auto copy = std::make_unique<Image>(std::move(image));
     auto free = std::find(textures_.begin(), textures_.end(), nullptr);
     if (free == textures_.end()) {
         textures_.push_back(std::move(copy));

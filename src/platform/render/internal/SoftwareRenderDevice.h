@@ -26,6 +26,8 @@ public:
     Status ResizeOffscreen(glm::ivec2 pixels) override;
 
     TextureId CreateTexture(const Image& image) override;
+    TextureId CreateTexture(Image&& image) override;
+    const Image* TexturePixels(TextureId id) const override { return Lookup(id); }
     Status UpdateTexture(TextureId texture, int x, int row, const Image& image) override;
     void DestroyTexture(TextureId texture) override;
     glm::ivec2 TextureSize(TextureId texture) const override;
