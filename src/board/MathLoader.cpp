@@ -174,7 +174,7 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
             if (slots.empty() && !slotted) {
                 slots =
                     LooseRoom::Slots(BoardFit::SlotArea(view), keepOut, BoardFit::SlotSize(size));
-                slotted = slots.size() < ROOMY_SLOTS_PER_TILE * tiles;
+                slotted = static_cast<float>(slots.size()) < ROOMY_SLOTS_PER_TILE * static_cast<float>(tiles);
                 for (size_t k = slots.size(); k > 1; --k) {
                     const size_t other =
                         static_cast<size_t>(platform::Random::Range(0, static_cast<int>(k)));

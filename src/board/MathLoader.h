@@ -50,7 +50,7 @@ public:
     static constexpr int TILE_PLACEMENT_ATTEMPTS = 500;
     /// Below this many free slots per tile, tiles go straight into shuffled slots: random draws
     /// would leave gaps too small for the last ones.
-    static constexpr int ROOMY_SLOTS_PER_TILE = 2;
+    static constexpr float ROOMY_SLOTS_PER_TILE = 1.5f;
 
     static constexpr const char* MATH_CANVAS = "MathCanvas";
     static constexpr const char* PLACE_HOLDER_TEMPLATE = "PlaceHolder";
