@@ -247,6 +247,9 @@ void TileKeepOut::FixedUpdate() {
         keepOut.push_back(board);
     }
     const MathLoader::Box view = View();
+    if (!(view.width > 0) || !(view.height > 0)) {
+        return;  // no camera: no view to keep tiles in
+    }
     const std::vector<platform::SceneObject*> tiles = LinkageUtils::FindAllMathObjects();
     // A new view (a turned screen, a resized window): where some tile must move, every loose
     // tile takes the nearest slot of the new view, so that none is left to find a gap among
