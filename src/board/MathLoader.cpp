@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/BoardFit.h"
+#include "board/FreeSpot.h"
 #include "board/LinkageUtils.h"
 #include "board/LooseRoom.h"
 #include "board/MathObject.h"
@@ -174,7 +175,8 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
             if (slots.empty() && !slotted) {
                 slots =
                     LooseRoom::Slots(BoardFit::SlotArea(view), keepOut, BoardFit::SlotSize(size));
-                slotted = static_cast<float>(slots.size()) < ROOMY_SLOTS_PER_TILE * static_cast<float>(tiles);
+                slotted = static_cast<float>(slots.size()) <
+                          ROOMY_SLOTS_PER_TILE * static_cast<float>(tiles);
                 for (size_t k = slots.size(); k > 1; --k) {
                     const size_t other =
                         static_cast<size_t>(platform::Random::Range(0, static_cast<int>(k)));
@@ -212,10 +214,14 @@ MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, flo
                                      std::vector<Box>& crowded) {
     Box candidate{0, 0, size.x, size.y};
     crowded.clear();
+    // A loose tile stands up a little larger than its sprite, and larger still when lifted:
+    // drawn from a range that keeps even that inside the view, it is never cut off by an edge
+    // nor pushed off one by AlwaysInView.
+    const glm::vec2 margin = 0.5f * size * LIFT_ALLOWANCE;
     for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
-        candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
-                                              eye.x + aspect * h - size.x / 2);
-        candidate.y = platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
+        candidate.x =
+            platform::Random::Range(eye.x - aspect * h + margin.x, eye.x + aspect * h - margin.x);
+        candidate.y = platform::Random::Range(eye.y - h + margin.y, eye.y + h - margin.y);
         if (UnderWidget(candidate, keepOut)) {
             continue;
         }
@@ -224,8 +230,8 @@ MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, flo
         }
         crowded.push_back(candidate);
     }
-    // Every draw collides: a free slot, the one nearest the last draw, before a spot that
-    // overlaps another tile. The slots lie off the board and the controls already.
+    // Every draw collides: a free slot, the one nearest the last draw, before any other spot.
+    // The slots lie off the board and the controls already.
     const glm::vec2 last(candidate.x, candidate.y);
     std::optional<Box> nearest;
     float nearestDistance = 0;
@@ -240,6 +246,20 @@ MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, flo
     if (nearest) {
         return *nearest;
     }
+    // No slot is free of the tiles drawn so far, which lie where they fell: the free spot
+    // nearest to the last draw, found among the edges of everything in the way. The tiles' boxes
+    // have their corner at a tile's position, so they are moved by half a tile to be tested
+    // against the square a tile covers around its position (the lifted one, a little larger).
+    std::vector<Box> blocked = keepOut;
+    for (const Box& o : obstacles.Boxes()) {
+        blocked.push_back({o.x - size.x / 2, o.y - size.y / 2, o.width, o.height});
+    }
+    const Box view{eye.x - aspect * h, eye.y - h, 2 * aspect * h, 2 * h};
+    if (const auto free = FreeSpot::Nearest(last, 0.5f * size * LIFT_ALLOWANCE, view, blocked,
+                                            BoardFit::SLOT_GAP)) {
+        return {free->x, free->y, size.x, size.y};
+    }
+
     // Else the one that overlaps the other tiles least and stays off the HUD and the board, not
     // merely the last one. A tile left under a control could not be picked up, and every tile
     // it lies on gets pushed about once physics runs.

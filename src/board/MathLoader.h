@@ -49,8 +49,8 @@ public:
     static constexpr float MIN_ORTHOGRAPHIC_SIZE = 4;  // lower bound of the camera half-height
     static constexpr int TILE_PLACEMENT_ATTEMPTS = 500;
     /// Below this many free slots per tile, tiles go straight into shuffled slots: random draws
-    /// would leave gaps too small for the last ones.
-    static constexpr float ROOMY_SLOTS_PER_TILE = 1.5f;
+    /// jam (they leave gaps too small for the last tiles) well before they fill the slots.
+    static constexpr float ROOMY_SLOTS_PER_TILE = 2;
 
     static constexpr const char* MATH_CANVAS = "MathCanvas";
     static constexpr const char* PLACE_HOLDER_TEMPLATE = "PlaceHolder";

@@ -117,9 +117,10 @@ glm::vec2 TileKeepOut::SpotNear(const platform::SceneObject& tile, glm::vec2 nea
         if (other == &tile || !AtRest(*other)) {
             continue;
         }
+        // The sprite's own square: the scatter keeps those apart, not the larger ones tiles
+        // stand up to, and a tile bound for a spot keeps its lifted square clear of it.
         if (const auto* sprite = other->GetComponent<platform::SpriteRenderer>()) {
-            taken.push_back(FreeSpot::Around(glm::vec2(other->Position()),
-                                             0.5f * sprite->size * MathLoader::LOOSE_ALLOWANCE));
+            taken.push_back(FreeSpot::Around(glm::vec2(other->Position()), 0.5f * sprite->size));
         }
     }
     const auto* sprite = tile.GetComponent<platform::SpriteRenderer>();
@@ -250,11 +251,14 @@ void TileKeepOut::FixedUpdate() {
     if (!(view.width > 0) || !(view.height > 0)) {
         return;  // no camera: no view to keep tiles in
     }
+    if (!(plannedFor_.width > 0)) {
+        plannedFor_ = view;  // the first view: the board was scattered for it
+    }
     const std::vector<platform::SceneObject*> tiles = LinkageUtils::FindAllMathObjects();
     // A new view (a turned screen, a resized window): where some tile must move, every loose
     // tile takes the nearest slot of the new view, so that none is left to find a gap among
     // tiles lying where the old view had room.
-    if (!(view == plannedFor_)) {
+    if (!(view == plannedFor_) && plannedFor_.width > 0) {
         plannedFor_ = view;
         const bool someMust =
             std::any_of(tiles.begin(), tiles.end(), [&](const platform::SceneObject* t) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/CanvasFit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/UiElement.h"
@@ -31,26 +32,36 @@ bool HudLayout::Landscape() {
 }
 
 void HudLayout::Update() {
-    if (Landscape() != arrangedLandscape_) {
+    const glm::ivec2 screen{platform::Screen::Width(), platform::Screen::Height()};
+    if (screen != arrangedFor_) {
         Arrange();
     }
 }
 
+float HudLayout::AtLeastATap(float points) {
+    // The canvas draws design points smaller on a short or narrow screen; a button keeps the
+    // area a finger needs.
+    return std::max(points, MIN_TAP_POINTS / CanvasFit::ScaleForScreen());
+}
+
 void HudLayout::Arrange() {
-    arrangedLandscape_ = Landscape();
-    const float bandHeight = EDGE + TOP_BUTTON + 8;
+    arrangedFor_ = {platform::Screen::Width(), platform::Screen::Height()};
+    const bool turned = Landscape();
+    const float top = AtLeastATap(TOP_BUTTON);
+    const float corner = AtLeastATap(CORNER_BUTTON);
+    const float bandHeight = EDGE + top + 8;
     if (auto* e = ElementOf(label)) {
         e->Place({0, 1}, {EDGE, -EDGE}, {LEVEL_LABEL_WIDTH, TOP_BUTTON});
     }
     if (auto* e = ElementOf(pause)) {
-        e->Place({1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON});
+        e->Place({1, 1}, {-EDGE, -EDGE}, {top, top});
     }
     if (auto* e = ElementOf(hint)) {
-        e->Place({1, 0}, {-EDGE, EDGE + CORNER_LIFT}, {CORNER_BUTTON, CORNER_BUTTON});
+        e->Place({1, 0}, {-EDGE, EDGE + CORNER_LIFT}, {corner, corner});
     }
-    if (arrangedLandscape_) {
+    if (turned) {
         if (auto* e = ElementOf(undo)) {
-            e->Place({0, 0}, {EDGE, EDGE + CORNER_LIFT}, {CORNER_BUTTON, CORNER_BUTTON});
+            e->Place({0, 0}, {EDGE, EDGE + CORNER_LIFT}, {corner, corner});
         }
         // The bar under the label, and the band over both: the rest of the top edge is free.
         const float barTop = EDGE + TOP_BUTTON + SPACING / 2;
@@ -68,12 +79,12 @@ void HudLayout::Arrange() {
     // however narrow the screen, so none overlap; the band takes the whole top edge, gaps
     // included.
     if (auto* e = ElementOf(undo)) {
-        e->Place({1, 1}, {-(EDGE + TOP_BUTTON + SPACING), -EDGE}, {TOP_BUTTON, TOP_BUTTON});
+        e->Place({1, 1}, {-(EDGE + top + SPACING), -EDGE}, {top, top});
     }
     const float left = EDGE + LEVEL_LABEL_WIDTH + SPACING;
-    const float right = EDGE + 2 * (TOP_BUTTON + SPACING);
+    const float right = EDGE + 2 * (top + SPACING);
     if (auto* e = ElementOf(bar)) {
-        AlongTop(e, BAR_HEIGHT, left + right, (left - right) / 2, EDGE + TOP_BUTTON / 2);
+        AlongTop(e, BAR_HEIGHT, left + right, (left - right) / 2, EDGE + top / 2);
     }
     if (auto* e = ElementOf(band)) {
         AlongTop(e, bandHeight, 0, 0, bandHeight / 2);

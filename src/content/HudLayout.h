@@ -28,6 +28,8 @@ public:
     static constexpr float BAR_HEIGHT = 20;
     static constexpr float SIDE_BAR_WIDTH = 160;  // the bar under the label, when turned
     static constexpr float SPACING = 12;          // between neighbouring HUD parts
+    /// Points a button takes at least on the screen, however small the canvas draws.
+    static constexpr float MIN_TAP_POINTS = 44;
 
     // The widgets it places (all under the HUD canvas).
     platform::Ref<platform::SceneObject> band;  // keeps tiles out of the gaps between the parts
@@ -41,12 +43,15 @@ public:
     static bool Landscape();
     /// Places every widget for the screen as it is now.
     void Arrange();
+    /// `points` of the design, or more where the canvas would draw a button smaller than
+    /// MIN_TAP_POINTS.
+    static float AtLeastATap(float points);
 
     void Awake() override { Arrange(); }
     void Update() override;
 
 private:
-    bool arrangedLandscape_ = false;
+    glm::ivec2 arrangedFor_{0, 0};  // screen pixels of the last layout
 };
 
 }  // namespace sumcross::content

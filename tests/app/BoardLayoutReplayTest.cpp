@@ -1,9 +1,10 @@
 // The board never misleads, replayed into the real game binary over the window sizes players hold
 // (upright and turned) and the levels with the biggest boards: no control of the HUD lies over a
-// cell, every cell is on the screen, and every tile starts loose, off the board (its gaps
-// included) and wholly in view; a tile dropped on a placed one, or between two cells, hides
-// nothing and shoves nothing; after each turn of the screen every tile is back in view and clear
-// of the controls within 0.3 s, and stays where it came to rest; the win card covers no cell.
+// cell, every button takes a 44-point tap, every cell is on the screen, and every tile starts
+// loose, off the board (its gaps included) and wholly in view; a tile dropped on a placed one, or
+// between two cells, hides nothing and shoves nothing; after each turn of the screen every tile is
+// back in view and clear of the controls within 0.3 s, and stays where it came to rest; the win
+// card covers no cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,10 @@ TEST_P(BoardLayoutReplay, CellsAreClearOfTheHudAndEveryTileStartsLooseOffTheBoar
         const std::string what =
             std::string(c.level) + " at " + SizeText(c.size) + ", seed " + std::to_string(seed);
         ASSERT_FALSE(r.dump["cells"].empty()) << what;
+        for (const char* button : {"PauseButton", "UndoButton", "HintButton"}) {
+            const WindowRect at = WindowRect::Of(r.Widget(button));
+            EXPECT_GE(std::min(at.w, at.h), 44 - 0.5) << what << ": " << button << " takes a tap";
+        }
         for (const nlohmann::json& cell : r.dump["cells"]) {
             const WindowRect at = WindowRect::Of(cell);
             EXPECT_TRUE(at.Inside(window)) << what << ": cell " << cell["cell"] << " cut off";
