@@ -1,6 +1,8 @@
 #include "app/GameOptions.h"
 
 #include <charconv>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -27,9 +29,23 @@ std::string Quoted(const std::string& text) {
 std::string SetFrames(GameOptions& o, const std::string& text) {
     const auto n = ParseWhole<int>(text);
     if (!n || *n < 1) {
-        return "--frames needs a whole number of at least 1, not " + Quoted(text);
+        return "--frames needs a whole number from 1 to " +
+               std::to_string(std::numeric_limits<int>::max()) + ", not " + Quoted(text);
     }
     o.frames = *n;
+    return {};
+}
+
+// A directory or a FIFO would read as an empty recording or wait for a writer: only a file is
+// a recording (its content is read at start-up).
+std::string SetReplay(GameOptions& o, const std::string& text) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(text, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return "--replay needs a recording file, not " + Quoted(text) +
+               (std::filesystem::is_directory(status) ? " (a directory)" : " (not a regular file)");
+    }
+    o.replay = std::filesystem::path(text);
     return {};
 }
 
@@ -113,7 +129,8 @@ constexpr OptionEntry<GameOptions> TABLE[] = {
     {{"--version", V::None, "", "Print the version."}, Set<&O::version, true>},
     {{"--headless", V::None, "", "No window and no sound device (also without a display)."},
      Set<&O::headless, true>},
-    {{"--frames", V::Required, "N", "Stop after N frames (headless frames last 1/60 s)."},
+    {{"--frames", V::Required, "N",
+      "Stop after N frames, 1 to 2147483647 (headless frames last 1/60 s)."},
      SetFrames},
     {{"--screenshot", V::Required, "FILE.png", "Write the last frame as PNG."},
      Store<&O::screenshot>},
@@ -149,7 +166,7 @@ constexpr OptionEntry<GameOptions> TABLE[] = {
      Store<&O::record>},
     {{"--replay", V::Required, "FILE",
       "Play such a file as the input (with the same --seed: the same game)."},
-     Store<&O::replay>},
+     SetReplay},
     {{"--dump-scene", V::Required, "FILE",
       "After the last frame, write the scene as JSON: objects, widgets, the game state, tiles "
       "and cells with their screen rectangles."},

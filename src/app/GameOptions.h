@@ -2,8 +2,9 @@
 // The options of a game run (`sumcross [options]`, no command) and their table, which reads
 // them from the command line (`ParseCommandLine(args, GAME_OPTIONS)`) and prints their help.
 //
-// A later option overrides an earlier one. Reading only looks at the text: whether a level id
-// exists or a directory is writable is checked at start-up.
+// A later option overrides an earlier one. Reading looks at the text, and for --replay at what
+// the path is (a recording must be a regular file): whether a level id exists, a directory is
+// writable or a recording reads is checked at start-up.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +28,7 @@ struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit
     bool version = false;    ///< --version: print the version and exit
     bool headless = false;   ///< --headless: no window, no sound device
-    int frames = 0;          ///< --frames N: stop after N frames (N >= 1); 0 runs until quit
+    int frames = 0;  ///< --frames N: stop after N frames (1 to INT_MAX); 0 runs until quit
     std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none
     int width = 540;         ///< --size WxH: window points, or the headless frame in pixels
     int height = 960;

@@ -27,6 +27,7 @@
 #include "platform/services/AdService.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/store/DataDirectoryLock.h"
 #include "platform/store/PlayerPrefs.h"
 
 #ifdef __EMSCRIPTEN__
@@ -84,6 +85,24 @@ int RunGame(const GameOptions& options) {
 
     const platform::Result<std::filesystem::path> dir =
         platform::DataDirectory::Resolve(options.dataDir);
+    // One game per data directory, held until the process ends; a second one stops here,
+    // before it touches the store.
+    std::unique_ptr<platform::DataDirectoryLock> directoryLock;
+#ifndef __EMSCRIPTEN__
+    if (dir) {
+        platform::DataDirectoryLock::Attempt lock = platform::DataDirectoryLock::TryAcquire(*dir);
+        if (lock.outcome == platform::DataDirectoryLock::Outcome::HeldByOther) {
+            const std::string message = platform::DataDirectoryLock::AlreadyRunningMessage(*dir);
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 1;
+        }
+        if (lock.outcome == platform::DataDirectoryLock::Outcome::Unavailable) {
+            platform::LogWarning(lock.error +
+                                 "; another game on this directory would not be kept out");
+        }
+        directoryLock = std::move(lock.lock);
+    }
+#endif
     if (dir) {
         platform::PlayerPrefs::Open(*dir);
     } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ClampToInt.h"
+
 namespace sumcross {
 
 namespace {
@@ -13,7 +15,8 @@ int BucketsAlong(float length, float bucketSize) {
     if (!(length > 0) || !(bucketSize > 0)) {
         return 1;
     }
-    return std::clamp(static_cast<int>(std::ceil(length / bucketSize)), 1, MAX_BUCKETS_PER_SIDE);
+    return std::clamp(platform::ClampToInt(std::ceil(length / bucketSize)), 1,
+                      MAX_BUCKETS_PER_SIDE);
 }
 
 }  // namespace
@@ -29,13 +32,13 @@ ObstacleGrid::ObstacleGrid(const MathLoader::Box& area, float bucketSize)
 
 int ObstacleGrid::Column(float x) const {
     const float at = std::floor((x - area_.x) / bucketWidth_);
-    // Clamped as a float first: a box far outside (or NaN) must not overflow the int.
-    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(columns_ - 1)));
+    // Clamped before the conversion: a box far outside (or NaN) must not overflow the int.
+    return std::clamp(platform::ClampToInt(at), 0, columns_ - 1);
 }
 
 int ObstacleGrid::Row(float y) const {
     const float at = std::floor((y - area_.y) / bucketHeight_);
-    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(rows_ - 1)));
+    return std::clamp(platform::ClampToInt(at), 0, rows_ - 1);
 }
 
 ObstacleGrid::Span ObstacleGrid::SpanOf(const MathLoader::Box& box) const {

@@ -1,11 +1,8 @@
 #include "board/WinChecker.h"
 
-#include <limits>
-
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
-#include "game/BoardPlacement.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
@@ -46,10 +43,9 @@ void WinChecker::Update() {
         }
     }
     engine->SetGameState(GameState::Win);
-    // The count stops at the largest 32-bit value instead of wrapping round and locking the
-    // level again.
-    const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());
-    UserData::SetLevelWins(wins < std::numeric_limits<int32_t>::max() ? wins + 1 : wins);
+    // The win, the save and the placement change in one transaction at this moment: a stop
+    // before OnWin must not leave a solved board to be won again.
+    UserData::CountWin();
     UiUtils::UpdateLevelProgress();
     Invoke("OnWin", ON_WIN_DELAY);
 }
@@ -108,8 +104,6 @@ bool WinChecker::ComputeMath(const std::string& mathString) {
 
 void WinChecker::OnWin() {
     const LevelDef* level = LevelManager::currentLevel;
-    UserData::SetGameSave(std::nullopt);
-    BoardPlacement::Delete();  // the placement goes with the save it belongs to
     const std::string levelId = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
     platform::Analytics::CustomEvent("GameCompleted", {{"levelId", levelId}});
     const int32_t wins = UserData::GetLevelWins(UserData::GetCurrentLevel());

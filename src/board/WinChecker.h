@@ -1,8 +1,9 @@
 #pragma once
 // Watches the board while it is played: every frame it tints every tile with the default colour
 // and the tiles of each correct equation with the correct colour; when every equation is filled
-// and true it runs the win (hint off, jingle, state Win, one more win stored, progress bar) and,
-// 0.2 s of game time later, OnWin (save deleted, analytics, next puzzle or the win menu).
+// and true it runs the win (hint off, jingle, state Win, one more win stored together with the
+// board's save and placement deleted, progress bar) and, 0.2 s of game time later, OnWin
+// (analytics, next puzzle or the win menu).
 
 #include <string>
 #include <vector>

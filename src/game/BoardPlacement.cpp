@@ -4,8 +4,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "game/LevelDef.h"
 #include "game/UserData.h"
 #include "platform/core/Log.h"
+#include "platform/eval/ExpressionEvaluator.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace sumcross {
@@ -31,6 +33,30 @@ std::optional<GridCell> ParseCell(std::string_view name) {
         return std::nullopt;
     }
     return cell;
+}
+
+// True when `cells` fills every equation of `board` on `level` and every one reads true: the
+// board as the player would win it.
+bool WouldWin(const LevelDef& level, const std::vector<std::string>& board,
+              const SymbolMap& cells) {
+    if (board.size() != level.equations.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < board.size(); ++i) {
+        std::string text;
+        for (size_t c = 0; c < board[i].size(); ++c) {
+            const std::optional<char> symbol =
+                cells.Get(level.equations[i].CellOf(static_cast<int32_t>(c)));
+            if (!symbol) {
+                return false;
+            }
+            text.push_back(*symbol);
+        }
+        if (!platform::ExpressionEvaluator::Evaluate(text).IsTrue()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,10 +102,10 @@ std::optional<std::pair<std::vector<std::string>, SymbolMap>> BoardPlacement::Fr
     for (const auto& [name, symbol] : cells->items()) {
         const std::optional<GridCell> cell = ParseCell(name);
         if (!cell) {
-            return fail("cell \"" + name + "\" is not \"x,y\"");
+            return fail("cell " + platform::QuoteForLog(name) + " is not \"x,y\"");
         }
         if (!symbol.is_string() || symbol.get<std::string>().size() != 1) {
-            return fail("cell \"" + name + "\" does not hold one character");
+            return fail("cell " + platform::QuoteForLog(name) + " does not hold one character");
         }
         result.second.Set(*cell, symbol.get<std::string>()[0]);
     }
@@ -109,7 +135,8 @@ std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
         return std::nullopt;
     }
     auto ignore = [&levelId](const std::string& why) {
-        platform::LogWarning("Stored placement of level " + levelId + " is ignored: " + why);
+        platform::LogWarningOnce("Stored placement of level " + platform::QuoteForLog(levelId) +
+                                 " is ignored: " + why);
         return std::nullopt;
     };
     std::string error;
@@ -127,11 +154,23 @@ std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
     }
     for (const auto& [cell, symbol] : parsed->second) {
         if (!solution.Contains(cell)) {
-            return ignore("cell " + CellName(cell) + " is not on the board");
+            return ignore("cell " + platform::QuoteForLog(CellName(cell)) + " is not on the board");
         }
         if (--available[symbol] < 0) {
-            return ignore(std::string("more '") + symbol + "' tiles than the board has");
+            return ignore("more " + platform::QuoteForLog(std::string(1, symbol)) +
+                          " tiles than the board has");
         }
+    }
+    if (WouldWin(level, board, parsed->second)) {
+        // A win comes from a move, never from a start: the last cell placed stays empty.
+        SymbolMap allButOne;
+        for (size_t i = 0; i + 1 < parsed->second.Size(); ++i) {
+            const auto& [cell, symbol] = *(parsed->second.begin() + static_cast<std::ptrdiff_t>(i));
+            allButOne.Set(cell, symbol);
+        }
+        platform::LogInfo("Stored placement of level " + platform::QuoteForLog(levelId) +
+                          " would win as it is; one tile is left loose");
+        return allButOne;
     }
     return std::move(parsed->second);
 }

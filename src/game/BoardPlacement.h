@@ -30,7 +30,9 @@ public:
     /// The stored placement of the stored current level when it fits `board` on `level`: made
     /// on the same equation strings, every cell a cell of the board, no character placed more
     /// often than the board has tiles of it. None when there is none; a placement that does
-    /// not fit is logged as a warning and ignored.
+    /// not fit is logged as a warning (once per run) and ignored. A placement that would win
+    /// the board as it stands comes back with its last cell empty, so that no win comes
+    /// without a move; a full board with a false equation comes back whole.
     static std::optional<SymbolMap> Load(const LevelDef& level,
                                          const std::vector<std::string>& board);
 

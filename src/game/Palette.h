@@ -169,11 +169,13 @@ constexpr platform::Color Palette::Light(PaletteRole role) {
         case PaletteRole::NodeOpen:
             return ORANGE;
         case PaletteRole::NodeLocked:
-            return {0.62f, 0.62f, 0.64f, 1};
+            // Light enough under a node's dark id (5.3:1), dark enough under a white padlock
+            // (3.3:1).
+            return {0.55f, 0.55f, 0.57f, 1};
         case PaletteRole::NodeCompleted:
             return {1.0f, 0.80f, 0.22f, 1};
-        case PaletteRole::Padlock:
-            return WHITE;
+        case PaletteRole::Padlock:  // over the grey sphere and the map's light sky
+            return INK;
         case PaletteRole::NodeTick:
             return {0.18f, 0.55f, 0.2f, 1};
         case PaletteRole::Line:
@@ -231,6 +233,8 @@ constexpr platform::Color Palette::Dark(PaletteRole role) {
             return LIGHT_TEXT;
         case PaletteRole::Focus:
             return {1.0f, 0.75f, 0.1f, 1};
+        case PaletteRole::Padlock:  // over the grey sphere and the dark sky
+            return WHITE;
         // Tiles, nodes and their marks keep their warm tints; the rest reads on both skies.
         default:
             return Light(role);

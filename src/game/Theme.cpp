@@ -35,7 +35,9 @@ ThemeName Theme::Current() {
     if (std::optional<ThemeName> theme = Parse(stored)) {
         return *theme;
     }
-    platform::LogWarning("Stored theme \"" + stored + "\" is not light or dark; using light");
+    // Read every frame: one line per run for the same stored value.
+    platform::LogWarningOnce("Stored theme " + platform::QuoteForLog(stored) +
+                             " is not light or dark; using light");
     return ThemeName::Light;
 }
 

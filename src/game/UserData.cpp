@@ -1,5 +1,6 @@
 #include "game/UserData.h"
 
+#include "game/BoardPlacement.h"
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
 #include "platform/core/Log.h"
@@ -34,8 +35,8 @@ std::int32_t UserData::GetLevelWins(std::string_view levelId) {
     if (wins < 0) {
         // Only a damaged or hand-edited store holds one; counting on from it would lock the
         // level again.
-        platform::LogWarning("Stored win count of level " + platform::QuoteForLog(levelId) +
-                             " is negative (" + std::to_string(wins) + "); reading it as 0");
+        platform::LogWarningOnce("Stored win count of level " + platform::QuoteForLog(levelId) +
+                                 " is negative (" + std::to_string(wins) + "); reading it as 0");
         return 0;
     }
     return wins;
@@ -43,6 +44,14 @@ std::int32_t UserData::GetLevelWins(std::string_view levelId) {
 
 void UserData::SetLevelWins(std::int32_t levelWins) {
     platform::PlayerPrefs::SetInt(WinsKey(GetCurrentLevel()), levelWins);
+    platform::PlayerPrefs::Flush();
+}
+
+void UserData::CountWin() {
+    const std::string level = GetCurrentLevel();
+    platform::PlayerPrefs::Apply({platform::PreferenceWrite::Increment(WinsKey(level)),
+                                  platform::PreferenceWrite::Delete(SaveKey(level)),
+                                  platform::PreferenceWrite::Delete(BoardPlacement::Key(level))});
     platform::PlayerPrefs::Flush();
 }
 
@@ -59,8 +68,8 @@ std::optional<GameSave> UserData::GetGameSave(std::string_view levelId) {
     if (save) {
         return *save;
     }
-    platform::LogWarning("Stored board of level " + platform::QuoteForLog(levelId) +
-                         " cannot be read (" + save.error() + ")");
+    platform::LogWarningOnce("Stored board of level " + platform::QuoteForLog(levelId) +
+                             " cannot be read (" + save.error() + ")");
     return GameSave{};
 }
 

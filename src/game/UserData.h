@@ -26,6 +26,11 @@ public:
     static std::int32_t GetLevelWins() { return GetLevelWins(GetCurrentLevel()); }
     /// Stores the win count of the stored current level.
     static void SetLevelWins(std::int32_t levelWins);
+    /// Counts one win of the stored current level: its count goes one up in the store itself
+    /// (never read here and written back: absent or negative counts give 1, the largest 32-bit
+    /// count stays), and its save and placement are deleted, all in one transaction, so a board
+    /// is never counted twice and a stop at any moment leaves either the board or the win.
+    static void CountWin();
 
     /// The stored text of a level's board as it is, "" when there is none.
     static std::string GetGameSaveText(std::string_view levelId);

@@ -27,6 +27,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRegistry.h"
 #include "platform/render/internal/Window.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -324,6 +325,8 @@ bool Host::RunFrame() {
     }
     engine_->RunFrame(seconds, input);
     audio_->Update();  // a device whose last sound has been heard closes: no wake-ups at rest
+    // Writes that found the store locked by another process land once it lets go.
+    PlayerPrefs::RetryPendingWrites();
     frames_ = frame;
     const bool lastFrame = def_.frames > 0 ? frames_ >= def_.frames
                                            : replay_ != nullptr && frames_ >= replay_->LastFrame();

@@ -28,9 +28,10 @@ struct WindowSize {
 constexpr WindowSize SIZES[] = {{320, 568}, {360, 640}, {390, 844},  {432, 768},
                                 {540, 960}, {844, 390}, {1920, 1080}};
 
-std::string Args(const WindowSize& size, const std::string& level) {
-    return "--size " + std::to_string(size.w) + "x" + std::to_string(size.h) + " --level '" +
-           level + "'";
+/// The window size, and the level to start in (none: the map).
+std::string Args(const WindowSize& size, const std::string& level = "") {
+    const std::string window = "--size " + std::to_string(size.w) + "x" + std::to_string(size.h);
+    return level.empty() ? window : window + " --level '" + level + "'";
 }
 
 std::string At(const WindowSize& size) {
@@ -169,6 +170,22 @@ TEST(DialogReplay, EnterPressesTheFirstButtonAndTabMovesAVisibleRing) {
         const ReplayResult left = RunReplay(dir.path(), script, 40, Args(size, "+1"));
         EXPECT_EQ(left.dump["scene"], "LevelsMap") << "Enter presses the focused Map" << At(size);
     }
+}
+
+TEST(DialogReplay, TheMapsQuestionAnswersTheKeysToo) {
+    const WindowSize size{390, 844};
+    testsupport::TempDir dir;
+    ReplayScript script;
+    script.Back(10);  // "Quit the game?": Quit, then Stay
+    script.Key(20, "right");
+    const ReplayResult asked = RunReplay(dir.path(), script, 25, Args(size));
+    ASSERT_EQ(asked.Widget("QuitMenuScreen")["visible"], true);
+    EXPECT_TRUE(WindowRect::Of(asked.Widget("StayButton"))
+                    .Inside(WindowRect::Of(asked.Widget("FocusRing"))));
+    script.Key(26, "space");
+    const ReplayResult stayed = RunReplay(dir.path(), script, 35, Args(size));
+    EXPECT_EQ(stayed.dump["scene"], "LevelsMap");
+    EXPECT_EQ(stayed.dump["modalOpen"], false) << "Space pressed the focused Stay";
 }
 
 TEST(DialogReplay, EscapeCancelsOnlyWhereTheDialogAllows) {

@@ -123,8 +123,9 @@ TEST(GameRun, BadCommandLinesExitWithUsageStatus) {
         const char* mentions;
     };
     for (const Case c :
-         {Case{"--headless --frames 0", "--frames"}, Case{"--headless --size 10", "--size"},
-          Case{"--headless --bogus", "--bogus"},
+         {Case{"--headless --frames 0", "--frames"},
+          Case{"--headless --frames 2147483648", "from 1 to 2147483647"},
+          Case{"--headless --size 10", "--size"}, Case{"--headless --bogus", "--bogus"},
           Case{"--headless --frames 1 --level nope", "unknown level \"nope\""},
           Case{"--ads sometimes", "--ads"}}) {
         const GameProcess run = Sumcross(c.arguments);

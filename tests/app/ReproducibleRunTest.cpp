@@ -3,6 +3,9 @@
 // the seed a run chose for itself (logged) replays it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -115,13 +118,21 @@ TEST_F(ReproducibleRun, TheLoggedSeedOfARunReplaysIt) {
 TEST_F(ReproducibleRun, UnreadableRecordingsAreRefusedBeforeTheGameStarts) {
     std::ofstream(Path("broken.jsonl"))
         << "{\"frame\":1,\"type\":\"frame\",\"dt\":0.02}\nnot json\n";
+    // Far outside any window: bounded like a resize, never converted to pixels.
+    std::ofstream(Path("wild.jsonl")) << "{\"frame\":1,\"type\":\"down\",\"x\":3e38,\"y\":10}\n";
     struct Case {
         std::string arguments;
         const char* mentions;
     };
+    std::filesystem::create_directories(Path("a-directory"));
+    ASSERT_EQ(::mkfifo(Path("a-fifo").c_str(), 0644), 0);
     for (const Case& c :
          {Case{"--replay " + File("missing.jsonl"), "missing.jsonl"},
-          Case{"--replay " + File("broken.jsonl"), "broken.jsonl:2: not a JSON object"},
+          Case{"--replay " + File("broken.jsonl"), "broken.jsonl\":2: not a JSON object"},
+          // Neither is read as an empty recording, nor waited on.
+          Case{"--replay " + File("a-directory"), "a-directory\" (a directory)"},
+          Case{"--replay " + File("a-fifo"), "a-fifo\" (not a regular file)"},
+          Case{"--replay " + File("wild.jsonl"), "wild.jsonl\":1: a pointer event needs"},
           Case{"--record " + File("no/such/dir/out.jsonl"), "--record"},
           Case{"--dump-scene ''", "--dump-scene needs a value"}}) {
         const auto run = Run("refused", "--frames 1 " + c.arguments);

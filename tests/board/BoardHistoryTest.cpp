@@ -90,7 +90,7 @@ TEST_F(BoardHistoryTest, APlacementThatDoesNotFitIsIgnoredWithAWarning) {
         testsupport::LogCapture log;
         StartLevel("+1");
         EXPECT_EQ(Row(), ".....");
-        EXPECT_TRUE(log.ContainsSubstring("Stored placement of level +1 is ignored"));
+        EXPECT_TRUE(log.ContainsSubstring("Stored placement of level \"+1\" is ignored"));
         platform::SceneManager::Reset();
         content::RegisterAll();
     }

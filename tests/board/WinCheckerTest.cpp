@@ -9,9 +9,11 @@
 #include <limits>
 
 #include "PuzzleFixture.h"
+#include "game/BoardPlacement.h"
 #include "game/LastGameState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSlider.h"
 
@@ -117,7 +119,11 @@ TEST_F(WinCheckerTest, TheEndOfTheWinComesTwoTenthsOfASecondAfterTheWin) {
     }
     ASSERT_EQ(GameEngine::Instance()->GameState(), GameState::Win);
     const double wonAt = platform::Time::GameTime();
-    EXPECT_TRUE(UserData::GetGameSave("+1").has_value()) << "the save stays until the end";
+    // Counted with the save and the placement gone in one step: a stop now leaves no board to
+    // win a second time.
+    EXPECT_EQ(UserData::GetLevelWins("+1"), 1);
+    EXPECT_FALSE(UserData::GetGameSave("+1").has_value()) << "the save goes with the win";
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey(BoardPlacement::Key("+1")));
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(WinMenuOpen());
     while (!WinMenuOpen() && platform::Time::GameTime() - wonAt < 1) {
@@ -125,7 +131,6 @@ TEST_F(WinCheckerTest, TheEndOfTheWinComesTwoTenthsOfASecondAfterTheWin) {
         Frame();
     }
     EXPECT_NEAR(platform::Time::GameTime() - wonAt, 0.2, 1.5 * FRAME);
-    EXPECT_FALSE(UserData::GetGameSave("+1").has_value());
     EXPECT_EQ((std::vector<std::string>{"GameCompleted:+1", "LevelCompleted:+1"}), events);
 }
 

@@ -280,6 +280,9 @@ TEST_F(ThemeTest, EveryInkRoleStandsOutFromTheRoleItIsDrawnOnInBothTables) {
         {R::BarInk, R::Bar, 3},
         {R::Focus, R::Card, 3},
         {R::Badge, R::Correct, 3},
+        {R::Padlock, R::NodeLocked, 3},
+        {R::Padlock, R::MapSkyTop, 3},
+        {R::Padlock, R::MapSkyBottom, 3},
     };
     for (ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
         for (const auto& pair : pairs) {

@@ -29,7 +29,9 @@
     output: [], // lines the game printed
     errors: [], // lines the game printed to its error stream (its log included)
     exitCode: null, // set once a command (or a refused start) ends
-    storage: 'pending', // 'indexeddb' once loaded, 'memory' when IndexedDB failed
+    storage: 'pending', // 'indexeddb' once loaded, 'memory' when IndexedDB failed, 'elsewhere'
+    // once another tab took the game over (nothing is saved from here on)
+    tab: 'pending', // 'first', 'waiting' (open in another tab), 'taken over', 'lost', 'command'
     syncRequests: 0, // saves asked for (one after every durable write, and on hiding)
     syncedRequests: 0, // of those, the ones whose data has reached IndexedDB
     syncFailures: 0,
@@ -161,13 +163,57 @@
              'You can play, but nothing is kept after this visit.', 'info');
   }
 
+  // Shown while another tab plays: resolves when the player chooses to play here.
+  function askToTakeOver() {
+    state.tab = 'waiting';
+    return new Promise(function (resolve) {
+      note.textContent = 'Sumcross is open in another tab. ';
+      const button = document.createElement('button');
+      button.id = 'take-over';
+      button.textContent = 'Play here instead';
+      button.addEventListener('click', function () {
+        showNote('', '');
+        resolve();
+      });
+      note.appendChild(button);
+      note.className = 'output';
+    });
+  }
+
+  // Another tab took the game over: the last save, then nothing more from this tab.
+  function stopWriting(done) {
+    const last = function () {
+      if (syncing) {
+        setTimeout(last, 50);
+        return;
+      }
+      const wasSaving = state.storage === 'indexeddb';
+      state.storage = 'elsewhere';
+      state.tab = 'lost';
+      showNote('Sumcross is now open in another tab: progress made here is no longer saved. ' +
+               'Reload the page to play here again.', 'output');
+      if (wasSaving) {
+        Module.FS.syncfs(false, function () { done(); });
+      } else {
+        done();
+      }
+    };
+    last();
+  }
+
   function mountDataDirectory() {
     const FS = Module.FS;
     Module.ENV.XDG_DATA_HOME = DATA_HOME;
     FS.mkdir(DATA_HOME);
     Module.addRunDependency('sumcross-storage');
     const finish = function () { Module.removeRunDependency('sumcross-storage'); };
-    indexedDbWorks().then(function (ok) {
+    // A command only reads: it needs no tab of its own.
+    const mayWrite = runsCommand ? Promise.resolve('command')
+                                 : SumcrossTabLock.acquire(askToTakeOver, stopWriting);
+    mayWrite.then(function (how) {
+      state.tab = how;
+      return indexedDbWorks();
+    }).then(function (ok) {
       if (!ok) {
         useMemory('IndexedDB is not available');
         finish();

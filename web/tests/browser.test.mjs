@@ -198,3 +198,31 @@ test('with IndexedDB blocked the game plays from memory and says so', { timeout:
   await page.touchscreen.tap(map.widgets.PlayButton.x, map.widgets.PlayButton.y);
   await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle');
 });
+
+test('a second tab says the game is open elsewhere, takes it over on a tap, and the first stops saving', { timeout: TEST_MS }, async (t) => {
+  const { page: first, context, base } = await openPhone(t);
+  await first.goto(base + '?level=%2B1&autoplay&seed=3&ads=never');
+  await first.waitForFunction(() => window.sumcross.storage === 'indexeddb', null, { timeout: WAIT_MS });
+  assert.equal(await first.evaluate(() => window.sumcross.tab), 'first');
+  await first.waitForFunction(() => window.sumcross.syncedRequests > 0, null, { timeout: WAIT_MS });
+
+  const second = await context.newPage();
+  await second.goto(base + '?level=%2B2');
+  await second.waitForSelector('#take-over', { timeout: WAIT_MS });
+  assert.match(await second.textContent('#note'), /open in another tab/);
+  assert.equal(await second.evaluate(() => window.sumcross.tab), 'waiting');
+  assert.equal(await second.evaluate(() => Boolean(Module.calledRun)), false, 'the game waits');
+
+  await second.click('#take-over');
+  await waitForScreen(second, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'the puzzle in the second tab');
+  assert.equal(await second.evaluate(() => window.sumcross.storage), 'indexeddb');
+  assert.equal(await second.evaluate(() => window.sumcross.tab), 'taken over');
+
+  // The first tab plays on but saves nothing more, and says so.
+  await first.waitForFunction(() => window.sumcross.tab === 'lost', null, { timeout: WAIT_MS });
+  assert.equal(await first.evaluate(() => window.sumcross.storage), 'elsewhere');
+  assert.match(await first.textContent('#note'), /now open in another tab/);
+  const asked = await first.evaluate(() => window.sumcross.syncRequests);
+  await first.waitForTimeout(2000);
+  assert.equal(await first.evaluate(() => window.sumcross.syncRequests), asked);
+});

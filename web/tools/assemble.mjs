@@ -44,6 +44,7 @@ const inline = (file) => readFileSync(join(page, file), 'utf8').replace(/<\/scri
 const html = readFileSync(join(page, 'index.html'), 'utf8')
   .replace('/* @BUILD@ */', () => 'window.SumcrossBuild = ' + JSON.stringify(build) + ';')
   .replace('/* @OPTIONS_JS@ */', () => inline('options.js'))
+  .replace('/* @TABLOCK_JS@ */', () => inline('tablock.js'))
   .replace('/* @PAGE_JS@ */', () => inline('page.js'))
   .replaceAll('@GAME_JS@', build.files.js);
 writeFileSync(join(site, 'index.html'), html);

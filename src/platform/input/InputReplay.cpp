@@ -3,19 +3,23 @@
 #include "platform/input/KeyNames.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "platform/core/Log.h"
+#include "platform/core/SafeFiles.h"
 #include "platform/core/WindowPoints.h"
 
 namespace platform {
 
 namespace {
 
-// Larger than any screen: a size beyond it is a broken file, not a window.
+// Larger than any screen: a size or position beyond it is a broken file, not a window.
 constexpr int MAX_WINDOW_POINTS = 8192;
+// Hours of play; a larger file is not a recording.
+constexpr size_t MAX_RECORDING_BYTES = size_t{256} << 20;
 
 using Json = nlohmann::json;
 
@@ -31,16 +35,19 @@ std::optional<double> FiniteNumber(const Json& line, const char* key) {
 }  // namespace
 
 Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        return Result<InputReplay>::Error("cannot read the recording " + file.string());
+    // A directory, a FIFO or a device is refused here rather than read as an empty recording
+    // or waited on.
+    const Result<std::string> content = ReadRegularFile(file, MAX_RECORDING_BYTES, Links::Follow);
+    if (!content) {
+        return Result<InputReplay>::Error("cannot read the recording: " + content.error());
     }
     std::unique_ptr<InputReplay> replay(new InputReplay());
+    std::istringstream in(*content);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
         auto fail = [&](const std::string& what) {
-            return Result<InputReplay>::Error(file.string() + ":" + std::to_string(number) + ": " +
-                                              what);
+            return Result<InputReplay>::Error(QuoteForLog(file.native()) + ":" +
+                                              std::to_string(number) + ": " + what);
         };
         if (text.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
@@ -71,6 +78,13 @@ Result<InputReplay> InputReplay::Load(const std::filesystem::path& file) {
             const auto y = FiniteNumber(line, "y");
             if (!x || !y) {
                 return fail("a pointer event needs numbers \"x\" and \"y\"");
+            }
+            // Bounded like a resize: no window is larger, and every conversion to pixels and
+            // world units stays finite and in range.
+            if (std::abs(*x) > MAX_WINDOW_POINTS || std::abs(*y) > MAX_WINDOW_POINTS) {
+                return fail("a pointer event needs \"x\" and \"y\" from -" +
+                            std::to_string(MAX_WINDOW_POINTS) + " to " +
+                            std::to_string(MAX_WINDOW_POINTS) + " points");
             }
             const EventType kind = type == "down"   ? EventType::Down
                                    : type == "move" ? EventType::Move

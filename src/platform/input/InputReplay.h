@@ -22,9 +22,10 @@ namespace platform {
 
 class InputReplay {
 public:
-    /// Reads the whole file. Fails, naming the file and line, on a missing file, a line that is
-    /// not a JSON object, a frame below 1, an unknown type or key, or a missing or non-finite
-    /// number.
+    /// Reads the whole file. Fails, naming the file and line, on a missing file or one that is
+    /// not a regular file (a directory, a FIFO), a line that is not a JSON object, a frame
+    /// below 1, an unknown type or key, a missing or non-finite number, or a position or size
+    /// beyond 8192 points.
     static Result<InputReplay> Load(const std::filesystem::path& file);
 
     /// The input of frame `frame` (from 1): the frame's events applied to the pointer the

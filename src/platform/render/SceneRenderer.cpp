@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/Camera.h"
+#include "platform/core/ClampToInt.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
@@ -129,7 +130,7 @@ bool SceneRenderer::FindDamage(std::vector<PixelBox>& boxes) const {
             lo = glm::min(lo, c);
             hi = glm::max(hi, c);
         }
-        return PixelBox{glm::ivec2(glm::floor(lo)) - 2, glm::ivec2(glm::ceil(hi)) + 2};
+        return PixelBox{ClampToInt(glm::floor(lo)) - 2, ClampToInt(glm::ceil(hi)) + 2};
     };
     auto add = [&](PixelBox box) {
         box.min = glm::max(box.min, glm::ivec2(0));

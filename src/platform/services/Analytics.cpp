@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -14,6 +13,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeFiles.h"
 
 namespace platform {
 
@@ -28,14 +28,24 @@ std::string UtcNow() {
     return text;
 }
 
-// Opens the event file for appending; when it cannot be opened, says so: no event is recorded.
-bool OpenLog(const std::filesystem::path& file, std::ofstream& out) {
-    out.open(file, std::ios::app);
-    if (!out) {
-        LogWarning("Analytics: cannot open " + file.string() + "; events are not recorded");
+// Opens the event file for appending (never through a link, never a FIFO); when it cannot be
+// opened, says so: no event is recorded.
+bool OpenLog(const std::filesystem::path& file, UniqueFd& out) {
+    Result<UniqueFd> opened = OpenRegularFileForAppending(file);
+    if (!opened) {
+        LogWarning("Analytics: " + opened.error() + "; events are not recorded");
         return false;
     }
+    out = std::move(*opened);
     return true;
+}
+
+// Appends lines; a failed write is logged once, the game goes on.
+void AppendLines(int fd, const std::string& text, bool& failed) {
+    if (const Status written = WriteAll(fd, text); !written && !failed) {
+        failed = true;
+        LogWarning("Analytics: cannot append events: " + written.message());
+    }
 }
 
 #ifdef __EMSCRIPTEN__
@@ -51,21 +61,17 @@ public:
         return true;
     }
     void Push(const std::string& line) {
-        if (!out_.is_open()) {
+        if (!out_.IsOpen()) {
             return;
         }
-        out_ << line << '\n';
-        out_.flush();
+        AppendLines(out_.Get(), line + '\n', failed_);
         emscripten_log(EM_LOG_CONSOLE | EM_LOG_INFO, "analytics: %s", line.c_str());
     }
-    void Stop() {
-        if (out_.is_open()) {
-            out_.close();
-        }
-    }
+    void Stop() { out_.Reset(); }
 
 private:
-    std::ofstream out_;
+    UniqueFd out_;
+    bool failed_ = false;
 };
 #else
 // Owns the writer thread; one per run.
@@ -99,9 +105,7 @@ public:
             wake_.notify_one();
             thread_.join();
         }
-        if (out_.is_open()) {
-            out_.close();
-        }
+        out_.Reset();
     }
     ~Writer() { Stop(); }
 
@@ -114,10 +118,11 @@ private:
             batch.swap(queue_);
             const bool stop = stopping_;
             lock.unlock();
+            std::string text;
             for (const std::string& line : batch) {
-                out_ << line << '\n';
+                text.append(line).push_back('\n');
             }
-            out_.flush();
+            AppendLines(out_.Get(), text, failed_);
             lock.lock();
             if (stop && queue_.empty()) {
                 return;
@@ -125,7 +130,8 @@ private:
         }
     }
 
-    std::ofstream out_;
+    UniqueFd out_;
+    bool failed_ = false;  // writer thread only
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;

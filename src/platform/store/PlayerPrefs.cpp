@@ -1,8 +1,10 @@
 #include "platform/store/PlayerPrefs.h"
 
+#include <chrono>
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace platform {
@@ -77,6 +79,29 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::DeleteKey(std::string_view key) {
     PreferenceStore* store = StoreFor("DeleteKey", key);
     return store && store->DeleteKey(key);
+}
+
+bool PlayerPrefs::Apply(PreferenceBatch writes) {
+    PreferenceStore* store = StoreFor("Apply", writes.empty() ? "" : writes.front().key);
+    return store && store->Apply(std::move(writes));
+}
+
+void PlayerPrefs::RetryPendingWrites() {
+    static double lastAttempt = 0;
+    PreferenceStore* store = TheStore().get();
+    if (store == nullptr || store->PendingWriteCount() == 0) {
+        return;
+    }
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - lastAttempt >= RETRY_SECONDS) {
+        lastAttempt = now;
+        store->RetryPendingWrites();
+    }
+    // An idle window sleeps until input otherwise: the next attempt must come on time.
+    if (store->PendingWriteCount() > 0) {
+        Time::WakeWithin(RETRY_SECONDS - (now - lastAttempt));
+    }
 }
 
 bool PlayerPrefs::Flush() {

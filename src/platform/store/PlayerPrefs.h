@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/PreferenceWrite.h"
+
 namespace platform {
 
 class PreferenceStore;
@@ -37,8 +39,18 @@ public:
     static bool SetInt(std::string_view key, std::int32_t value);
     static bool SetString(std::string_view key, std::string_view value);
     static bool DeleteKey(std::string_view key);
+    /// Lands `writes` as one transaction, or queues them whole while another process holds the
+    /// store's lock (PreferenceStore::Apply).
+    static bool Apply(PreferenceBatch writes);
     /// False when a write since the previous Flush failed or no store is open.
     static bool Flush();
+
+    /// Seconds between two attempts to land writes that found the store locked.
+    static constexpr double RETRY_SECONDS = 0.5;
+    /// Call once a frame: retries the queued writes when RETRY_SECONDS have passed since the
+    /// last attempt, and while writes wait asks for a frame in time for the next attempt
+    /// (Time::WakeWithin). Costs nothing while no write is queued.
+    static void RetryPendingWrites();
 };
 
 }  // namespace platform

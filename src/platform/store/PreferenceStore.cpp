@@ -1,25 +1,30 @@
 // The preference store on SQLite. Sections, in order (each opens with a "// ----" line):
-//   Helpers              statement handles, quoting for logs, damage codes, directory sync,
-//                        URIs and companion file names (-wal, -shm)
+//   Helpers              statement handles, quoting for logs, damage and busy codes, URIs and
+//                        companion file names (-wal, -shm)
 //   Connection           Impl: connecting and checking a database, the cached statements,
-//                        reading a row, one durable write
-//   Opening              in memory, the data directory's store (moving a damaged one aside,
-//                        falling back to memory), read-only for inspection
+//                        reading a row, landing a batch of writes, the queue of busy writes
+//   Opening              in memory, the data directory's store (moving a damaged or foreign one
+//                        aside, keeping what still reads, falling back to memory), read-only
+//                        for inspection
 //   Reading and writing  the typed getters and setters, delete, flush, the listing
 #include "platform/store/PreferenceStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeFiles.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/store/PendingWrites.h"
 
 namespace platform {
 
@@ -56,6 +61,13 @@ public:
                           static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void BindInt(int index, std::int32_t value) { sqlite3_bind_int(stmt_, index, value); }
+    void BindValue(int index, const PreferenceValue& value) {
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            BindInt(index, *number);
+        } else {
+            BindText(index, std::get<std::string>(value));
+        }
+    }
     int Step() { return sqlite3_step(stmt_); }
 
 private:
@@ -75,16 +87,32 @@ std::string QuotedPath(const fs::path& path) {
 // journal_mode=DELETE. synchronous=NORMAL (0.02 ms) skips the per-commit fsync in WAL mode and
 // could lose the last writes on power loss, which progress must not.
 constexpr const char* CONFIGURE_SQL = "PRAGMA synchronous=FULL;";
+// landed_writes: the ids of queued batches that have landed (PendingWrites), so that a batch
+// replayed from the pending file after it landed is not applied twice.
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
-    "WITHOUT ROWID;";
-constexpr int BUSY_TIMEOUT_MS = 2000;
+    "WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS landed_writes (id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
+// One more win in the database itself; the same rule as CountAfterIncrement.
+constexpr const char* INCREMENT_SQL =
+    "INSERT INTO prefs (key, value) VALUES (?1, 1) ON CONFLICT (key) DO UPDATE SET value = "
+    "CASE WHEN typeof(value) = 'integer' AND value >= 0 AND value < 2147483647 THEN value + 1 "
+    "WHEN typeof(value) = 'integer' AND value = 2147483647 THEN value ELSE 1 END;";
+// Opening may wait out another process's short hold of the lock: it comes before the first
+// frame. A frame never waits more than this on the store: a busy write is queued instead.
+constexpr int OPEN_BUSY_TIMEOUT_MS = 5000;
+constexpr int FRAME_BUSY_TIMEOUT_MS = 2;
 
-enum class OpenStatus { Ok, Damaged, Unavailable };
+enum class OpenStatus { Ok, Damaged, Foreign, Unavailable };
 
 bool IsDamageCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string UtcStamp() {
@@ -94,16 +122,6 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
-}
-
-// Makes renames and newly created files in `dir` survive power loss.
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // `path` as the path part of an SQLite URI filename.
@@ -130,6 +148,35 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+// A column as a stored value; none (with a warning, once) for a foreign type.
+std::optional<PreferenceValue> ColumnValue(sqlite3_stmt* stmt, int column, std::string_view key) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
+            if (value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
+                return static_cast<std::int32_t>(value);
+            }
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return std::string(text ? text : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+        }
+        default:
+            break;
+    }
+    LogWarningOnce("preference " + QuoteForLog(key) +
+                   " holds a value that is neither a 32-bit integer nor a text; ignored");
+    return std::nullopt;
+}
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 // ---- Connection
@@ -140,11 +187,23 @@ struct PreferenceStore::Impl {
     StmtPtr select;
     StmtPtr upsert;
     StmtPtr remove;
+    StmtPtr increment;
     StmtPtr list;
+    StmtPtr begin;
+    StmtPtr commit;
+    StmtPtr rollback;
+    StmtPtr findLanded;
+    StmtPtr addLanded;
     fs::path file;
     bool readOnly = false;
     bool writeFailed = false;
     std::function<void()> afterWrite;
+    // Busy writes in order; reads see them first.
+    PendingWrites pending{fs::path{}};
+    // What this run last saw or wrote under each key (none: absent), loaded whole at open: a
+    // read that finds the database busy answers from here, never with the caller's default.
+    // Only this game writes the store (the data directory's lock), so it stays exact.
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> known;
 
     std::string Error() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
 
@@ -171,7 +230,7 @@ struct PreferenceStore::Impl {
             db.reset();
             return OpenStatus::Unavailable;
         }
-        sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+        sqlite3_busy_timeout(db.get(), OPEN_BUSY_TIMEOUT_MS);
         // A damaged file must be moved aside exactly as found: no checkpoint of its WAL into it
         // when this connection closes. Allowed again once the file has passed its check.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -180,6 +239,27 @@ struct PreferenceStore::Impl {
             reason = Error();
             return IsDamageCode(code) ? OpenStatus::Damaged : OpenStatus::Unavailable;
         };
+        const bool inMemory = path == ":memory:";
+        std::int64_t applicationId = 0;
+        if (!readOnly && !inMemory) {
+            // Another program's database is left as it is: nothing here may write to it.
+            StmtPtr id;
+            if (!Prepare("PRAGMA application_id;", id, rc)) {
+                return fail(rc);
+            }
+            rc = sqlite3_step(id.get());
+            if (rc != SQLITE_ROW) {
+                return fail(rc);
+            }
+            applicationId = sqlite3_column_int64(id.get(), 0);
+            if (applicationId != 0 && applicationId != APPLICATION_ID) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "0x%08llx",
+                              static_cast<unsigned long long>(applicationId & 0xffffffff));
+                reason = std::string("its application_id ") + hex + " is another program's";
+                return OpenStatus::Foreign;
+            }
+        }
         // Checked before anything writes to it: switching the journal mode rewrites the header.
         {
             StmtPtr check;
@@ -197,7 +277,10 @@ struct PreferenceStore::Impl {
                 return OpenStatus::Damaged;
             }
         }
-        const bool inMemory = path == ":memory:";
+        if (!readOnly && !inMemory && sqlite3_db_readonly(db.get(), "main") == 1) {
+            reason = "the file is read-only";
+            return OpenStatus::Unavailable;  // Open decides whether that is damage
+        }
         if (!readOnly && !inMemory) {
             StmtPtr mode;
             if (!Prepare("PRAGMA journal_mode=WAL;", mode, rc)) {
@@ -230,6 +313,14 @@ struct PreferenceStore::Impl {
         } else if (!Exec(SCHEMA_SQL, rc)) {
             return fail(rc);
         }
+        // Ours from now on: stores made before the id was written keep their progress.
+        if (!readOnly && !inMemory && applicationId == 0) {
+            const std::string setId =
+                "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + ";";
+            if (!Exec(setId.c_str(), rc)) {
+                return fail(rc);
+            }
+        }
         // A table of some other shape under our name is stored state we cannot use: treated
         // like damage, so it is kept aside rather than overwritten.
         if (!Prepare("SELECT value FROM prefs WHERE key = ?1;", select, rc) ||
@@ -237,10 +328,15 @@ struct PreferenceStore::Impl {
             reason = Error();
             return OpenStatus::Damaged;
         }
-        if (!readOnly && (!Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
-                                   upsert, rc) ||
-                          !Prepare("DELETE FROM prefs WHERE key = ?1;", remove, rc))) {
+        if (!readOnly &&
+            (!Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
+                      upsert, rc) ||
+             !Prepare("DELETE FROM prefs WHERE key = ?1;", remove, rc) ||
+             !Prepare(INCREMENT_SQL, increment, rc) || !Prepare("BEGIN IMMEDIATE;", begin, rc) ||
+             !Prepare("COMMIT;", commit, rc) || !Prepare("ROLLBACK;", rollback, rc) ||
+             !Prepare("SELECT 1 FROM landed_writes WHERE id = ?1;", findLanded, rc) ||
+             !Prepare("INSERT OR IGNORE INTO landed_writes (id) VALUES (?1);", addLanded, rc))) {
             reason = Error();
             return OpenStatus::Damaged;
         }
@@ -252,82 +348,235 @@ struct PreferenceStore::Impl {
         select.reset();
         upsert.reset();
         remove.reset();
+        increment.reset();
         list.reset();
+        begin.reset();
+        commit.reset();
+        rollback.reset();
+        findLanded.reset();
+        addLanded.reset();
         db.reset();
     }
 
-    // Reads the row of `key`. `found` tells whether the key exists even when its value is of a
-    // foreign type (then the result is none).
+    void SetBusyTimeout(int milliseconds) {
+        if (db) {
+            sqlite3_busy_timeout(db.get(), milliseconds);
+        }
+    }
+
+    // Every entry into `known`; false when the database could not be read whole.
+    bool LoadKnown() {
+        known.clear();
+        if (!list) {
+            return true;
+        }
+        StatementUse use(list.get());
+        int rc;
+        while ((rc = use.Step()) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+            std::string keyText(key ? key : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(list.get(), 0)));
+            known[keyText] = ColumnValue(list.get(), 1, keyText);
+        }
+        return rc == SQLITE_DONE;
+    }
+
+    // Reads the row of `key`, then lets the queued writes speak. `found` tells whether the key
+    // exists even when its value is of a foreign type (then the result is none).
     std::optional<PreferenceValue> Lookup(std::string_view key, bool& found) const {
         found = false;
         if (!select) {
             return std::nullopt;
         }
-        StatementUse use(select.get());
-        use.BindText(1, key);
-        const int rc = use.Step();
-        if (rc == SQLITE_DONE) {
-            return std::nullopt;
-        }
-        if (rc != SQLITE_ROW) {
-            LogError("cannot read preference " + QuoteForLog(key) + ": " + Error());
-            return std::nullopt;
-        }
-        found = true;
-        return ColumnValue(select.get(), 0, key);
-    }
-
-    static std::optional<PreferenceValue> ColumnValue(sqlite3_stmt* stmt, int column,
-                                                      std::string_view key) {
-        switch (sqlite3_column_type(stmt, column)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
-                if (value >= std::numeric_limits<std::int32_t>::min() &&
-                    value <= std::numeric_limits<std::int32_t>::max()) {
-                    return static_cast<std::int32_t>(value);
+        std::optional<PreferenceValue> value;
+        {
+            StatementUse use(select.get());
+            use.BindText(1, key);
+            const int rc = use.Step();
+            if (rc == SQLITE_ROW) {
+                found = true;
+                value = ColumnValue(select.get(), 0, key);
+            } else if (rc != SQLITE_DONE) {
+                // Busy (another process's lock) or failing: this run's last sight of the key.
+                if (!IsBusyCode(rc)) {
+                    LogError("cannot read preference " + QuoteForLog(key) + ": " + Error());
                 }
-                break;
+                const auto it = known.find(key);
+                if (it != known.end()) {
+                    found = it->second.has_value();
+                    value = it->second;
+                }
             }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                return std::string(text ? text : "",
-                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-            }
-            default:
-                break;
         }
-        LogWarning("preference " + QuoteForLog(key) +
-                   " holds a value that is neither a 32-bit integer nor a text; ignored");
-        return std::nullopt;
+        bool touched = false;
+        std::optional<PreferenceValue> after = pending.Overlay(key, value, touched);
+        if (touched) {
+            found = after.has_value();
+            return after;
+        }
+        return value;
     }
 
-    // Runs a prepared write whose parameters `bind` sets.
-    template <typename Bind>
-    bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what, Bind&& bind) {
-        if (stmt == nullptr) {
-            LogError("cannot " + std::string(what) + " preference " + QuoteForLog(key) +
-                     ": the store is read-only");
-            writeFailed = true;
-            return false;
+    enum class Landing { Landed, Busy, Failed };
+
+    // Runs one statement of a batch.
+    int StepWrite(const PreferenceWrite& write) {
+        switch (write.kind) {
+            case PreferenceWrite::Kind::Set: {
+                StatementUse use(upsert.get());
+                use.BindText(1, write.key);
+                use.BindValue(2, write.value);
+                return use.Step();
+            }
+            case PreferenceWrite::Kind::Delete: {
+                StatementUse use(remove.get());
+                use.BindText(1, write.key);
+                return use.Step();
+            }
+            case PreferenceWrite::Kind::Increment: {
+                StatementUse use(increment.get());
+                use.BindText(1, write.key);
+                return use.Step();
+            }
         }
-        StatementUse use(stmt);
-        use.BindText(1, key);
-        bind(use);
-        if (use.Step() != SQLITE_DONE) {
-            LogError("cannot " + std::string(what) + " preference " + QuoteForLog(key) + ": " +
-                     Error());
-            writeFailed = true;
-            return false;
+        return SQLITE_MISUSE;
+    }
+
+    // Lands `writes` as one transaction. A queued batch passes its `id`: recorded with it, and
+    // skipped when it is recorded already.
+    Landing Land(const PreferenceBatch& writes, const std::string* id) {
+        auto step = [](sqlite3_stmt* stmt) {
+            StatementUse use(stmt);
+            return use.Step();
+        };
+        int rc = step(begin.get());
+        if (rc != SQLITE_DONE) {
+            return Fail(writes, rc);
+        }
+        bool landedBefore = false;
+        if (id != nullptr) {
+            StatementUse use(findLanded.get());
+            use.BindText(1, *id);
+            rc = use.Step();
+            landedBefore = rc == SQLITE_ROW;
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                return Abandon(writes, rc);
+            }
+        }
+        if (!landedBefore) {
+            for (const PreferenceWrite& write : writes) {
+                if ((rc = StepWrite(write)) != SQLITE_DONE) {
+                    return Abandon(writes, rc);
+                }
+            }
+            if (id != nullptr) {
+                StatementUse use(addLanded.get());
+                use.BindText(1, *id);
+                if ((rc = use.Step()) != SQLITE_DONE) {
+                    return Abandon(writes, rc);
+                }
+            }
+        }
+        if ((rc = step(commit.get())) != SQLITE_DONE) {
+            return Abandon(writes, rc);
+        }
+        if (!landedBefore) {
+            for (const PreferenceWrite& write : writes) {
+                auto& value = known[write.key];
+                value = ValueAfter(write, value);
+            }
         }
         if (afterWrite) {
             afterWrite();
         }
+        return Landing::Landed;
+    }
+
+    Landing Abandon(const PreferenceBatch& writes, int rc) {
+        const std::string error = Error();
+        if (!sqlite3_get_autocommit(db.get())) {
+            StatementUse use(rollback.get());
+            use.Step();
+        }
+        return Fail(writes, rc, error);
+    }
+
+    Landing Fail(const PreferenceBatch& writes, int rc, std::string error = {}) {
+        if (IsBusyCode(rc)) {
+            return Landing::Busy;
+        }
+        LogError("cannot " +
+                 std::string(writes.size() == 1 && writes[0].kind == PreferenceWrite::Kind::Delete
+                                 ? "delete"
+                                 : "write") +
+                 " preference " + QuoteForLog(writes.empty() ? "" : writes[0].key) + ": " +
+                 (error.empty() ? Error() : error));
+        writeFailed = true;
+        return Landing::Failed;
+    }
+
+    // Lands queued batches, oldest first, until one finds the database busy. True when the
+    // queue is empty afterwards.
+    bool LandPending() {
+        while (!pending.Empty()) {
+            const PendingWrites::Batch& batch = pending.Front();
+            const Landing landed = Land(batch.writes, &batch.id);
+            if (landed == Landing::Busy) {
+                return false;
+            }
+            // A batch that fails for good (a full disk, a damaged file) is logged and dropped:
+            // retrying it would hold back every later write.
+            pending.PopFront();
+        }
+        // The pending file is gone: the ids that guarded it are not needed any more.
+        int rc;
+        Exec("DELETE FROM landed_writes;", rc);
         return true;
+    }
+
+    bool Apply(PreferenceBatch writes) {
+        if (!upsert) {
+            LogError("cannot " +
+                     std::string(!writes.empty() && writes[0].kind == PreferenceWrite::Kind::Delete
+                                     ? "delete"
+                                     : "write") +
+                     " preference " + QuoteForLog(writes.empty() ? "" : writes[0].key) +
+                     ": the store is read-only");
+            writeFailed = true;
+            return false;
+        }
+        // Behind queued writes a new one waits its turn, so the order stays as made.
+        if (!pending.Empty()) {
+            pending.Push(std::move(writes));
+            return true;
+        }
+        switch (Land(writes, nullptr)) {
+            case Landing::Landed:
+                return true;
+            case Landing::Busy:
+                LogWarningOnce("preference store " + QuotedPath(file) +
+                               " is locked by another process; writes wait in " +
+                               QuotePendingFile() + " and are retried");
+                pending.Push(std::move(writes));
+                return true;
+            case Landing::Failed:
+                return false;
+        }
+        return false;
+    }
+
+    std::string QuotePendingFile() const {
+        return QuotedPath(file.parent_path() / PendingWrites::FILE_NAME);
     }
 };
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    if (impl_ && !impl_->pending.Empty()) {
+        FinishPendingWrites(EXIT_FLUSH_SECONDS);
+    }
+}
 
 // ---- Opening
 
@@ -356,7 +605,9 @@ Result<fs::path> MoveAside(const fs::path& file) {
     fs::path target = base;
     std::error_code ec;
     // Never overwrite an earlier copy, however fast damage repeats.
-    for (int n = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n) {
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)) ||
+                    fs::exists(fs::symlink_status(WithSuffix(target, "-wal"), ec));
+         ++n) {
         target = base + "-" + std::to_string(n);
     }
     fs::rename(file, target, ec);
@@ -366,7 +617,7 @@ Result<fs::path> MoveAside(const fs::path& file) {
     // Companions keep their suffix after the new name, so the moved copy still opens whole.
     for (const char* suffix : COMPANION_SUFFIXES) {
         const fs::path companion = WithSuffix(file, suffix);
-        if (fs::exists(companion, ec)) {
+        if (fs::exists(fs::symlink_status(companion, ec))) {
             fs::rename(companion, WithSuffix(target, suffix), ec);
             if (ec) {
                 LogError("cannot move " + QuotedPath(companion) + " aside: " + ec.message());
@@ -375,6 +626,40 @@ Result<fs::path> MoveAside(const fs::path& file) {
     }
     SyncDirectory(file.parent_path());
     return target;
+}
+
+// Every entry of a damaged store that still reads, in key order, up to the first row that
+// does not. Opens the file read-only and leaves its WAL unapplied.
+std::vector<PreferenceEntry> ReadWhatStillReads(const fs::path& file) {
+    std::vector<PreferenceEntry> entries;
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        return entries;
+    }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), OPEN_BUSY_TIMEOUT_MS);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT key, value FROM prefs;", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        return entries;
+    }
+    StmtPtr owned(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string keyText(key ? key : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (auto value = ColumnValue(stmt, 1, keyText)) {
+            entries.push_back({std::move(keyText), std::move(*value)});
+        }
+    }
+    return entries;
+}
+
+bool Writable(const fs::path& path, int mode) {
+    return ::access(path.c_str(), mode) == 0;
 }
 
 }  // namespace
@@ -386,28 +671,48 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     }
     const fs::path file = dataDir / FILE_NAME;
     std::error_code ec;
-    bool fresh = !fs::exists(file, ec);
+    const fs::file_status found = fs::symlink_status(file, ec);
+    bool fresh = !fs::exists(found);
 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     std::string reason;
-    OpenStatus status =
-        impl->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
-    if (status == OpenStatus::Ok && sqlite3_db_readonly(impl->db.get(), "main") == 1) {
-        status = OpenStatus::Unavailable;
-        reason = "the file is read-only";
+    constexpr int FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    OpenStatus status = OpenStatus::Ok;
+    if (!fresh && !fs::is_regular_file(found)) {
+        // A link or a FIFO planted under our name is never opened, let alone written through.
+        status = OpenStatus::Foreign;
+        reason = fs::is_symlink(found) ? "it is a link" : "it is not a regular file";
+    } else {
+        status = impl->Connect(file.string(), FLAGS, reason);
     }
-    if (status == OpenStatus::Damaged) {
+    if (status == OpenStatus::Unavailable && reason == "the file is read-only" &&
+        Writable(file, W_OK) && Writable(dataDir, W_OK | X_OK)) {
+        // SQLite opens a writable file read-only when a header byte says a newer format wrote
+        // it: damage that would keep every later start in memory.
+        status = OpenStatus::Damaged;
+        reason = "it opens read-only though the file and its directory are writable";
+    }
+    std::vector<PreferenceEntry> kept;
+    if (status == OpenStatus::Damaged || status == OpenStatus::Foreign) {
         impl->Disconnect();
+        // Someone else's database is kept exactly as found; ours gives what still reads.
+        if (status == OpenStatus::Damaged) {
+            kept = ReadWhatStillReads(file);
+        }
+        const char* what = status == OpenStatus::Damaged ? "is damaged" : "is not ours";
         const Result<fs::path> moved = MoveAside(file);
         if (!moved) {
-            LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
+            LogError("preference store " + QuotedPath(file) + " " + what + " (" + reason +
                      ") and cannot be moved aside: " + moved.error());
             return InMemoryFallback();
         }
-        LogError("preference store " + QuotedPath(file) + " is damaged (" + reason +
-                 "); moved it to " + QuotedPath(*moved) + " and starting with fresh progress");
-        status = impl->Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+        LogError("preference store " + QuotedPath(file) + " " + what + " (" + reason +
+                 "); moved it to " + QuotedPath(*moved) + " and starting with fresh progress" +
+                 (status == OpenStatus::Damaged
+                      ? " (" + std::to_string(kept.size()) + " entries that still read kept)"
+                      : std::string()));
+        status = impl->Connect(file.string(), FLAGS, reason);
         fresh = true;
     }
     if (status != OpenStatus::Ok) {
@@ -418,25 +723,43 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
     if (fresh) {
         SyncDirectory(dataDir);
     }
+    if (!impl->LoadKnown()) {
+        LogError("cannot read preference store " + QuotedPath(file) + " whole: " + impl->Error());
+    }
+    // Writes an earlier run could not land come next, before anything reads; what a damaged
+    // store still held goes before them (it is older).
+    impl->pending = PendingWrites(dataDir / PendingWrites::FILE_NAME);
+    const size_t left = impl->pending.LoadFile();
+    if (!kept.empty()) {
+        PreferenceBatch copy;
+        for (PreferenceEntry& entry : kept) {
+            copy.push_back(PreferenceWrite::Set(std::move(entry.key), std::move(entry.value)));
+        }
+        if (impl->Land(copy, nullptr) == Impl::Landing::Busy) {
+            impl->pending.PushFront(std::move(copy));
+        }
+    }
+    if (!impl->pending.Empty()) {
+        impl->LandPending();
+    }
+    if (left > 0) {
+        LogInfo("preference writes left by an earlier run: " + std::to_string(left) + ", " +
+                (impl->pending.Empty() ? "all landed now" : "waiting for the lock"));
+    }
+    impl->SetBusyTimeout(FRAME_BUSY_TIMEOUT_MS);
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 }
 
 Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
         return Result<PreferenceStore>::Error("no preference store at " + QuotedPath(file));
     }
     auto impl = std::make_unique<Impl>();
     impl->file = file;
     impl->readOnly = true;
     std::string reason;
-    // With no WAL beside it no game is running and nothing is pending, so the file is read as
-    // immutable: a plain read-only connection would leave new -wal and -shm files behind.
-    const bool walPresent = fs::exists(WithSuffix(file, "-wal"), ec);
-    const OpenStatus status = walPresent
-                                  ? impl->Connect(file.string(), SQLITE_OPEN_READONLY, reason)
-                                  : impl->Connect("file:" + UriPath(file) + "?immutable=1",
-                                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, reason);
+    const OpenStatus status = impl->Connect(ReadOnlyUri(file), ReadOnlyFlags(), reason);
     if (status != OpenStatus::Ok) {
         return Result<PreferenceStore>::Error(
             (status == OpenStatus::Damaged
@@ -445,6 +768,20 @@ Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) {
             reason);
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+std::string PreferenceStore::ReadOnlyUri(const fs::path& file) {
+    std::error_code ec;
+    // With no WAL beside it no game is running and nothing is pending, so the file is read as
+    // immutable: a plain read-only connection would leave new -wal and -shm files behind. With
+    // one, the running game's -shm is there to share; a read-only connection takes no write
+    // lock, so the game never waits for it.
+    const bool walPresent = fs::exists(fs::symlink_status(WithSuffix(file, "-wal"), ec));
+    return "file:" + UriPath(file) + (walPresent ? "?mode=ro" : "?immutable=1");
+}
+
+int PreferenceStore::ReadOnlyFlags() {
+    return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
 }
 
 // ---- Reading and writing
@@ -468,8 +805,8 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
     if (const auto* number = std::get_if<std::int32_t>(&*value)) {
         return *number;
     }
-    LogWarning("preference " + QuoteForLog(key) +
-               " holds a text, not an integer; using the default");
+    LogWarningOnce("preference " + QuoteForLog(key) +
+                   " holds a text, not an integer; using the default");
     return defaultValue;
 }
 
@@ -481,23 +818,58 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     if (auto* text = std::get_if<std::string>(&*value)) {
         return std::move(*text);
     }
-    LogWarning("preference " + QuoteForLog(key) +
-               " holds an integer, not a text; using the default");
+    LogWarningOnce("preference " + QuoteForLog(key) +
+                   " holds an integer, not a text; using the default");
     return std::string(defaultValue);
 }
 
 bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    return impl_->Write(impl_->upsert.get(), key, "write",
-                        [&](StatementUse& use) { use.BindInt(2, value); });
+    return Apply({PreferenceWrite::Set(std::string(key), value)});
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return impl_->Write(impl_->upsert.get(), key, "write",
-                        [&](StatementUse& use) { use.BindText(2, value); });
+    return Apply({PreferenceWrite::Set(std::string(key), std::string(value))});
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
-    return impl_->Write(impl_->remove.get(), key, "delete", [](StatementUse&) {});
+    return Apply({PreferenceWrite::Delete(std::string(key))});
+}
+
+bool PreferenceStore::Apply(PreferenceBatch writes) {
+    if (writes.empty()) {
+        return true;
+    }
+    return impl_->Apply(std::move(writes));
+}
+
+size_t PreferenceStore::PendingWriteCount() const {
+    return impl_->pending.Size();
+}
+
+bool PreferenceStore::RetryPendingWrites() {
+    return impl_->pending.Empty() || impl_->LandPending();
+}
+
+bool PreferenceStore::FinishPendingWrites(double seconds) {
+    const double end = SteadySeconds() + seconds;
+    while (!impl_->pending.Empty()) {
+        const double left = end - SteadySeconds();
+        if (left <= 0) {
+            break;
+        }
+        // Waits inside SQLite for the lock, up to what is left of the time.
+        impl_->SetBusyTimeout(static_cast<int>(left * 1000) + 1);
+        impl_->LandPending();
+    }
+    impl_->SetBusyTimeout(FRAME_BUSY_TIMEOUT_MS);
+    if (!impl_->pending.Empty()) {
+        LogWarning(std::to_string(impl_->pending.Size()) +
+                   " preference writes could not land before exit (the store is locked); they "
+                   "wait in " +
+                   impl_->QuotePendingFile() + " for the next start");
+        return false;
+    }
+    return true;
 }
 
 void PreferenceStore::SetAfterWrite(std::function<void()> callback) {
@@ -520,7 +892,7 @@ std::vector<PreferenceEntry> PreferenceStore::Entries() const {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string keyText(key ? key : "",
                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        if (auto value = Impl::ColumnValue(stmt, 1, keyText)) {
+        if (auto value = ColumnValue(stmt, 1, keyText)) {
             entries.push_back({std::move(keyText), std::move(*value)});
         }
     }

@@ -11,9 +11,18 @@
 // text. Reading a key with the other type's getter returns the caller's default (and logs a
 // warning): there is no conversion between "3" and 3.
 //
-// Durability: every Set/Delete is its own committed transaction and is on disk when it returns;
-// Flush() is therefore cheap and reports whether every write since the previous Flush reached
-// the database. After a write and Flush return, SIGKILL or power loss loses nothing of it.
+// Durability: every Set/Delete (and every Apply batch) is its own committed transaction and is on
+// disk when it returns; Flush() is therefore cheap and reports whether every write since the
+// previous Flush reached the database. After a write and Flush return, SIGKILL or power loss
+// loses nothing of it.
+//
+// Another process holding the database's lock never stalls the caller: a write that finds the
+// database busy (after at most a couple of milliseconds) is queued in order, written to the
+// pending-writes file (PendingWrites) and retried by RetryPendingWrites; reads see the queued
+// writes first, and a read that finds the database busy answers what this run last saw of the
+// key, never the caller's default. The destructor gives the queue EXIT_FLUSH_SECONDS to land;
+// what is left waits in the pending file, which the next Open lands before anything else.
+// Only one game may write a store at a time (DataDirectoryLock): the store trusts what it saw.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,15 +31,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/core/Status.h"
+#include "platform/store/PreferenceWrite.h"
 
 namespace platform {
-
-/// A stored value, with the type it was written with.
-using PreferenceValue = std::variant<std::int32_t, std::string>;
 
 /// One key and its value, as listed by PreferenceStore::Entries.
 struct PreferenceEntry {
@@ -46,12 +52,24 @@ class PreferenceStore {
 public:
     /// The database file's name inside the data directory.
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
+    /// Written into the header of every store this game opens for writing ("ScX1"); a database
+    /// with another non-zero id belongs to another program.
+    static constexpr std::int32_t APPLICATION_ID = 0x53635831;
+    /// How long the destructor lets queued writes land before leaving them in the pending file.
+    static constexpr double EXIT_FLUSH_SECONDS = 1.0;
 
     /// Opens (creating when missing) `dataDir`/prefs.sqlite3; `dataDir` is created with its
     /// parents when missing. Never fails:
-    /// - a file that is not a database, is truncated or fails its integrity check is moved
-    ///   aside to "prefs.sqlite3.corrupt-<UTC time>" (with its -wal/-shm/-journal companions),
-    ///   both paths are logged at error level, and a fresh database is started in its place;
+    /// - a file that is not a database, is truncated, fails its integrity check, or opens
+    ///   read-only though it and its directory are writable (a damaged header) is damaged:
+    ///   every entry that still reads is kept, the file is moved aside to
+    ///   "prefs.sqlite3.corrupt-<UTC time>" (with its -wal/-shm/-journal companions), both paths
+    ///   are logged at error level, and a fresh database starts in its place with the kept
+    ///   entries;
+    /// - a database of another program (another application_id), a link or anything but a
+    ///   regular file under the name is moved aside the same way, untouched, nothing kept;
+    /// - our id is written into a store that has none;
+    /// - writes left in the pending-writes file by an earlier run land first;
     /// - a directory or file that cannot be created or written gives an error line with the
     ///   reason, then a warning, and an in-memory store (IsInMemory()) for this run.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir);
@@ -60,9 +78,13 @@ public:
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
     /// Opens an existing database file only to look at it: never creates, repairs, moves or
-    /// writes the database (setters fail with a logged error). Fails when the file is missing,
-    /// cannot be opened or is damaged.
+    /// writes the database (setters fail with a logged error), leaves no -wal or -shm file that
+    /// was not there, and takes no lock a running game would wait for. Fails when the file is
+    /// missing, cannot be opened or is damaged.
     static Result<PreferenceStore> OpenReadOnly(const std::filesystem::path& file);
+    /// The SQLite URI and open flags OpenReadOnly uses, for tools that read the file directly.
+    static std::string ReadOnlyUri(const std::filesystem::path& file);
+    static int ReadOnlyFlags();
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -83,6 +105,17 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     /// Removes `key`; an absent key is no error. Durable on return.
     bool DeleteKey(std::string_view key);
+    /// Lands `writes` as one transaction (all or nothing), or queues them whole when the
+    /// database is busy. False (logged) only when they failed for another reason.
+    bool Apply(PreferenceBatch writes);
+
+    /// Batches waiting for the lock.
+    size_t PendingWriteCount() const;
+    /// Tries to land the queued batches now, oldest first; true when none is left.
+    bool RetryPendingWrites();
+    /// Lands the queue, waiting for the lock up to `seconds` in all; true when none is left
+    /// (the rest stays in the pending file, logged).
+    bool FinishPendingWrites(double seconds);
 
     /// Called after every write or delete that committed (the browser build copies the data
     /// directory to the browser's storage then). Replaces the previous callback; empty clears.

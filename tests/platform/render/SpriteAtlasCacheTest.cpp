@@ -125,7 +125,10 @@ TEST_F(SpriteCacheTest, ACacheThatCannotBeWrittenOnlyCostsTheDrawing) {
     ASSERT_NE(started, nullptr);
     EXPECT_NE(started->Find("tile"), nullptr);
     EXPECT_TRUE(log.Has(LogLevel::Warning, {"Sprites not kept"}));
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp")) << "no temporary file left";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file left: " << entry.path();
+    }
 
     EXPECT_FALSE(
         SpriteAtlasCache::Save(dir.path() / "missing" / "sprites.cache", "k", Image(2, 2)));

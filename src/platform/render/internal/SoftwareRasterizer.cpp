@@ -10,6 +10,8 @@
 //                         texturing in 16.16
 #include "platform/render/internal/SoftwareRasterizer.h"
 
+#include "platform/core/ClampToInt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -278,10 +280,10 @@ const SoftwareRasterizer::Patch* SoftwareRasterizer::PatchFor(const Image& textu
     }
     // The texels the quad shows, and two more around them for rounding at its edges.
     const int tw = texture.width(), th = texture.height();
-    const int x0 = std::clamp(static_cast<int>(std::floor(u0 * static_cast<float>(tw))) - 2, 0, tw);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(u1 * static_cast<float>(tw))) + 2, 0, tw);
-    const int y0 = std::clamp(static_cast<int>(std::floor(v0 * static_cast<float>(th))) - 2, 0, th);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(v1 * static_cast<float>(th))) + 2, 0, th);
+    const int x0 = std::clamp(ClampToInt(std::floor(u0 * static_cast<float>(tw))) - 2, 0, tw);
+    const int x1 = std::clamp(ClampToInt(std::ceil(u1 * static_cast<float>(tw))) + 2, 0, tw);
+    const int y0 = std::clamp(ClampToInt(std::floor(v0 * static_cast<float>(th))) - 2, 0, th);
+    const int y1 = std::clamp(ClampToInt(std::ceil(v1 * static_cast<float>(th))) + 2, 0, th);
     const i64 area = static_cast<i64>(x1 - x0) * (y1 - y0);
     if (area <= 0 || area > MAX_PATCH_TEXELS || area * 4 > static_cast<i64>(tw) * th) {
         return nullptr;  // most of the texture: read it where it is
@@ -388,8 +390,8 @@ bool SoftwareRasterizer::DrawRect(const Image* texture, const std::array<glm::ve
     auto texelRange = [](float from, float to, int size) {
         const double lo = std::min(from, to) * static_cast<double>(size);
         const double hi = std::max(from, to) * static_cast<double>(size);
-        const int first = std::clamp(static_cast<int>(std::floor(lo + 1e-3)), 0, size - 1);
-        const int last = std::clamp(static_cast<int>(std::ceil(hi - 1e-3)) - 1, first, size - 1);
+        const int first = std::clamp(ClampToInt(std::floor(lo + 1e-3)), 0, size - 1);
+        const int last = std::clamp(ClampToInt(std::ceil(hi - 1e-3)) - 1, first, size - 1);
         return std::pair{first, last};
     };
     // Plain variables, not structured bindings: clang 14 cannot capture bindings in a lambda.

@@ -1,13 +1,16 @@
 #include "platform/render/internal/SpriteAtlasCache.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeFiles.h"
 
 namespace platform {
 
@@ -39,61 +42,91 @@ std::uint64_t Checksum(const std::uint32_t* pixels, size_t count) {
     return hash;
 }
 
-template <typename T>
-bool Read(std::ifstream& in, T& value) {
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
-}
+// Reads fixed-size values from the file in order, straight into where they belong (the pixels
+// go into the atlas itself, with no copy in between).
+class FileReader {
+public:
+    explicit FileReader(int fd) : fd_(fd) {}
+    bool Take(void* out, size_t size) {
+        auto* at = static_cast<char*>(out);
+        while (size > 0) {
+            const ssize_t n = ::read(fd_, at, size);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            at += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    template <typename T>
+    bool Read(T& value) {
+        return Take(&value, sizeof value);
+    }
+
+private:
+    int fd_;
+};
 
 template <typename T>
-void Write(std::ofstream& out, const T& value) {
-    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+void Append(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 }  // namespace
 
 std::optional<Image> SpriteAtlasCache::Load(const std::filesystem::path& file, std::string_view key,
                                             int width, int height) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::string quoted = QuoteForLog(file.native());
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
         return std::nullopt;  // the first start, or a data directory of its own
     }
+    // Never through a link, never a FIFO: only a regular file is read.
+    const Result<UniqueFd> fd = OpenRegularFileForReading(file);
+    if (!fd) {
+        LogWarning("Sprite cache not read (" + fd.error() + "); drawing the sprites");
+        return std::nullopt;
+    }
+    FileReader in(fd->Get());
     const auto damaged = [&](const char* why) {
-        LogWarning("Sprite cache " + file.string() + " is damaged (" + why +
+        LogWarning("Sprite cache " + quoted + " is damaged (" + why +
                    "); drawing the sprites again");
         return std::nullopt;
     };
     char magic[sizeof MAGIC];
     std::uint32_t version = 0, keyLength = 0;
-    if (!in.read(magic, sizeof magic) || std::memcmp(magic, MAGIC, sizeof MAGIC) != 0 ||
-        !Read(in, version)) {
+    if (!in.Take(magic, sizeof magic) || std::memcmp(magic, MAGIC, sizeof MAGIC) != 0 ||
+        !in.Read(version)) {
         return damaged("not a sprite cache");
     }
     if (version != FORMAT_VERSION) {
-        LogInfo("Sprite cache " + file.string() + " has another format; drawing the sprites");
+        LogInfo("Sprite cache " + quoted + " has another format; drawing the sprites");
         return std::nullopt;
     }
-    if (!Read(in, keyLength) || keyLength > MAX_KEY_LENGTH) {
+    if (!in.Read(keyLength) || keyLength > MAX_KEY_LENGTH) {
         return damaged("bad key");
     }
     std::string stored(keyLength, '\0');
-    if (!in.read(stored.data(), keyLength)) {
+    if (!in.Take(stored.data(), keyLength)) {
         return damaged("cut short");
     }
     std::uint32_t storedWidth = 0, storedHeight = 0;
-    if (!Read(in, storedWidth) || !Read(in, storedHeight)) {
+    if (!in.Read(storedWidth) || !in.Read(storedHeight)) {
         return damaged("cut short");
     }
     if (stored != key || storedWidth != static_cast<std::uint32_t>(width) ||
         storedHeight != static_cast<std::uint32_t>(height)) {
-        LogInfo("Sprite cache " + file.string() + " holds other art; drawing the sprites");
+        LogInfo("Sprite cache " + quoted + " holds other art; drawing the sprites");
         return std::nullopt;
     }
     Image atlas(width, height);
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::uint64_t checksum = 0;
-    if (!in.read(reinterpret_cast<char*>(atlas.data()),
-                 static_cast<std::streamsize>(count * sizeof(std::uint32_t))) ||
-        !Read(in, checksum)) {
+    if (!in.Take(atlas.data(), count * sizeof(std::uint32_t)) || !in.Read(checksum)) {
         return damaged("cut short");
     }
     if (checksum != Checksum(atlas.data(), count)) {
@@ -104,39 +137,19 @@ std::optional<Image> SpriteAtlasCache::Load(const std::filesystem::path& file, s
 
 Status SpriteAtlasCache::Save(const std::filesystem::path& file, std::string_view key,
                               const Image& atlas) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Status::Error("cannot write " + temporary.string());
-        }
-        const size_t count =
-            static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height());
-        out.write(MAGIC, sizeof MAGIC);
-        Write(out, FORMAT_VERSION);
-        Write(out, static_cast<std::uint32_t>(key.size()));
-        out.write(key.data(), static_cast<std::streamsize>(key.size()));
-        Write(out, static_cast<std::uint32_t>(atlas.width()));
-        Write(out, static_cast<std::uint32_t>(atlas.height()));
-        out.write(reinterpret_cast<const char*>(atlas.data()),
-                  static_cast<std::streamsize>(count * sizeof(std::uint32_t)));
-        Write(out, Checksum(atlas.data(), count));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return Status::Error("cannot write " + temporary.string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Status::Error("cannot replace " + file.string() + ": " + error.message());
-    }
-    return Status::Ok();
+    const size_t count = static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height());
+    std::string out;
+    out.reserve(sizeof MAGIC + 4 * sizeof(std::uint32_t) + key.size() +
+                count * sizeof(std::uint32_t) + sizeof(std::uint64_t));
+    out.append(MAGIC, sizeof MAGIC);
+    Append(out, FORMAT_VERSION);
+    Append(out, static_cast<std::uint32_t>(key.size()));
+    out.append(key);
+    Append(out, static_cast<std::uint32_t>(atlas.width()));
+    Append(out, static_cast<std::uint32_t>(atlas.height()));
+    out.append(reinterpret_cast<const char*>(atlas.data()), count * sizeof(std::uint32_t));
+    Append(out, Checksum(atlas.data(), count));
+    return WriteFileAtomically(file, out);
 }
 
 }  // namespace platform

@@ -25,8 +25,10 @@ public:
     /// it is damaged (logged as a warning).
     static std::optional<Image> Load(const std::filesystem::path& file, std::string_view key,
                                      int width, int height);
-    /// Writes `atlas` for `key` to `file` through a temporary file renamed over it, so that a
-    /// crash leaves the old file or the new one, never half of one.
+    /// Writes `atlas` for `key` to `file` through a fresh temporary file renamed over it
+    /// (WriteFileAtomically), so that a crash leaves the old file or the new one, never half of
+    /// one, and a link planted at either name is never written through. A cache file that is a
+    /// link, a FIFO or anything but a regular file is not read.
     static Status Save(const std::filesystem::path& file, std::string_view key, const Image& atlas);
 };
 
