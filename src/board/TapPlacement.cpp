@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "board/BoardHistory.h"
+#include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -159,6 +161,9 @@ PlaceHolder* TapPlacement::CellAt(glm::vec2 world) {
 }
 
 void TapPlacement::Update() {
+    // The tiles freed since the last frame, this frame's presses included.
+    const std::vector<platform::Ref<platform::SceneObject>> freed =
+        std::exchange(freedSinceLastFrame_, {});
     std::erase_if(flights_, [](const Flight& f) {
         return !f.tile || !SimpleDraggable::IsDragged(f.tile.Get());
     });
@@ -189,12 +194,17 @@ void TapPlacement::Update() {
             camera != nullptr ? TileAt(glm::vec2(camera->ScreenToWorldPoint({at.x, at.y, 0})))
                               : nullptr;
         pressTile_ = tile;
-        pressTileCell_ = nullptr;
-        for (const auto& [placed, cell] : placedLastFrame_) {
-            if (placed.Get() == tile) {
-                pressTileCell_ = cell;
-            }
+        // Loose before this press: in no cell now, and not freed since the last frame (a press
+        // on a placed tile picks it up, and so frees it, before this runs).
+        pressTileWasLoose_ = tile != nullptr && engine->board.CellOf(tile) == nullptr &&
+                             std::find(freed.begin(), freed.end(), tile) == freed.end();
+        // A placed tile the press lifted lies on the cell it left, which is free now.
+        PlaceHolder* left = nullptr;
+        if (tile != nullptr && std::find(freed.begin(), freed.end(), tile) != freed.end()) {
+            left = CellAt(glm::vec2(tile->Position()));
+            left = left != nullptr && engine->board.TileIn(left) == nullptr ? left : nullptr;
         }
+        pressTileCell_ = left;
     }
     if (pressed_) {
         pressTravel_ = std::max(pressTravel_, std::hypot(at.x - pressAt_.x, at.y - pressAt_.y));
@@ -208,11 +218,14 @@ void TapPlacement::Update() {
         }
     }
     OnKeys();
-    placedLastFrame_.clear();
-    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (PlaceHolder* cell = LinkageUtils::GetLinkedPlaceHolder(tile)) {
-            placedLastFrame_.emplace_back(tile, cell);
-        }
+}
+
+void TapPlacement::Start() {
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+            freedSinceLastFrame_.insert(freedSinceLastFrame_.end(), notice.freed.begin(),
+                                        notice.freed.end());
+        });
     }
 }
 
@@ -225,9 +238,11 @@ void TapPlacement::OnTap(glm::vec2 screen) {
             Select(nullptr);
         } else if (selected != nullptr && cell != nullptr) {
             Swap(selected, selectedFrom_.Get(), cell, tile);
-        } else {
+        } else if (pressTileWasLoose_ || cell != nullptr) {
             Select(tile);
             selectedFrom_ = cell;
+        } else {
+            Select(nullptr);
         }
         return;
     }
@@ -293,6 +308,9 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     PlaceHolder* from = cursor_.Get();
     if (from == nullptr) {
         SetCursor(FirstEmptyCell());  // the first key shows the cursor where a tile is wanted
+        if (cursor_) {
+            BoardWords::CursorOn(*cursor_);
+        }
         return;
     }
     lastStep_ = direction;
@@ -314,6 +332,7 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     }
     if (best != nullptr) {
         SetCursor(best);
+        BoardWords::CursorOn(*best);
     }
 }
 

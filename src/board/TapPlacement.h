@@ -49,6 +49,7 @@ public:
     void Swap(platform::SceneObject* tile, PlaceHolder* from, PlaceHolder* cell,
               platform::SceneObject* occupant);
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -85,11 +86,11 @@ private:
     glm::vec2 pressAt_{0, 0};
     float pressTravel_ = 0;
     platform::Ref<platform::SceneObject> pressTile_;
+    bool pressTileWasLoose_ = false;
     // The cell the pressed tile lay in before the press picked it up (null: it was loose).
     platform::Ref<PlaceHolder> pressTileCell_;
-    // Where each placed tile lay in the last frame: the press itself lifts a tile out.
-    std::vector<std::pair<platform::Ref<platform::SceneObject>, platform::Ref<PlaceHolder>>>
-        placedLastFrame_;
+    /// Tiles that left a cell since the last frame (the board's model tells).
+    std::vector<platform::Ref<platform::SceneObject>> freedSinceLastFrame_;
 
     struct Flight {
         platform::Ref<platform::SceneObject> tile;

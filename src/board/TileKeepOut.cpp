@@ -164,6 +164,7 @@ bool TileKeepOut::Sliding(const platform::SceneObject& tile) const {
 }
 
 void TileKeepOut::Rearrange(const MathLoader::Box& view,
+                            const std::vector<MathLoader::Box>& widgets,
                             const std::vector<MathLoader::Box>& keepOut,
                             const MathLoader::Box& board) {
     std::vector<platform::SceneObject*> loose;
@@ -176,7 +177,7 @@ void TileKeepOut::Rearrange(const MathLoader::Box& view,
     if (loose.empty()) {
         return;
     }
-    std::vector<MathLoader::Box> slotKeepOut = MathLoader::WidgetBoxes();
+    std::vector<MathLoader::Box> slotKeepOut = widgets;
     if (board.width > 0) {
         slotKeepOut.push_back(BoardFit::Outline(board));
     }
@@ -242,7 +243,9 @@ bool TileKeepOut::NeedsASpot(const platform::SceneObject& tile, const MathLoader
 void TileKeepOut::FixedUpdate() {
     // A tile picked up (or glided by a hint or a tap) mid-slide is the mover's now.
     std::erase_if(slides_, [](const Slide& s) { return !s.tile || !AtRest(*s.tile.Get()); });
-    std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
+    // The HUD's boxes are worked out again only when the layout changes, not every step.
+    const std::vector<MathLoader::Box>& widgets = widgetBoxes_.Get();
+    std::vector<MathLoader::Box> keepOut = widgets;
     const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
     if (board.width > 0) {
         keepOut.push_back(board);
@@ -265,7 +268,7 @@ void TileKeepOut::FixedUpdate() {
                 return AtRest(*t) && (Sliding(*t) || NeedsASpot(*t, view, keepOut));
             });
         if (someMust) {
-            Rearrange(view, keepOut, board);
+            Rearrange(view, widgets, keepOut, board);
         }
     }
     const float dt = platform::Time::FixedDeltaTime;

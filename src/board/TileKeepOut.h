@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "board/MathLoader.h"
+#include "board/WidgetBoxCache.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -44,6 +45,8 @@ public:
     /// Where `tile` can be put down loose near `near`: inside the view, clear of the controls,
     /// the board and the other loose tiles at rest (the nearest such spot).
     static glm::vec2 LooseSpotNear(const platform::SceneObject& tile, glm::vec2 near);
+    /// The HUD's boxes the tiles keep out of, kept until the layout changes.
+    const WidgetBoxCache& WidgetBoxes() const { return widgetBoxes_; }
     /// Whether the tile's link box meets the link box of a free cell, so that it links (or
     /// stays linked) without moving.
     static bool MeetsAFreeCell(const platform::SceneObject& tile);
@@ -68,15 +71,17 @@ private:
     /// A loose tile at rest over `keepOut` or partly out of `view`, and not about to link.
     static bool NeedsASpot(const platform::SceneObject& tile, const MathLoader::Box& view,
                            const std::vector<MathLoader::Box>& keepOut);
-    /// Every loose tile at rest to the nearest free slot of `view` (see FixedUpdate).
-    void Rearrange(const MathLoader::Box& view, const std::vector<MathLoader::Box>& keepOut,
-                   const MathLoader::Box& board);
+    /// Every loose tile at rest to the nearest free slot of `view` (see FixedUpdate); `widgets`
+    /// are the HUD's boxes, `keepOut` those and the board.
+    void Rearrange(const MathLoader::Box& view, const std::vector<MathLoader::Box>& widgets,
+                   const std::vector<MathLoader::Box>& keepOut, const MathLoader::Box& board);
     /// Starts a slide to `target`, or sends a sliding tile there instead.
     void SlideTo(platform::SceneObject& tile, glm::vec2 target);
     void StartSliding(platform::SceneObject& tile, glm::vec2 target);
     void StopSliding(platform::SceneObject& tile);
 
     std::vector<Slide> slides_;
+    WidgetBoxCache widgetBoxes_;
     MathLoader::Box plannedFor_;  // the view the spots were found in
 };
 
