@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/CanvasFit.h"
+#include "game/PlayedBoard.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/UiElement.h"
@@ -68,23 +69,35 @@ void HudLayout::Arrange() {
         if (auto* e = ElementOf(bar)) {
             e->Place({0, 1}, {EDGE, -barTop}, {SIDE_BAR_WIDTH, BAR_HEIGHT});
         }
+        if (auto* e = ElementOf(caption)) {
+            e->Place({0, 1}, {EDGE, -barTop}, {SIDE_BAR_WIDTH, TOP_BUTTON});
+        }
         if (auto* e = ElementOf(band)) {
             e->Place(
                 {0, 1}, {0, 0},
-                {EDGE + std::max(LEVEL_LABEL_WIDTH, SIDE_BAR_WIDTH) + 8, barTop + BAR_HEIGHT + 8});
+                {EDGE + std::max(LEVEL_LABEL_WIDTH, SIDE_BAR_WIDTH) + 8, barTop + TOP_BUTTON + 8});
         }
         return;
     }
     // Upright, undo stands left of pause, and the bar spans the gap between the label and undo
     // however narrow the screen, so none overlap; the band takes the whole top edge, gaps
-    // included.
+    // included. A mode board's caption (its date and tier) needs the whole gap up to pause, so
+    // there undo takes the bottom-left corner.
+    const bool captioned = PlayedBoard::Mode() != nullptr;
     if (auto* e = ElementOf(undo)) {
-        e->Place({1, 1}, {-(EDGE + top + SPACING), -EDGE}, {top, top});
+        if (captioned) {
+            e->Place({0, 0}, {EDGE, EDGE + CORNER_LIFT}, {corner, corner});
+        } else {
+            e->Place({1, 1}, {-(EDGE + top + SPACING), -EDGE}, {top, top});
+        }
     }
     const float left = EDGE + LEVEL_LABEL_WIDTH + SPACING;
-    const float right = EDGE + 2 * (top + SPACING);
+    const float right = EDGE + (captioned ? 1 : 2) * (top + SPACING);
     if (auto* e = ElementOf(bar)) {
         AlongTop(e, BAR_HEIGHT, left + right, (left - right) / 2, EDGE + top / 2);
+    }
+    if (auto* e = ElementOf(caption)) {
+        AlongTop(e, TOP_BUTTON, left + right, (left - right) / 2, EDGE + top / 2);
     }
     if (auto* e = ElementOf(band)) {
         AlongTop(e, bandHeight, 0, 0, bandHeight / 2);

@@ -2,7 +2,8 @@
 // Lays the puzzle scene's HUD out by areas, for the way the screen is held. Upright: a band
 // across the top (the level's id, the progress bar, undo, pause) and the hint button in the
 // bottom-right corner, so the rest is the board's and the loose tiles' (a crossword's tiles need
-// nearly all of it on a small phone). Turned: the id with the bar under it in the top-left
+// nearly all of it on a small phone); a mode board's caption takes the bar's place and the gap up
+// to pause, and undo the bottom-left corner. Turned: the id with the bar under it in the top-left
 // corner, pause in the top-right, hint and undo in the bottom corners, so the board has the
 // whole height between them. Sizes are design points (CanvasFit scales them); this is their one
 // place. It lays out again whenever the screen changes shape; the camera fit reads the result.
@@ -35,6 +36,8 @@ public:
     platform::Ref<platform::SceneObject> band;  // keeps tiles out of the gaps between the parts
     platform::Ref<platform::SceneObject> label;
     platform::Ref<platform::SceneObject> bar;
+    platform::Ref<platform::SceneObject>
+        caption;  // a mode board's date or tier, in the bar's place
     platform::Ref<platform::SceneObject> pause;
     platform::Ref<platform::SceneObject> hint;
     platform::Ref<platform::SceneObject> undo;

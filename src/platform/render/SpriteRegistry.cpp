@@ -156,7 +156,10 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
         x += e->width + PADDING;
         shelf = std::max(shelf, e->height);
     }
-    const int atlasHeight = NextPowerOfTwo(row + shelf + PADDING);
+    // As tall as the shelves need, not the next power of two: half of that would be empty rows
+    // that every start reads from the cache and pages in (textures of any height are fine for
+    // SDL's renderers, WebGL included, as they neither repeat nor mipmap).
+    const int atlasHeight = row + shelf + PADDING;
 
     auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
     const std::string key = "art " + std::string(SpriteArtHash()) + ", density " +
