@@ -559,7 +559,8 @@ private:
                         }
                     }
                 }
-                if (work_ > limits_.workBudget) {
+                if (work_ >
+                    (solutions_ == 0 ? limits_.firstBudget : workAtFirst_ + limits_.countBudget)) {
                     overBudget_ = true;
                     return false;
                 }
@@ -659,8 +660,8 @@ private:
             }
         }
         if (best < 0) {
-            if (AllTrue(state)) {
-                ++solutions_;
+            if (AllTrue(state) && ++solutions_ == 1) {
+                workAtFirst_ = work_;
             }
             return;
         }
@@ -700,6 +701,7 @@ private:
     const BoardGrid& grid_;
     SolveLimits limits_;
     int64_t work_ = 0;
+    int64_t workAtFirst_ = 0;
     int32_t solutions_ = 0;
     int32_t rating_ = 0;
     bool overBudget_ = false;

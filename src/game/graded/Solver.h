@@ -21,8 +21,12 @@
 namespace sumcross {
 
 struct SolveLimits {
-    int32_t solutionCap = 1000;    ///< stop counting at this many solutions
-    int64_t workBudget = 4000000;  ///< search steps before the count gives up
+    int32_t solutionCap = 1000;  ///< stop counting at this many solutions
+    /// Search steps to the first solution (and so to the rating) before the search gives up;
+    /// the generator rates its boards with this budget, so the solver always rates them.
+    int64_t firstBudget = 1000000;
+    /// Further steps spent counting past the first solution.
+    int64_t countBudget = 300000;
     /// The most steps one equation's readings may take at once; past it the grammar alone
     /// narrows its cells until they are fewer.
     int64_t readingSteps = 50000;
