@@ -641,18 +641,14 @@ private:
         if (!Deduce(state, queue) || Stopped()) {
             return;
         }
-        // Guess at the open cell with the fewest candidates, crossings first; where some cell
-        // could still hold a digit or a sign, settle that first.
+        // Guess at the open cell with the fewest candidates, crossings first.
         int32_t best = -1;
         int32_t bestScore = INT32_MAX;
         for (int32_t cell = 0; cell < static_cast<int32_t>(grid_.cells.size()); ++cell) {
             if (state.placed[cell]) {
                 continue;
             }
-            const Mask candidates = state.candidates[cell];
-            const bool mixed = (candidates & DIGITS) != 0 && (candidates & ~DIGITS) != 0;
-            const int32_t score = (mixed && limits_.signsFirst ? 0 : 1000) +
-                                  std::popcount(candidates) * 10 -
+            const int32_t score = std::popcount(state.candidates[cell]) * 10 -
                                   static_cast<int32_t>(grid_.cellEquations[cell].size());
             if (score < bestScore) {
                 best = cell;
