@@ -1,6 +1,7 @@
 #include "board/SceneLoader.h"
 
 #include "board/BoardHistory.h"
+#include "board/BoardWords.h"
 #include "board/MathLoader.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
@@ -42,12 +43,14 @@ void SceneLoader::OnSceneLoaded(platform::Scene&, platform::LoadSceneMode) {
         platform::LogWarning("Puzzle scene loaded without a level; playing " +
                              LevelManager::currentLevel->levelId);
     }
+    engine->board.Reset();
     engine->equations = MathLoader::LoadMath(*LevelManager::currentLevel);
     BoardHistory::RestorePlacement(*LevelManager::currentLevel, engine->equations);
     UiUtils::UpdateLevelLabel();
     UiUtils::SetLevelProgress();
     UiUtils::EnableHint();
     engine->SetGameState(GameState::Playing);
+    BoardWords::LevelEntered(*LevelManager::currentLevel);
 }
 
 }  // namespace sumcross

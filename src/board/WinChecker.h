@@ -35,7 +35,8 @@ public:
     static constexpr const char* WIN_SOUND = "WinSound";
 
     /// Checks every equation (no early stop) and colours the tiles of the correct ones; true
-    /// when all are correct.
+    /// when all are correct. The result of each equation goes to the board's model
+    /// (BoardModel::EquationTruth), where the marks read it.
     bool IsWin();
     /// Every placeholder is filled and the characters read in order form a true equation.
     bool IsEquationCorrect(const Equation& equation) const;
@@ -51,6 +52,12 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    /// Which equations IsWin() found correct, last time and the time before (for the words of
+    /// an equation that has just turned true).
+    std::vector<bool> correct_;
+    std::vector<bool> correctBefore_;
 };
 
 }  // namespace sumcross

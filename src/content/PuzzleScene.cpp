@@ -1,23 +1,26 @@
+// The puzzle scene ("EmptySimple"), built in code. The file in order:
+//   look                  sizes (points) of the HUD and the menus
+//   menus                 a modal menu: dim layer, card, title, its buttons
+//   HUD                   level label, progress bar, pause and hint buttons
+//   win menu              its buttons and its place low on the screen
+//   every menu            pause (with the sound toggle), win, hint confirmation, hint error
+//   the scene             camera, the "GameEngine" object and its components, canvas, content
 #include "content/PuzzleScene.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "board/CameraRefit.h"
 #include "board/MathLoader.h"
-#include "board/SceneLoader.h"
-#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
-#include "content/FirstDragHint.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
+#include "content/PuzzleComponents.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
-#include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/Theme.h"
 #include "game/engine/GameEngine.h"
@@ -52,6 +55,8 @@ using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
 
+// ---- look ---------------------------------------------------------------------------------------
+
 // Layout in points (the UI scales them by the screen density). Everything important keeps
 // clear of the outer 5 % of a phone screen.
 constexpr float EDGE = 32;
@@ -65,6 +70,8 @@ constexpr float WIN_SLIDE_SECONDS = 0.3f;
 constexpr float WIN_CARD_HEIGHT = 300;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
+
+// ---- menus --------------------------------------------------------------------------------------
 
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
@@ -122,6 +129,8 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     holder->AddComponent<DialogFocus>();
     return {menu, card};
 }
+
+// ---- HUD ----------------------------------------------------------------------------------------
 
 /// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
 /// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
@@ -186,6 +195,8 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 }
 
+// ---- win menu -----------------------------------------------------------------------------------
+
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     // The card slides up from below the screen and settles, while the light dim fades in.
     static const auto controller =
@@ -237,6 +248,8 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
 }
+
+// ---- every menu ---------------------------------------------------------------------------------
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     const Ref<MenuManager> menus = manager;
@@ -305,6 +318,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     manager->WinMenu = &win.menu->Object();
 }
 
+// ---- the scene ----------------------------------------------------------------------------------
+
 void BuildPuzzleScene(Scene& scene) {
     const Theme::ReadOnce look;
     SceneObject* camera = scene.CreateObject("Main Camera");
@@ -315,15 +330,8 @@ void BuildPuzzleScene(Scene& scene) {
                    PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
-    engine->AddComponent<GameEngine>();
-    engine->AddComponent<SceneLoader>();
-    engine->AddComponent<WinChecker>();
-    engine->AddComponent<TileKeepOut>();
-    engine->AddComponent<CameraRefit>();
-    engine->AddComponent<WinCelebration>();
-    engine->AddComponent<FirstDragHint>();
-    auto* menus = engine->AddComponent<MenuManager>();
-    engine->AddComponent<BackOpensPause>();
+    AddPuzzleComponents(*engine);
+    auto* menus = engine->GetComponent<MenuManager>();
 
     scene.CreateObject(MathLoader::MATH_CANVAS);
 

@@ -1,9 +1,11 @@
 #pragma once
-// The puzzle scene's singleton: the game state and the board on screen.
+// The puzzle scene's singleton: the game state and the board on screen, as the equations' cells
+// and as the model of which tile lies where (BoardModel).
 
 #include <vector>
 
 #include "game/GameState.h"
+#include "game/engine/BoardModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -19,6 +21,8 @@ class GameEngine : public platform::Component {
 public:
     /// The board on screen, one entry per equation of the level, in the level's order.
     std::vector<Equation> equations;
+    /// Which tile lies in which cell of `equations`, and who follows it.
+    BoardModel board;
 
     sumcross::GameState GameState() const { return gameState_; }
     void SetGameState(sumcross::GameState state) { gameState_ = state; }
