@@ -13,6 +13,16 @@ const Command TABLE[] = {
      RunPuzzlesCommand, PUZZLES_OPTIONS},
     {"prefs", "", "Print every stored preference, one JSON object per line, sorted by key.",
      RunPrefsCommand, PREFS_OPTIONS},
+    {"generate", "",
+     "Print K graded boards of a tier (default 1), seeds N, N+1, ..., one JSON line each.",
+     RunGenerateCommand, GENERATE_OPTIONS},
+    {"solve",
+     "[BOARD...]",
+     "Count and rate boards given as JSON lines on standard input (or as arguments), one line "
+     "each.",
+     RunSolveCommand,
+     {}},
+    {"daily", "", "Print the board of a day, one JSON line.", RunDailyCommand, DAILY_OPTIONS},
 };
 
 /// "[--count N]" for each option of a command.

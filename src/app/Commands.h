@@ -47,4 +47,18 @@ extern const std::span<const OptionSpec> PUZZLES_OPTIONS;
 int RunPrefsCommand(const CommandArgs& args);
 extern const std::span<const OptionSpec> PREFS_OPTIONS;
 
+/// `generate --tier T --seed N [--count K]`: K graded boards of tier T, seeds N, N + 1, ..., one
+/// JSON line each.
+int RunGenerateCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> GENERATE_OPTIONS;
+
+/// `solve [BOARD...]`: for every board line (the arguments, else standard input), one line
+/// {"solutions":n,"capped":bool,"rating":R,"tier":"..."}, or {"line":n,"error":"..."}. 1 when
+/// any line was no board.
+int RunSolveCommand(const CommandArgs& args);
+
+/// `daily --date YYYY-MM-DD`: the day's board, one JSON line.
+int RunDailyCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> DAILY_OPTIONS;
+
 }  // namespace sumcross

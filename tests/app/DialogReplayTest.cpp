@@ -122,6 +122,8 @@ TEST(DialogReplay, NoPlayAidIsDrawnOverAnOpenDialog) {
         }
         ASSERT_GE(undo, 0);
         EXPECT_LT(undo, firstMenu) << At(size);
+        EXPECT_EQ(widgets[undo]["interactable"], false)
+            << "nothing to undo, and a dialog is open" << At(size);
         EXPECT_LT(hint, firstMenu) << At(size);
     }
 }

@@ -1,0 +1,157 @@
+// Properties of generated boards over many seeds of each tier, and how the tiers compare.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/graded/BoardGenerator.h"
+#include "game/graded/BoardGrid.h"
+#include "game/graded/Solver.h"
+#include "game/graded/TierBands.h"
+#include "game/graded/TrivialEquation.h"
+#include "platform/eval/ExpressionEvaluator.h"
+
+// Boards per tier; the sanitizer build checks fewer (every board is drawn and solved, which it
+// slows several times). The hard and expert tiers, the slowest to draw, get counts of their own.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUMCROSS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUMCROSS_SANITIZED 1
+#endif
+#endif
+#ifdef SUMCROSS_SANITIZED
+constexpr int32_t BOARDS[] = {40, 20, 10, 5};
+#else
+constexpr int32_t BOARDS[] = {1000, 1000, 300, 60};
+#endif
+
+namespace sumcross {
+namespace {
+
+int32_t BoardsOf(Tier tier) {
+    return BOARDS[static_cast<int32_t>(tier)];
+}
+
+// What is wrong with `board`, or "" when nothing is.
+std::string Fault(const GradedBoard& board, Tier tier, uint64_t seed) {
+    if (board.tier != tier || board.seed != seed) {
+        return "tier or seed not kept";
+    }
+    if (board.equations.empty() || board.equations.size() > 12) {
+        return "needs 1 to 12 equations";
+    }
+    for (const BoardEquation& equation : board.equations) {
+        const std::string& text = equation.text;
+        if (!platform::ExpressionEvaluator::Evaluate(text).IsTrue()) {
+            return text + " is not true";
+        }
+        if (IsTrivialEquation(text)) {
+            return text + " is trivial";
+        }
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            const bool numberStarts =
+                i == 0 || !std::isdigit(static_cast<unsigned char>(text[i - 1]));
+            if (numberStarts && text[i] == '0' &&
+                std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+                return text + " has a leading zero";
+            }
+        }
+        const GridCell last = GridCell::OfCharacter(equation.position, equation.orientation,
+                                                    static_cast<int32_t>(text.size()) - 1);
+        if (equation.position.x < 0 || equation.position.y < 0 || last.x > 8 || last.y > 8) {
+            return text + " leaves the 9x9 board";
+        }
+    }
+    const platform::Result<BoardGrid> grid = BuildBoardGrid(board.equations);
+    if (!grid) {
+        return "crossings disagree: " + grid.error();
+    }
+    for (size_t cell = 0; cell < grid->cells.size(); ++cell) {
+        if (grid->cellEquations[cell].size() > 1 &&
+            !std::isdigit(static_cast<unsigned char>(grid->given[cell]))) {
+            return "a crossing on a sign";
+        }
+    }
+    if (board.cells != static_cast<int32_t>(grid->cells.size())) {
+        return "cells miscounted";
+    }
+    const SolveResult solved = Solve(*grid, {.solutionCap = 1, .workBudget = 1000000});
+    if (solved.solutions < 1) {
+        return "the solver finds no solution";
+    }
+    if (solved.rating != board.rating) {
+        return "rating " + std::to_string(board.rating) + " but solved " +
+               std::to_string(solved.rating);
+    }
+    const RatingBand band = TierBand(tier);
+    if (board.rating < band.low || board.rating > band.high) {
+        return "rating " + std::to_string(board.rating) + " outside the band";
+    }
+    return "";
+}
+
+class GeneratedBoards : public ::testing::TestWithParam<Tier> {};
+
+TEST_P(GeneratedBoards, AreTrueCrossOnAgreeingDigitsAndRateInTheirBand) {
+    const Tier tier = GetParam();
+    for (int32_t i = 0; i < BoardsOf(tier); ++i) {
+        const uint64_t seed = static_cast<uint64_t>(i) * 7919u;
+        const GradedBoard board = GenerateBoard(tier, seed);
+        const std::string fault = Fault(board, tier, seed);
+        ASSERT_EQ(fault, "") << BoardJson(board);
+    }
+}
+
+TEST_P(GeneratedBoards, AreAPureFunctionOfTierAndSeed) {
+    for (uint64_t seed : {0ull, 1ull, 77ull, 18446744073709551615ull}) {
+        EXPECT_EQ(BoardJson(GenerateBoard(GetParam(), seed)),
+                  BoardJson(GenerateBoard(GetParam(), seed)));
+    }
+    EXPECT_NE(BoardJson(GenerateBoard(GetParam(), 5)), BoardJson(GenerateBoard(GetParam(), 6)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTier, GeneratedBoards, ::testing::ValuesIn(ALL_TIERS),
+                         [](const ::testing::TestParamInfo<Tier>& info) {
+                             return std::string(TierName(info.param));
+                         });
+
+int32_t Median(std::vector<int32_t> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+TEST(GeneratedBoards, RatingSizeAndTilesThatFitEachCellRiseFromTierToTier) {
+    struct Figures {
+        int32_t rating;
+        int32_t cells;
+        int32_t fitting;  // mean tiles that fit a cell at the start, in hundredths
+    };
+    std::vector<Figures> tiers;
+    const int32_t boards = std::min(BOARDS[static_cast<int32_t>(Tier::Expert)], 40);
+    for (Tier tier : ALL_TIERS) {
+        std::vector<int32_t> ratings;
+        std::vector<int32_t> cells;
+        int64_t fitting = 0;
+        for (int32_t i = 0; i < boards; ++i) {
+            const GradedBoard board = GenerateBoard(tier, 500000 + static_cast<uint64_t>(i));
+            ratings.push_back(board.rating);
+            cells.push_back(board.cells);
+            fitting += StartCandidatesPercent(*BuildBoardGrid(board.equations));
+        }
+        tiers.push_back({Median(ratings), Median(cells), static_cast<int32_t>(fitting / boards)});
+        std::printf("%-6s median rating %d, median cells %d, tiles fitting a cell %.2f\n",
+                    std::string(TierName(tier)).c_str(), tiers.back().rating, tiers.back().cells,
+                    tiers.back().fitting / 100.0);
+    }
+    for (size_t i = 1; i < tiers.size(); ++i) {
+        SCOPED_TRACE(std::string(TierName(ALL_TIERS[i])));
+        EXPECT_GT(tiers[i].rating, tiers[i - 1].rating);
+        EXPECT_GT(tiers[i].cells, tiers[i - 1].cells);
+        EXPECT_GT(tiers[i].fitting, tiers[i - 1].fitting);
+    }
+}
+
+}  // namespace
+}  // namespace sumcross
