@@ -23,6 +23,9 @@ const Command TABLE[] = {
      RunSolveCommand,
      {}},
     {"daily", "", "Print the board of a day, one JSON line.", RunDailyCommand, DAILY_OPTIONS},
+    {"stats", "",
+     "Print every stored solve, one JSON object per line, then the daily streak on the day.",
+     RunStatsCommand, STATS_OPTIONS},
 };
 
 /// "[--count N]" for each option of a command.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "board/BoardHistory.h"
+#include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -157,6 +159,9 @@ PlaceHolder* TapPlacement::CellAt(glm::vec2 world) {
 }
 
 void TapPlacement::Update() {
+    // The tiles freed since the last frame, this frame's presses included.
+    const std::vector<platform::Ref<platform::SceneObject>> freed =
+        std::exchange(freedSinceLastFrame_, {});
     std::erase_if(flights_, [](const Flight& f) {
         return !f.tile || !SimpleDraggable::IsDragged(f.tile.Get());
     });
@@ -185,8 +190,10 @@ void TapPlacement::Update() {
             camera != nullptr ? TileAt(glm::vec2(camera->ScreenToWorldPoint({at.x, at.y, 0})))
                               : nullptr;
         pressTile_ = tile;
-        pressTileWasLoose_ = std::find(looseLastFrame_.begin(), looseLastFrame_.end(), tile) !=
-                             looseLastFrame_.end();
+        // Loose before this press: in no cell now, and not freed since the last frame (a press
+        // on a placed tile picks it up, and so frees it, before this runs).
+        pressTileWasLoose_ = tile != nullptr && engine->board.CellOf(tile) == nullptr &&
+                             std::find(freed.begin(), freed.end(), tile) == freed.end();
     }
     if (pressed_) {
         pressTravel_ = std::max(pressTravel_, std::hypot(at.x - pressAt_.x, at.y - pressAt_.y));
@@ -200,11 +207,14 @@ void TapPlacement::Update() {
         }
     }
     OnKeys();
-    looseLastFrame_.clear();
-    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (LinkageUtils::GetLinkedPlaceHolder(tile) == nullptr) {
-            looseLastFrame_.emplace_back(tile);
-        }
+}
+
+void TapPlacement::Start() {
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+            freedSinceLastFrame_.insert(freedSinceLastFrame_.end(), notice.freed.begin(),
+                                        notice.freed.end());
+        });
     }
 }
 
@@ -254,6 +264,9 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     PlaceHolder* from = cursor_.Get();
     if (from == nullptr) {
         SetCursor(FirstEmptyCell());  // the first key shows the cursor where a tile is wanted
+        if (cursor_) {
+            BoardWords::CursorOn(*cursor_);
+        }
         return;
     }
     lastStep_ = direction;
@@ -275,6 +288,7 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     }
     if (best != nullptr) {
         SetCursor(best);
+        BoardWords::CursorOn(*best);
     }
 }
 

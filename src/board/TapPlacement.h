@@ -42,6 +42,7 @@ public:
     /// Glides `tile` into the free `cell`; false when the cell is taken or promised.
     bool PlaceInto(platform::SceneObject* tile, PlaceHolder* cell);
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -78,7 +79,8 @@ private:
     float pressTravel_ = 0;
     platform::Ref<platform::SceneObject> pressTile_;
     bool pressTileWasLoose_ = false;
-    std::vector<platform::Ref<platform::SceneObject>> looseLastFrame_;
+    /// Tiles that left a cell since the last frame (the board's model tells).
+    std::vector<platform::Ref<platform::SceneObject>> freedSinceLastFrame_;
 
     struct Flight {
         platform::Ref<platform::SceneObject> tile;

@@ -82,7 +82,8 @@ glm::vec2 TileKeepOut::NearestFreeSpot(glm::vec2 centre, glm::vec2 size,
 }
 
 void TileKeepOut::FixedUpdate() {
-    const std::vector<MathLoader::Box> keepOut = MathLoader::WidgetBoxes();
+    // Worked out again only when the layout changes, not every step.
+    const std::vector<MathLoader::Box>& keepOut = widgetBoxes_.Get();
     const MathLoader::Box view = View();
     std::vector<platform::Ref<platform::SceneObject>> stillSliding;
     for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "board/MathLoader.h"
+#include "board/WidgetBoxCache.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -32,9 +33,12 @@ public:
                                      const std::vector<MathLoader::Box>& keepOut);
     /// The main camera's view in world units (all zero without a camera).
     static MathLoader::Box View();
+    /// The HUD's boxes the tiles keep out of, kept until the layout changes.
+    const WidgetBoxCache& WidgetBoxes() const { return widgetBoxes_; }
 
 private:
     std::vector<platform::Ref<platform::SceneObject>> sliding_;  // moved out in the last step
+    WidgetBoxCache widgetBoxes_;
 };
 
 }  // namespace sumcross

@@ -1,8 +1,6 @@
 #include "content/PlayAids.h"
 
 #include "board/BoardHistory.h"
-#include "board/TapPlacement.h"
-#include "board/TrueEquationMarks.h"
 #include "board/WrongBoardMarks.h"
 #include "content/Widgets.h"
 #include "game/engine/GameEngine.h"
@@ -67,11 +65,7 @@ void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, Boar
 
 void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
                    platform::SceneObject* canvas) {
-    auto* history = engine->AddComponent<BoardHistory>();
-    engine->AddComponent<TapPlacement>();
-    // After the WinChecker (added before): they read the colours and the win of this frame.
-    engine->AddComponent<WrongBoardMarks>();
-    engine->AddComponent<TrueEquationMarks>();
+    auto* history = engine->GetComponent<BoardHistory>();
     auto* wrong =
         scene.CreateObject(WrongBoardMarks::SOUND_OBJECT)->AddComponent<platform::AudioSource>();
     wrong->clip = "wrong";

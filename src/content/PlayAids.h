@@ -9,7 +9,8 @@ class SceneObject;
 
 namespace sumcross::content {
 
-/// Adds the aids' components to the "GameEngine" object and the undo button to the HUD canvas.
+/// Adds the undo button to the HUD canvas for the "GameEngine" object's BoardHistory (added
+/// with the other components by AddPuzzleComponents) and the wrong board's sound.
 void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
                    platform::SceneObject* canvas);
 

@@ -1,23 +1,28 @@
+// The puzzle scene ("EmptySimple"), built in code. The file in order:
+//   look                  sizes (points) of the HUD and the menus
+//   menus                 a modal menu: dim layer, card, title, its buttons
+//   HUD                   level label, progress bar, pause and hint buttons
+//   win menu              its buttons and its place low on the screen
+//   daily card            a daily board's win: time, hints, streak, Share and Map
+//   every menu            pause (with the sound toggle), win, hint confirmation, hint error
+//   the scene             camera, the "GameEngine" object and its components, canvas, content
 #include "content/PuzzleScene.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "board/CameraRefit.h"
 #include "board/MathLoader.h"
-#include "board/SceneLoader.h"
-#include "board/TileKeepOut.h"
 #include "board/WinChecker.h"
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
-#include "content/FirstDragHint.h"
+#include "content/DailyWinCard.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
+#include "content/PuzzleComponents.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
-#include "content/WinCelebration.h"
 #include "content/WinMenuNext.h"
 #include "game/Theme.h"
 #include "game/engine/GameEngine.h"
@@ -52,6 +57,8 @@ using platform::Ref;
 using platform::Scene;
 using platform::SceneObject;
 
+// ---- look ---------------------------------------------------------------------------------------
+
 // Layout in points (the UI scales them by the screen density). Everything important keeps
 // clear of the outer 5 % of a phone screen.
 constexpr float EDGE = 32;
@@ -63,8 +70,11 @@ constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
 constexpr float WIN_SLIDE_SECONDS = 0.3f;
 constexpr float WIN_CARD_HEIGHT = 300;
+constexpr float DAILY_CARD_HEIGHT = 400;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
+
+// ---- menus --------------------------------------------------------------------------------------
 
 platform::UiButton* TextButton(Scene& scene, const std::string& name, SceneObject* parent, float y,
                                bool primary, const std::string& text,
@@ -123,6 +133,8 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
     return {menu, card};
 }
 
+// ---- HUD ----------------------------------------------------------------------------------------
+
 /// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
 /// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
 void BuildHudBand(Scene& scene, SceneObject* canvas) {
@@ -134,18 +146,19 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
-/// The progress bar spans the gap between the level label and pause, however narrow the
-/// screen, so the three never overlap.
-SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+/// The progress bar (or a mode board's caption in its place) spans the gap between the level
+/// label and pause, however narrow the screen, so the three never overlap.
+SceneObject* BetweenLabelAndPause(Scene& scene, SceneObject* canvas, const char* name,
+                                  float height) {
     constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
     constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 0.5f};
-    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    bar->size = {-(LEFT + RIGHT), 20};
-    return &bar->Object();
+    auto* span = Widget(scene, name, canvas)->GetComponent<platform::UiElement>();
+    span->anchorMin = {0, 1};
+    span->anchorMax = {1, 1};
+    span->pivot = {0.5f, 0.5f};
+    span->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    span->size = {-(LEFT + RIGHT), height};
+    return &span->Object();
 }
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
@@ -156,7 +169,11 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
-    SceneObject* bar = ProgressBarSpan(scene, canvas);
+    // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
+    AddLabel(*BetweenLabelAndPause(scene, canvas, UiUtils::MODE_CAPTION, TOP_BUTTON), "",
+             UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
+
+    SceneObject* bar = BetweenLabelAndPause(scene, canvas, UiUtils::LEVEL_PROGRESS, 20);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -186,6 +203,8 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
 }
 
+// ---- win menu -----------------------------------------------------------------------------------
+
 std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     // The card slides up from below the screen and settles, while the light dim fades in.
     static const auto controller =
@@ -203,9 +222,9 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
 }
 
 /// The win card sits low and the dim is light, so the green board stays in view above it.
-void LeaveTheBoardInView(const Menu& win) {
+void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
     if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, cardHeight});
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
@@ -237,6 +256,38 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
 }
+
+// ---- daily card ---------------------------------------------------------------------------------
+
+/// The daily board's card: time, hints and streak over Share and Map, low like the win card.
+void BuildDailyWinMenu(Scene& scene, SceneObject* parent, MenuManager* manager) {
+    const Ref<MenuManager> menus = manager;
+    Menu daily = MakeMenu(scene, parent, "DailyWinMenu", "Daily solved!", DAILY_CARD_HEIGHT);
+    daily.menu->cancellable = false;
+    LeaveTheBoardInView(daily, DAILY_CARD_HEIGHT);
+    auto* card = daily.menu->modalScreen->AddComponent<DailyWinCard>();
+    const auto line = [&](const char* name, float y) {
+        SceneObject* row = Placed(scene, name, daily.card, {0.5f, 1}, {0, y}, {360, 40});
+        return Label(scene, std::string(name) + "Text", row, "", 28, PaletteRole::Text);
+    };
+    card->time = line("DailyTime", -96);
+    card->hints = line("DailyHints", -136);
+    card->streak = line("DailyStreak", -176);
+    const Ref<DailyWinCard> cardRef = card;
+    TextButton(scene, "ShareButton", daily.card, -64, true, "Share", [cardRef] {
+        if (DailyWinCard* c = cardRef.Get()) {
+            c->Share();
+        }
+    });
+    TextButton(scene, "DailyMapButton", daily.card, -140, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+    manager->DailyWinMenu = &daily.menu->Object();
+}
+
+// ---- every menu ---------------------------------------------------------------------------------
 
 void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     const Ref<MenuManager> menus = manager;
@@ -282,6 +333,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     BuildWinButtons(scene, win, menus);
     LeaveTheBoardInView(win);
 
+    BuildDailyWinMenu(scene, parent, manager);
+
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
     TextButton(scene, "HintCancelButton", hint.card, -60, false, "Cancel", [hintMenu] {
@@ -305,6 +358,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     manager->WinMenu = &win.menu->Object();
 }
 
+// ---- the scene ----------------------------------------------------------------------------------
+
 void BuildPuzzleScene(Scene& scene) {
     const Theme::ReadOnce look;
     SceneObject* camera = scene.CreateObject("Main Camera");
@@ -315,15 +370,8 @@ void BuildPuzzleScene(Scene& scene) {
                    PaletteRole::SkyBottom);
 
     SceneObject* engine = scene.CreateObject(GameEngine::OBJECT_NAME);
-    engine->AddComponent<GameEngine>();
-    engine->AddComponent<SceneLoader>();
-    engine->AddComponent<WinChecker>();
-    engine->AddComponent<TileKeepOut>();
-    engine->AddComponent<CameraRefit>();
-    engine->AddComponent<WinCelebration>();
-    engine->AddComponent<FirstDragHint>();
-    auto* menus = engine->AddComponent<MenuManager>();
-    engine->AddComponent<BackOpensPause>();
+    AddPuzzleComponents(*engine);
+    auto* menus = engine->GetComponent<MenuManager>();
 
     scene.CreateObject(MathLoader::MATH_CANVAS);
 
