@@ -57,7 +57,8 @@ extern const std::span<const OptionSpec> GENERATE_OPTIONS;
 /// any line was no board.
 int RunSolveCommand(const CommandArgs& args);
 
-/// `daily --date YYYY-MM-DD`: the day's board, one JSON line.
+/// `daily --date YYYY-MM-DD [--days N]`: the day's board (and the next days'), one JSON line
+/// each.
 int RunDailyCommand(const CommandArgs& args);
 extern const std::span<const OptionSpec> DAILY_OPTIONS;
 
