@@ -1,7 +1,9 @@
 #include "board/LinkageUtils.h"
 
+#include "board/BoardWords.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
+#include "game/engine/GameEngine.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -48,6 +50,12 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
         tile->linkedPlaceHolder = cell;
     }
     DisableLinking(placeHolder);
+    // A player's placement, not the board being laid out again at entry.
+    const GameEngine* engine = GameEngine::Instance();
+    if (cell != nullptr && tile != nullptr && engine != nullptr &&
+        engine->GameState() == GameState::Playing) {
+        BoardWords::Placed(*cell, tile->MathSymbol);
+    }
 }
 
 void LinkageUtils::UnlinkPlaceholder(platform::SceneObject* placeHolder) {

@@ -1,6 +1,7 @@
 #include "board/SceneLoader.h"
 
 #include "board/BoardHistory.h"
+#include "board/BoardWords.h"
 #include "board/MathLoader.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
@@ -48,6 +49,7 @@ void SceneLoader::OnSceneLoaded(platform::Scene&, platform::LoadSceneMode) {
     UiUtils::SetLevelProgress();
     UiUtils::EnableHint();
     engine->SetGameState(GameState::Playing);
+    BoardWords::LevelEntered(*LevelManager::currentLevel);
 }
 
 }  // namespace sumcross

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "board/BoardHistory.h"
+#include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -254,6 +255,9 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     PlaceHolder* from = cursor_.Get();
     if (from == nullptr) {
         SetCursor(FirstEmptyCell());  // the first key shows the cursor where a tile is wanted
+        if (cursor_) {
+            BoardWords::CursorOn(*cursor_);
+        }
         return;
     }
     lastStep_ = direction;
@@ -275,6 +279,7 @@ void TapPlacement::MoveCursor(glm::vec2 direction) {
     }
     if (best != nullptr) {
         SetCursor(best);
+        BoardWords::CursorOn(*best);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "board/WinChecker.h"
 
+#include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
@@ -33,9 +34,17 @@ void WinChecker::Update() {
         return;
     }
     UpdateColors(LinkageUtils::FindAllMathObjects(), false);
-    if (!IsWin()) {
+    const bool win = IsWin();
+    for (std::size_t i = 0; i < correct_.size(); ++i) {
+        if (correct_[i] && (i >= correctBefore_.size() || !correctBefore_[i])) {
+            BoardWords::EquationTurnedTrue(i);
+        }
+    }
+    correctBefore_ = correct_;
+    if (!win) {
         return;
     }
+    BoardWords::Won();
     UiUtils::DisableHint();
     if (platform::SceneObject* sound = platform::SceneManager::ActiveScene().Find(WIN_SOUND)) {
         if (auto* source = sound->GetComponent<platform::AudioSource>()) {
@@ -56,8 +65,10 @@ bool WinChecker::IsWin() {
         return false;
     }
     bool win = true;
+    correct_.clear();
     for (const Equation& equation : engine->equations) {
-        if (IsEquationCorrect(equation)) {
+        correct_.push_back(IsEquationCorrect(equation));
+        if (correct_.back()) {
             std::vector<platform::SceneObject*> tiles;
             for (PlaceHolder* cell : equation) {
                 if (MathObject* tile = cell->linkedMathObject.Get()) {

@@ -51,6 +51,12 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    /// Which equations IsWin() found correct, last time and the time before (for the words of
+    /// an equation that has just turned true).
+    std::vector<bool> correct_;
+    std::vector<bool> correctBefore_;
 };
 
 }  // namespace sumcross

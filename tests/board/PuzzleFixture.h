@@ -83,6 +83,18 @@ protected:
     }
 
     void Frame(platform::InputFrame input = {}) { engine.RunFrame(FRAME, input); }
+    /// One frame in which `key` goes down.
+    void Keys(platform::Key key) {
+        platform::InputFrame input;
+        input.PressKey(key);
+        Frame(input);
+    }
+    /// One frame in which `text` is typed.
+    void Type(const std::string& text) {
+        platform::InputFrame input;
+        input.typed = text;
+        Frame(input);
+    }
     void Idle(int frames) {
         for (int i = 0; i < frames; ++i) {
             Frame();

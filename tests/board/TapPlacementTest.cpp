@@ -28,16 +28,6 @@ protected:
         PointerFrame(at, true, true, false);
         PointerFrame(at, false, false, true);
     }
-    void Keys(platform::Key key) {
-        platform::InputFrame input;
-        input.PressKey(key);
-        Frame(input);
-    }
-    void Type(const std::string& text) {
-        platform::InputFrame input;
-        input.typed = text;
-        Frame(input);
-    }
     static std::string Row() {
         std::string row;
         for (const PlaceHolder* cell : Board()[0]) {

@@ -57,9 +57,17 @@
     progress.setAttribute('aria-valuenow', String(Math.round(done * 100)));
   }
 
-  // The wasm is fetched at once, beside the script, and counted as it streams in; compiling
-  // starts while it downloads.
-  const wasmResponse = fetch(build.files.wasm, { credentials: 'same-origin' }).then(function (response) {
+  // The wasm is fetched beside the script once the splash has been painted (the game's start
+  // then cannot hold the first paint back), and counted as it streams in; compiling starts
+  // while it downloads.
+  // (A tab opened in the background paints nothing: the timer starts it anyway.)
+  const painted = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 100);
+  });
+  const wasmResponse = painted.then(function () {
+    return fetch(build.files.wasm, { credentials: 'same-origin' });
+  }).then(function (response) {
     if (!response.ok || !response.body) return response;
     const streams = response.body.tee();
     const reader = streams[0].getReader();
@@ -322,12 +330,19 @@
     }
   }
 
-  // The game's words for a screen reader: a polite live region, emptied first so that the
-  // same words twice are read twice.
+  // The game's words for a screen reader, through a polite live region: what one moment
+  // brings (a placement, the equation it made true, the win) is read as one text, and the
+  // region is emptied first so that the same words twice are read twice.
+  const ANNOUNCE_GATHER_MS = 100;
+  let pendingWords = [];
   function announce(text) {
     state.announcements.push(text);
+    if (pendingWords.push(text) > 1) return;
     announcer.textContent = '';
-    setTimeout(function () { announcer.textContent = text; }, 50);
+    setTimeout(function () {
+      announcer.textContent = pendingWords.join(' ');
+      pendingWords = [];
+    }, ANNOUNCE_GATHER_MS);
   }
 
   // The game's log lines start with their level ("[info] ..."); anything else on its error
@@ -411,14 +426,16 @@
     sumcrossLeave: leave,
   };
 
-  const game = document.createElement('script');
-  game.src = build.files.js;
-  game.async = true;
-  game.onload = function () {
-    loaded.js = build.bytes.js;
-    showProgress();
-  };
-  document.body.appendChild(game);
+  painted.then(function () {
+    const game = document.createElement('script');
+    game.src = build.files.js;
+    game.async = true;
+    game.onload = function () {
+      loaded.js = build.bytes.js;
+      showProgress();
+    };
+    document.body.appendChild(game);
+  });
   watchForUpdates();
   window.addEventListener('pagehide', syncStorage);
   document.addEventListener('visibilitychange', function () {

@@ -120,6 +120,30 @@ test('axe-core finds nothing critical or serious on the splash or the map', { ti
   assert.ok(page_.name && page_.description?.includes('keyboard'), JSON.stringify(page_));
 });
 
+test('keyboard play is read out: the cell under the cursor with its equation, then a placement', { timeout: TEST_MS }, async (t) => {
+  const { page, base } = await openPhone(t);
+  await page.goto(base + '?level=%2B1&ads=never&seed=3');
+  const board = await waitForScreen(page, (s) => s.state === 'Playing', 'a puzzle');
+  const spoken = () => page.textContent('#announcer');
+  await page.waitForFunction(() => /^Level /.test(document.getElementById('announcer').textContent), null, { timeout: WAIT_MS });
+  await page.focus('#canvas');
+  await page.keyboard.press('ArrowRight'); // shows the cursor on the first empty cell
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.startsWith('row 1: blank blank'),
+    null, { timeout: WAIT_MS }).catch(async () => assert.fail('after an arrow key: ' + await spoken()));
+  const symbol = board.tiles[0].symbol;
+  const words = { '+': 'plus', '-': 'minus', '*': 'times', '/': 'divided by', '=': 'equals' }[symbol] ?? symbol;
+  await page.keyboard.type(symbol);
+  // The placed symbol, then its equation with the symbol in the cursor's (first) cell.
+  await page.waitForFunction((w) => document.getElementById('announcer').textContent.startsWith(`${w} placed. row 1: ${w} blank`),
+    words, { timeout: WAIT_MS }).catch(async () => assert.fail(`after typing "${symbol}": ` + await spoken()));
+  const region = await page.evaluate(() => {
+    const element = document.getElementById('announcer');
+    return { live: element.getAttribute('aria-live'), said: window.sumcross.announcements };
+  });
+  assert.equal(region.live, 'polite');
+  assert.ok(region.said.length >= 3, JSON.stringify(region.said));
+});
+
 test('back and Quit on the map go back to the page before the game', { timeout: TEST_MS }, async (t) => {
   const { page, base } = await openPhone(t);
   const before = base + 'manifest.webmanifest';

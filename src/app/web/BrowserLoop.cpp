@@ -11,6 +11,7 @@
 #include "app/web/PageProbe.h"
 #include "platform/Host.h"
 #include "platform/core/Application.h"
+#include "platform/core/ScreenReader.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -93,6 +94,15 @@ void SyncStorageAfterWrites() {
 }
 
 void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> onStop) {
+    // The game's words go to the page's live region.
+    platform::ScreenReader::SetListener([](const std::string& words) {
+        EM_ASM(
+            {
+                if (Module.sumcrossAnnounce)
+                    Module.sumcrossAnnounce(UTF8ToString($0));
+            },
+            words.c_str());
+    });
     auto* session = new Session;
     session->host = std::move(host);
     session->onStop = std::move(onStop);
