@@ -3,8 +3,9 @@
 // frame (where the tap's handler runs) to the end of the first drawn frame of the puzzle scene:
 // the store's writes, the scene switch, the board's build and its drawing. Fifteen entries of
 // every level of the catalogue: the first makes a new board and stores it, the others build the
-// stored one. Target: a median of at most 2 ms for every level (scripts/bench judges it and shows
-// the slowest single entry beside it).
+// stored one. Target: a median of at most 33 times a frame copy (BM_FrameCopy, 2 ms where the
+// copy takes 0.06 ms) for every level; scripts/bench judges it against the copy of the same run
+// and shows the slowest single entry beside it.
 #include <benchmark/benchmark.h>
 
 #include <memory>

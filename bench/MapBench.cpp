@@ -2,7 +2,8 @@
 // sets of symbols per node), measured as CPU time of the engine's frame (update, tasks, delayed
 // calls, destruction), without drawing and with drawing by our rasteriser at 540x960 headless.
 // Reports wall time, thread and process CPU per frame (over drawn frames and all) and the
-// symbols alive; target for a drawn frame: median at most 2 ms (scripts/bench checks it).
+// symbols alive; target for a drawn frame: median at most 33 times a frame copy (scripts/bench
+// checks it against BM_FrameCopy of the same run).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // level entry, which LevelEntryBench measures), and whole frames (input, physics, updates with
 // the win check, tasks, and drawing by our rasteriser at 540x960 headless) while the autoplayer
 // solves "+#+" and "+++1". Frames report wall time, thread CPU and process CPU, over the frames
-// that drew and over all; target for a drawn "+#+" frame: median at most 1 ms, 99th percentile
-// at most 2 ms (scripts/bench checks it).
+// that drew and over all; target for a drawn "+#+" frame: a median of at most 4 times a frame
+// copy (scripts/bench checks it against BM_FrameCopy of the same run).
 #include <benchmark/benchmark.h>
 
 #include <time.h>

@@ -6,10 +6,13 @@
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# The game's code is built for size: the download is what a phone waits for, and the frame
-# loop stays well inside its budget at -Os (see scripts/web --bench).
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+# The game's own code is built for speed: at -Os its frame function took about three times as
+# long (median 2.4 against 0.8 ms, 15.9 against 5.6 ms with the CPU slowed 4x) for 50 KB less
+# Brotli, and the download stays well inside its budget with the C libraries built for size
+# (web/build-deps.sh). -DSUMCROSS_WEB_OPTIMIZE=-Os builds the other variant, to compare.
+set(SUMCROSS_WEB_OPTIMIZE "-O3" CACHE STRING "Optimisation flag of the browser build's own code")
+set(CMAKE_C_FLAGS_RELEASE "${SUMCROSS_WEB_OPTIMIZE} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${SUMCROSS_WEB_OPTIMIZE} -DNDEBUG")
 
 # The font the game draws with, where the game looks for it (FontAtlas' fallback path).
 set(SUMCROSS_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)

@@ -7,10 +7,9 @@
 #include "board/MathLoader.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
-#include "board/SimpleDraggable.h"
 #include "board/TileMoves.h"
 #include "game/BoardPlacement.h"
-#include "game/UserData.h"
+#include "game/PlayedBoard.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -33,8 +32,7 @@ std::vector<PlaceHolder*> CellsOf(const std::vector<Equation>& equations) {
 }
 
 std::vector<std::string> StoredBoard() {
-    std::optional<GameSave> save = UserData::GetGameSave();
-    return save && save->equationStrings ? *save->equationStrings : std::vector<std::string>{};
+    return PlayedBoard::Solution().value_or(std::vector<std::string>{});
 }
 
 }  // namespace
@@ -49,6 +47,12 @@ void BoardHistory::RestorePlacement(const LevelDef& level, const std::vector<Equ
     const std::optional<SymbolMap> placement = BoardPlacement::Load(level, StoredBoard());
     if (!placement) {
         return;
+    }
+    // The whole placement is one change of the board.
+    GameEngine* engine = GameEngine::Instance();
+    std::optional<BoardModel::Batch> batch;
+    if (engine != nullptr) {
+        batch.emplace(engine->board);
     }
     for (PlaceHolder* cell : CellsOf(equations)) {
         const std::optional<char> symbol = placement->Get(CellOf(*cell));
@@ -73,28 +77,47 @@ BoardHistory::Snapshot BoardHistory::Capture() const {
         return state;
     }
     for (PlaceHolder* cell : CellsOf(engine->equations)) {
-        if (MathObject* tile = cell->linkedMathObject.Get()) {
-            state.links.push_back({cell, &tile->Object()});
+        if (platform::SceneObject* tile = engine->board.TileIn(cell)) {
+            state.links.push_back({cell, tile});
         }
     }
-    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (LinkageUtils::GetLinkedPlaceHolder(tile) == nullptr) {
-            state.loose.push_back({tile, glm::vec2(tile->Position())});
-        }
-    }
+    state.loose = CaptureLoose();
     return state;
 }
 
-bool BoardHistory::Busy() const {
-    if (RunningTaskCount() > 0) {
-        return true;
-    }
+std::vector<BoardHistory::Loose> BoardHistory::CaptureLoose() const {
+    std::vector<Loose> loose;
+    const GameEngine* engine = GameEngine::Instance();
     for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        if (SimpleDraggable::IsDragged(tile)) {
-            return true;
+        if (engine != nullptr && engine->board.CellOf(tile) == nullptr) {
+            loose.push_back({tile, glm::vec2(tile->Position())});
         }
     }
-    return false;
+    return loose;
+}
+
+bool BoardHistory::Busy() const {
+    const GameEngine* engine = GameEngine::Instance();
+    return RunningTaskCount() > 0 || (engine != nullptr && engine->board.HeldCount() > 0);
+}
+
+void BoardHistory::OnBoardChanged() {
+    if (!changing_) {
+        // Where the loose tiles lay just before the change: an undo brings them back there. A
+        // tile that has just left the loose ones keeps its place from the last settled board.
+        for (const Loose& now : CaptureLoose()) {
+            const auto kept = std::find_if(settled_.loose.begin(), settled_.loose.end(),
+                                           [&](const Loose& l) { return l.tile == now.tile; });
+            if (kept != settled_.loose.end()) {
+                kept->position = now.position;
+            } else {
+                settled_.loose.push_back(now);
+            }
+        }
+    }
+    changing_ = true;
+    stillFor_ = 0;
+    platform::Time::WakeWithin(SETTLE_SECONDS);  // a board at rest still keeps its step
 }
 
 void BoardHistory::Keep(const Snapshot& state) {
@@ -113,7 +136,13 @@ void BoardHistory::Keep(const Snapshot& state) {
 void BoardHistory::Start() {
     board_ = StoredBoard();
     settled_ = Capture();
-    pending_ = settled_.links;
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+            if (notice.linksChanged) {
+                OnBoardChanged();
+            }
+        });
+    }
 }
 
 void BoardHistory::Update() {
@@ -124,24 +153,22 @@ void BoardHistory::Update() {
     if (platform::Input::KeyWentDown(platform::Key::Undo)) {
         Undo();
     }
+    if (!changing_) {
+        return;
+    }
     if (Busy()) {
         stillFor_ = 0;
         return;
     }
-    Snapshot now = Capture();
-    if (now.links != pending_) {
-        pending_ = now.links;
-        stillFor_ = 0;
-        platform::Time::WakeWithin(SETTLE_SECONDS);  // a board at rest still keeps its step
-        return;
-    }
     stillFor_ += platform::Time::UnscaledDeltaTime();
-    if (now.links == settled_.links) {
-        settled_.loose = std::move(now.loose);  // loose tiles may move without a new step
-        return;
-    }
     if (stillFor_ < SETTLE_SECONDS) {
         platform::Time::WakeWithin(SETTLE_SECONDS - stillFor_);
+        return;
+    }
+    changing_ = false;
+    Snapshot now = Capture();
+    if (now.links == settled_.links) {
+        settled_.loose = std::move(now.loose);  // back as it was: no new step
         return;
     }
     undo_.push_back(std::move(settled_));
@@ -190,7 +217,6 @@ bool BoardHistory::Undo() {
     for (auto& [tile, spot] : moves) {
         StartTask(TileMoves::Glide(tile, spot));
     }
-    pending_ = target.links;
     stillFor_ = 0;
     settled_ = std::move(target);
     Keep(settled_);

@@ -1,8 +1,9 @@
 #pragma once
 // The board as the player left it: which tile lies in which cell, kept in the store after every
 // settled change (BoardPlacement) and on an undo stack that reaches back to the start of the
-// board. A change counts once every tile is at rest and the links have held for a moment, so a
-// drag from one cell to another, or a hint's two glides, is one step. Undo glides the tiles back
+// board. It follows the board's model: a change counts once every tile is at rest and the links
+// have held for a moment after the last notice, so a drag from one cell to another, or a hint's
+// two glides, is one step. Undo glides the tiles back
 // to where they were. Only while Playing; after the win nothing is kept (the win deletes the
 // placement with the save).
 
@@ -58,12 +59,16 @@ private:
     };
 
     Snapshot Capture() const;
+    std::vector<Loose> CaptureLoose() const;
+    /// Busy: a glide of its own runs or a tile is in hand.
     bool Busy() const;
+    /// A notice of the board's model: the links changed.
+    void OnBoardChanged();
     void Keep(const Snapshot& state);
 
     std::vector<std::string> board_;
     Snapshot settled_;
-    std::vector<Link> pending_;
+    bool changing_ = false;  ///< links changed since the last settled board
     float stillFor_ = 0;
     std::vector<Snapshot> undo_;
 };

@@ -15,10 +15,18 @@
 namespace sumcross {
 
 namespace {
+
 glm::vec2 LinkPoint(const platform::SceneObject& object) {
     const platform::SceneObject* link = object.FindChild(LinkageUtils::LINK_CHILD);
     return link != nullptr ? glm::vec2(link->LocalPosition()) : glm::vec2(0, 0);
 }
+
+/// The model of the board on screen, or null (a scene without a GameEngine).
+BoardModel* Board() {
+    GameEngine* engine = GameEngine::Instance();
+    return engine != nullptr ? &engine->board : nullptr;
+}
+
 }  // namespace
 
 void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
@@ -28,8 +36,14 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     }
     const glm::vec2 placeHolderPoint = LinkPoint(*placeHolder);
     const glm::vec2 mathObjectPoint = LinkPoint(*mathObject);
-    UnlinkPlaceholder(placeHolder);
-    UnlinkMathObject(mathObject);
+    // One notice for the whole move: the cell's old tile out, the tile's old cell freed, the
+    // link made.
+    BoardModel::Notice changed;
+    Free(placeHolder, changed);
+    if (PlaceHolder* old = GetLinkedPlaceHolder(mathObject)) {
+        Free(&old->Object(), changed);
+    }
+    SetLinkedFlag(mathObject, false);
 
     auto* joint = placeHolder->AddComponent<platform::SpringJoint2D>();
     joint->autoConfigureConnectedAnchor = false;
@@ -41,6 +55,11 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     joint->connectedAnchor = mathObjectPoint;
 
     SetLinkedFlag(mathObject, true);
+    if (GameEngine* engine = GameEngine::Instance();
+        engine != nullptr && engine->GameState() == GameState::Playing) {
+        ++engine->tally.moves;  // a placement while playing; a restored board or a hint's glide
+                                // under its dialog is not the player's move
+    }
     auto* cell = placeHolder->GetComponent<PlaceHolder>();
     auto* tile = mathObject->GetComponent<MathObject>();
     if (cell != nullptr) {
@@ -50,6 +69,10 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
         tile->linkedPlaceHolder = cell;
     }
     DisableLinking(placeHolder);
+    if (BoardModel* board = Board(); board != nullptr && cell != nullptr) {
+        board->SetLink(cell, mathObject, changed);
+        board->Changed(std::move(changed));
+    }
     // A player's placement, not the board being laid out again at entry.
     const GameEngine* engine = GameEngine::Instance();
     if (cell != nullptr && tile != nullptr && engine != nullptr &&
@@ -59,6 +82,14 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
 }
 
 void LinkageUtils::UnlinkPlaceholder(platform::SceneObject* placeHolder) {
+    BoardModel::Notice changed;
+    Free(placeHolder, changed);
+    if (BoardModel* board = Board(); board != nullptr && !changed.cells.empty()) {
+        board->Changed(std::move(changed));
+    }
+}
+
+void LinkageUtils::Free(platform::SceneObject* placeHolder, BoardModel::Notice& changed) {
     if (placeHolder == nullptr) {
         return;
     }
@@ -66,6 +97,9 @@ void LinkageUtils::UnlinkPlaceholder(platform::SceneObject* placeHolder) {
     auto* cell = placeHolder->GetComponent<PlaceHolder>();
     if (cell == nullptr) {
         return;
+    }
+    if (BoardModel* board = Board(); board != nullptr && board->Links().contains(cell)) {
+        board->SetLink(cell, nullptr, changed);  // also for a tile destroyed while linked
     }
     // A free placeholder never has a joint, so the joint goes whenever there is one; that also
     // covers a linked tile that has been destroyed (its reference reads null).

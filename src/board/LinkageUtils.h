@@ -6,8 +6,14 @@
 // the tile's "isLinked" is true and the placeholder's "Link" collider is off. A free placeholder
 // has its "Link" collider on and no joint. Arguments named placeHolder / mathObject are the root
 // objects of a placeholder / tile; null arguments are ignored.
+//
+// CreateLink and UnlinkPlaceholder (which UnlinkMathObject calls) are the only places where
+// links change, and they keep the board's model (GameEngine::board) equal to the links: one
+// notice per operation that changed something.
 
 #include <vector>
+
+#include "game/engine/BoardModel.h"
 
 namespace platform {
 class SceneObject;
@@ -63,6 +69,9 @@ public:
     static constexpr const char* IS_LINKED_PARAM = "isLinked";
 
 private:
+    /// Unlinks the placeholder as UnlinkPlaceholder does, noting it in `changed` instead of
+    /// sending a notice.
+    static void Free(platform::SceneObject* placeHolder, BoardModel::Notice& changed);
     static void SetLinking(platform::SceneObject* object, bool enabled);
     static void SetLinkedFlag(platform::SceneObject* mathObject, bool linked);
 };

@@ -60,7 +60,7 @@ void SimpleDraggable::PickUp() {
 }
 
 void SimpleDraggable::Release() {
-    dragging = false;
+    SetDragging(false);
     LinkageUtils::EnableLinking(&Object());
     SetZ(0);
     SetPicked(false);
@@ -73,7 +73,7 @@ void SimpleDraggable::OnEndRelease() {
 void SimpleDraggable::StartMoving() {
     SetBodyTrigger(true);
     LinkageUtils::UnlinkMathObject(&Object());
-    dragging = true;
+    SetDragging(true);
     SetZ(-1);
     LinkageUtils::DisableLinking(&Object());
     const glm::vec2 p = PointerWorldPoint(platform::Input::PointerPosition());
@@ -84,10 +84,22 @@ void SimpleDraggable::StartMoving() {
 }
 
 void SimpleDraggable::EndMoving() {
-    dragging = false;
+    SetDragging(false);
     LinkageUtils::EnableLinking(&Object());
     SetZ(0);
     SetBodyTrigger(false);
+}
+
+void SimpleDraggable::OnDestroy() {
+    SetDragging(false);
+}
+
+void SimpleDraggable::SetDragging(bool moving) {
+    dragging = moving;
+    // The board's model counts the tiles in hand, so no one scans the tiles to find out.
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.SetHeld(&Object(), moving);
+    }
 }
 
 void SimpleDraggable::SetBodyTrigger(bool trigger) {

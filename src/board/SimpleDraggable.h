@@ -55,8 +55,10 @@ public:
     void OnPointerDown(const platform::PointerEvent& event) override;
     void OnPointerDrag(const platform::PointerEvent& event) override;
     void OnPointerUp(const platform::PointerEvent& event) override;
+    void OnDestroy() override;
 
 private:
+    void SetDragging(bool moving);
     void SetBodyTrigger(bool trigger);
     void SetZ(float z);
     void SetPicked(bool picked);

@@ -1,7 +1,8 @@
 #include "board/TrueEquationMarks.h"
 
-#include "board/LinkageUtils.h"
-#include "board/WinChecker.h"
+#include <algorithm>
+
+#include "game/Palette.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -38,16 +39,40 @@ void TrueEquationMarks::Show(platform::SceneObject& tile, bool shown) {
     }
 }
 
-void TrueEquationMarks::Update() {
+void TrueEquationMarks::Start() {
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+            if (notice.checked) {
+                Follow();
+            }
+        });
+    }
+}
+
+void TrueEquationMarks::Follow() {
     const GameEngine* engine = GameEngine::Instance();
-    // The colours stand still outside Playing (and after the win the board stays green).
-    if (engine == nullptr || engine->GameState() == GameState::Paused) {
+    if (engine == nullptr) {
         return;
     }
-    for (platform::SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
-        const auto* sprite = tile->GetComponent<platform::SpriteRenderer>();
-        Show(*tile, sprite != nullptr && sprite->color == WinChecker::CORRECT_COLOR);
+    const std::vector<bool>& truth = engine->board.EquationTruth();
+    std::vector<platform::Ref<platform::SceneObject>> marked;
+    for (size_t i = 0; i < truth.size() && i < engine->equations.size(); ++i) {
+        if (!truth[i]) {
+            continue;
+        }
+        for (const PlaceHolder* cell : engine->equations[i]) {
+            if (platform::SceneObject* tile = engine->board.TileIn(cell)) {
+                marked.emplace_back(tile);
+                Show(*tile, true);
+            }
+        }
     }
+    for (const platform::Ref<platform::SceneObject>& tile : marked_) {
+        if (tile && std::find(marked.begin(), marked.end(), tile) == marked.end()) {
+            Show(*tile.Get(), false);
+        }
+    }
+    marked_ = std::move(marked);
 }
 
 }  // namespace sumcross

@@ -6,8 +6,7 @@
 #include "board/MathLoader.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
-#include "board/SimpleDraggable.h"
-#include "board/WinChecker.h"
+#include "game/Palette.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -27,9 +26,9 @@ constexpr float SHAKE_HERTZ = 12.0f;
 std::vector<platform::Ref<platform::SceneObject>> WrongBoardMarks::TilesOf(
     const Equation& equation) {
     std::vector<platform::Ref<platform::SceneObject>> tiles;
+    const GameEngine* engine = GameEngine::Instance();
     for (const PlaceHolder* cell : equation) {
-        MathObject* tile = cell->linkedMathObject.Get();
-        tiles.emplace_back(tile != nullptr ? &tile->Object() : nullptr);
+        tiles.emplace_back(engine != nullptr ? engine->board.TileIn(cell) : nullptr);
     }
     return tiles;
 }
@@ -96,51 +95,58 @@ void WrongBoardMarks::Unmark(size_t index) {
     }
 }
 
-void WrongBoardMarks::Update() {
-    const GameEngine* engine = GameEngine::Instance();
-    if (engine == nullptr || engine->GameState() != GameState::Playing) {
-        return;
+void WrongBoardMarks::Start() {
+    if (GameEngine* engine = GameEngine::Instance()) {
+        engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+            if (notice.linksChanged) {
+                UnmarkMoved(notice.cells);
+            }
+            if (notice.checked) {
+                Judge();
+            }
+        });
     }
+}
+
+void WrongBoardMarks::UnmarkMoved(const std::vector<const PlaceHolder*>& cells) {
+    const GameEngine* engine = GameEngine::Instance();
     // A mark goes as soon as a tile of its equation moves (or leaves it).
     for (size_t i = marked_.size(); i-- > 0;) {
-        const Marked& m = marked_[i];
-        const bool moved = m.equation >= engine->equations.size() ||
-                           TilesOf(engine->equations[m.equation]) != m.tiles ||
-                           std::any_of(m.tiles.begin(), m.tiles.end(),
-                                       [](const platform::Ref<platform::SceneObject>& t) {
-                                           return SimpleDraggable::IsDragged(t.Get());
-                                       });
+        const size_t equation = marked_[i].equation;
+        const bool moved =
+            engine == nullptr || equation >= engine->equations.size() ||
+            std::any_of(cells.begin(), cells.end(), [&](const PlaceHolder* cell) {
+                const Equation& cellsOfIt = engine->equations[equation];
+                return std::find(cellsOfIt.begin(), cellsOfIt.end(), cell) != cellsOfIt.end();
+            });
         if (moved) {
             Unmark(i);
         }
     }
-    std::vector<platform::Ref<platform::SceneObject>> board;
-    for (const Equation& equation : engine->equations) {
-        for (const platform::Ref<platform::SceneObject>& tile : TilesOf(equation)) {
-            if (!tile || SimpleDraggable::IsDragged(tile.Get())) {
-                judged_.clear();  // not full: the next full board is judged afresh
-                return;
-            }
-            board.push_back(tile);
-        }
-    }
-    if (board.empty() || board == judged_) {
+}
+
+void WrongBoardMarks::Judge() {
+    const GameEngine* engine = GameEngine::Instance();
+    if (engine == nullptr || engine->GameState() != GameState::Playing) {
         return;
     }
-    judged_ = board;
-    bool any = false;
-    for (size_t i = 0; i < engine->equations.size(); ++i) {
-        const Equation& equation = engine->equations[i];
-        const std::string text = WinChecker::GetMathString(equation);
-        if (text.size() == equation.size() && WinChecker::ComputeMath(text)) {
-            continue;
+    // Judged on a full board only: every cell holds a tile (a tile in hand has left its cell).
+    for (const Equation& equation : engine->equations) {
+        for (const PlaceHolder* cell : equation) {
+            if (engine->board.TileIn(cell) == nullptr) {
+                return;
+            }
         }
+    }
+    const std::vector<bool>& truth = engine->board.EquationTruth();
+    bool any = false;
+    for (size_t i = 0; i < engine->equations.size() && i < truth.size(); ++i) {
         const bool already = std::any_of(marked_.begin(), marked_.end(),
                                          [i](const Marked& m) { return m.equation == i; });
-        if (already) {
+        if (truth[i] || already) {
             continue;
         }
-        Marked mark{i, TilesOf(equation)};
+        Marked mark{i, TilesOf(engine->equations[i])};
         for (const platform::Ref<platform::SceneObject>& tile : mark.tiles) {
             AddMark(*tile.Get());
         }

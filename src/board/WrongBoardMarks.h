@@ -3,8 +3,9 @@
 // false, the tiles of each false equation get a red outline ("WrongMark") that shakes briefly,
 // and one soft "wrong" sound plays from the scene object "WrongSound". An equation's mark goes
 // as soon as one of its tiles moves. Nothing else happens: no penalty, no dialog, the colours
-// stay the win checker's. Runs after the WinChecker in the frame (a winning board is left
-// alone) and only while Playing.
+// stay the win checker's. It follows the board's model: a full board is judged by the win
+// check's result as published (a winning board is left alone), only while Playing, and a mark
+// goes with the link change that moves one of its tiles.
 
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     /// Indices (in the board's order) of the equations marked now.
     std::vector<size_t> MarkedEquations() const;
 
-    void Update() override;
+    void Start() override;
 
 private:
     struct Marked {
@@ -36,6 +37,8 @@ private:
         std::vector<platform::Ref<platform::SceneObject>> tiles;
     };
 
+    void UnmarkMoved(const std::vector<const PlaceHolder*>& cells);
+    void Judge();
     void Unmark(size_t index);
     void AddMark(platform::SceneObject& tile);
     static platform::Task Shake(platform::Ref<platform::SceneObject> mark,
@@ -43,7 +46,6 @@ private:
     static std::vector<platform::Ref<platform::SceneObject>> TilesOf(const Equation& equation);
 
     std::vector<Marked> marked_;
-    std::vector<platform::Ref<platform::SceneObject>> judged_;  ///< the full board last judged
 };
 
 }  // namespace sumcross

@@ -49,6 +49,25 @@ void FirstDragHint::Start() {
     wanted_ = !UserData::HasPlacedATile() && LevelManager::currentLevel != nullptr &&
               !levels.empty() && LevelManager::currentLevel == levels.front().get() &&
               UserData::GetLevelWins(LevelManager::currentLevel->levelId) == 0;
+    GameEngine* engine = GameEngine::Instance();
+    if (!wanted_ || engine == nullptr) {
+        return;
+    }
+    if (engine->board.LinkedCount() > 0) {
+        Learnt();  // a board kept with tiles in it
+        return;
+    }
+    engine->board.Listen(this, [this](const BoardModel::Notice& notice) {
+        const GameEngine* e = GameEngine::Instance();
+        if (wanted_ && notice.linksChanged && e != nullptr && e->board.LinkedCount() > 0) {
+            Learnt();
+        }
+    });
+}
+
+void FirstDragHint::Learnt() {
+    UserData::SetPlacedATile();  // never again
+    Stop();
 }
 
 void FirstDragHint::Build() {
@@ -104,14 +123,6 @@ void FirstDragHint::Stop() {
 void FirstDragHint::Update() {
     if (!wanted_) {
         return;
-    }
-    for (const platform::SceneObject* cell : LinkageUtils::FindAllPlaceHolders()) {
-        const auto* placeHolder = cell->GetComponent<PlaceHolder>();
-        if (placeHolder != nullptr && placeHolder->linkedMathObject) {
-            UserData::SetPlacedATile();  // learnt: never again
-            Stop();
-            return;
-        }
     }
     const GameEngine* engine = GameEngine::Instance();
     const bool playing = engine != nullptr && engine->GameState() == GameState::Playing;

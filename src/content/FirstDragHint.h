@@ -1,8 +1,8 @@
 #pragma once
 // The first run's lesson: on the first board of the first level, until a tile first lands in a
 // cell, a fingertip carries a ghost of the right tile from a loose tile to the first cell, over
-// and over. Once any tile was placed (stored through UserData) it never shows again. It sits on
-// the GameEngine object and shows only while the game is Playing.
+// and over. Once any tile was placed (told by the board's model, stored through UserData) it
+// never shows again. It sits on the GameEngine object and shows only while the game is Playing.
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -30,6 +30,8 @@ public:
 private:
     void Build();
     void Stop();
+    /// A tile lies in a cell: the lesson is over, for good.
+    void Learnt();
 
     bool wanted_ = false;
     float seconds_ = 0;

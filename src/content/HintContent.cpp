@@ -65,7 +65,7 @@ void SetHeight(SceneObject* card, float height) {
 }  // namespace
 
 void BuildHintContent(platform::Scene& scene, SceneObject* gameEngine) {
-    const Ref<HintManager> hints = gameEngine->AddComponent<HintManager>();
+    const Ref<HintManager> hints = gameEngine->GetComponent<HintManager>();
 
     if (SceneObject* o = scene.Find(UiUtils::HINT_BUTTON)) {
         if (auto* button = o->GetComponent<platform::UiButton>()) {

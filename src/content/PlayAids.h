@@ -9,8 +9,10 @@ class SceneObject;
 
 namespace sumcross::content {
 
-/// Adds the aids' components to the "GameEngine" object and the undo button to the HUD canvas.
-void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
-                   platform::SceneObject* canvas);
+/// Adds the undo button to the HUD canvas for the "GameEngine" object's BoardHistory (added
+/// with the other components by AddPuzzleComponents) and the wrong board's sound; returns the
+/// button, for the HUD's layout to place.
+platform::SceneObject* BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                                     platform::SceneObject* canvas);
 
 }  // namespace sumcross::content

@@ -39,10 +39,11 @@ TEST_P(AutoplayTest, WinsABoardAndPlaysAgain) {
     EXPECT_LE(autoplay.Moves(), static_cast<int>(3 * cells)) << "few wasted moves";
     EXPECT_EQ(events.front(), "GameCompleted:" + levelId);
 
-    GameEngine* finished = GameEngine::Instance();
+    // By reference: the next board's GameEngine may take the finished one's memory.
+    const platform::Ref<GameEngine> finished = GameEngine::Instance();
     ASSERT_TRUE(PlayUntil(
         [finished] {
-            return GameEngine::Instance() != finished && GameEngine::Instance() != nullptr &&
+            return !finished && GameEngine::Instance() != nullptr &&
                    GameEngine::Instance()->GameState() == GameState::Playing;
         },
         5 * 60));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleFixture.h"
+#include "board/BoardHistory.h"
 #include "board/TrueEquationMarks.h"
 #include "board/WinChecker.h"
 #include "board/WrongBoardMarks.h"
@@ -131,6 +132,47 @@ TEST_F(BoardMarksTest, TheBadgeComesAndGoesWithTheGreen) {
         const SceneObject* badge = tile->FindChild(TrueEquationMarks::MARK_NAME);
         EXPECT_TRUE(badge == nullptr || !badge->ActiveSelf());
     }
+}
+
+TEST_F(BoardMarksTest, TheBadgeReadsTheWinCheckNotAColour) {
+    StartBoard();
+    Fill(0, "2+7");
+    Idle(2);
+    // A tile painted the correct colour by someone else is not thereby true, even when the win
+    // check no longer repaints it (after a win it stops).
+    GameEngine::Instance()->SetGameState(GameState::Win);
+    SceneObject* two = &Linked(Board()[0][0])->Object();
+    two->GetComponent<platform::SpriteRenderer>()->color = WinChecker::CORRECT_COLOR;
+    Idle(2);
+    const SceneObject* badge = two->FindChild(TrueEquationMarks::MARK_NAME);
+    EXPECT_TRUE(badge == nullptr || !badge->ActiveSelf());
+}
+
+// The marks and the history hear every link change, however it is made: here by LinkageUtils
+// directly, with no drag, no pickup and no frame between the change and the look.
+TEST_F(BoardMarksTest, MarksAndHistoryFollowEveryLinkChange) {
+    StartBoard();
+    Fill(0, "2+7=9");
+    Fill(1, "4+2=");
+    Idle(10);
+    auto* history = GameEngine::Instance()->Object().GetComponent<BoardHistory>();
+    const size_t steps = history->UndoDepth();
+    SceneObject* last = FreeTile('6');
+    ASSERT_NE(last, nullptr);
+    SceneObject* nine = &Linked(Board()[0][4])->Object();
+    ASSERT_EQ(Marks()->MarkedEquations().size(), 0u);
+    // The 9 of the true row goes into the false row's last cell: the board is full and wrong.
+    LinkageUtils::CreateLink(&Board()[1][4]->Object(), nine);
+    LinkageUtils::CreateLink(&Board()[0][4]->Object(), last);
+    Frame();  // one win check
+    EXPECT_TRUE(RowMarked(0, WrongBoardMarks::MARK_NAME)) << "2+7=6 is false";
+    EXPECT_TRUE(RowMarked(1, WrongBoardMarks::MARK_NAME)) << "4+2=9 is false";
+    EXPECT_TRUE(RowClear(0, TrueEquationMarks::MARK_NAME)) << "2+7=6 lost its badges";
+    // Out again, at once: its row's mark goes with the change, before any frame.
+    LinkageUtils::UnlinkPlaceholder(&Board()[1][4]->Object());
+    EXPECT_EQ(Marks()->MarkedEquations(), std::vector<size_t>{0});
+    Idle(20);
+    EXPECT_EQ(history->UndoDepth(), steps + 1) << "one settled change, one step";
 }
 
 TEST_F(BoardMarksTest, AWinningBoardIsNeverMarkedWrong) {

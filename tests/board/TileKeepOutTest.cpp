@@ -98,3 +98,33 @@ TEST_F(TileKeepOutTest, TheNearestFreeSpotLeavesEveryBoxAndStaysInView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TileKeepOutTest, TheHudBoxesAreWorkedOutWhenTheLayoutChangesNotEveryStep) {
+    StartLevel("+1");
+    const auto* keepOut = GameEngine::Instance()->Object().GetComponent<TileKeepOut>();
+    const int atStart = keepOut->WidgetBoxes().Computations();
+    Idle(60);  // a board at rest: three dozen physics steps, no new layout
+    EXPECT_EQ(keepOut->WidgetBoxes().Computations(), atStart);
+
+    platform::Screen::Set(960, 540, 1);  // turned to landscape
+    Idle(30);  // the new layout, and the loose tiles' slides into the new view (each switches
+               // a tile's link box off and on, which may change the layout)
+    EXPECT_GT(keepOut->WidgetBoxes().Computations(), atStart);
+    const int turned = keepOut->WidgetBoxes().Computations();
+    Idle(30);
+    EXPECT_EQ(keepOut->WidgetBoxes().Computations(), turned);
+    // The boxes kept are the ones of the new layout.
+    const std::vector<MathLoader::Box> fresh = MathLoader::WidgetBoxes();
+    const std::vector<MathLoader::Box>& kept = keepOut->WidgetBoxes().Boxes();
+    ASSERT_EQ(kept.size(), fresh.size());
+    ASSERT_FALSE(kept.empty());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_FLOAT_EQ(kept[i].x, fresh[i].x);
+        EXPECT_FLOAT_EQ(kept[i].y, fresh[i].y);
+        EXPECT_FLOAT_EQ(kept[i].width, fresh[i].width);
+    }
+}
+
+}  // namespace

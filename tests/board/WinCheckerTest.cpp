@@ -191,10 +191,12 @@ TEST_F(ThreeWinsTest, TheFirstTwoWinsReloadTheLevelAndTheThirdOpensTheMenu) {
     EXPECT_EQ(slider->maxValue, 3);
     EXPECT_EQ(slider->Value(), 0);
     for (int win = 1; win <= 2; ++win) {
-        GameEngine* before = GameEngine::Instance();
+        // By reference: the new scene's GameEngine may take the old one's memory.
+        const platform::Ref<GameEngine> before = GameEngine::Instance();
         WinBoard();
         EXPECT_EQ(UserData::GetLevelWins("+1"), win);
-        ASSERT_NE(GameEngine::Instance(), before) << "win " << win << " reloads the scene";
+        ASSERT_FALSE(before) << "win " << win << " reloads the scene";
+        ASSERT_NE(GameEngine::Instance(), nullptr);
         EXPECT_EQ(GameEngine::Instance()->GameState(), GameState::Playing);
         EXPECT_FALSE(WinMenuOpen());
         EXPECT_FALSE(LastGameState::wonLevel.has_value());

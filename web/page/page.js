@@ -57,13 +57,24 @@
     progress.setAttribute('aria-valuenow', String(Math.round(done * 100)));
   }
 
-  // The wasm is fetched beside the script once the splash has been painted (the game's start
-  // then cannot hold the first paint back), and counted as it streams in; compiling starts
-  // while it downloads.
+  // The wasm is fetched beside the script once the splash is on screen (the browser has
+  // reported its first paint), so the game's start can neither hold that paint back nor count
+  // towards it; and counted as it streams in; compiling starts while it downloads.
   // (A tab opened in the background paints nothing: the timer starts it anyway.)
+  const BACKGROUND_START_MS = 1000;
   const painted = new Promise(function (resolve) {
-    requestAnimationFrame(function () { setTimeout(resolve, 0); });
-    setTimeout(resolve, 100);
+    setTimeout(resolve, BACKGROUND_START_MS);
+    if (!('PerformanceObserver' in window)) {
+      requestAnimationFrame(function () { setTimeout(resolve, 0); });
+      return;
+    }
+    try {
+      new PerformanceObserver(function (list) {
+        if (list.getEntriesByName('first-contentful-paint').length > 0) resolve();
+      }).observe({ type: 'paint', buffered: true });
+    } catch (error) {
+      requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    }
   });
   const wasmResponse = painted.then(function () {
     return fetch(build.files.wasm, { credentials: 'same-origin' });

@@ -2,10 +2,11 @@
 // a slow 4G link and a 4x slower CPU, simulated), three runs in one headless Chromium, each on
 // a cleared origin. The median of each score is printed every run and held to its threshold.
 //
-// Performance is printed, not yet held: the game's start-up (the GL context, drawing the sprite
-// atlas, building the first scene) is one task of about half a second, which the simulated 4x
-// CPU turns into seconds of blocking time. Its targets stay listed below so the figure shows
-// how far off it is; they are held once the start-up runs in short tasks.
+// The performance score and total blocking time are printed, not yet held: the game's start-up
+// (the GL context, drawing the sprite atlas, building the first scene) is one task of about
+// half a second, which the simulated 4x CPU turns into seconds of blocking time. Their targets
+// stay listed so the figures show how far off they are; they are held once the start-up runs
+// in short tasks. Largest contentful paint (the splash) and layout shift are held.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as chromeLauncher from 'chrome-launcher';
@@ -18,7 +19,7 @@ const CATEGORIES = ['performance', 'accessibility', 'best-practices', 'seo'];
 const AT_LEAST = { performance: 90, accessibility: 95, 'best-practices': 100, seo: 100 };
 // Audit figures in milliseconds (layout shift: a plain number).
 const AT_MOST = { 'total-blocking-time': 200, 'largest-contentful-paint': 2500, 'cumulative-layout-shift': 0.1 };
-const NOT_YET_HELD = new Set(['performance', 'total-blocking-time', 'largest-contentful-paint']);
+const NOT_YET_HELD = new Set(['performance', 'total-blocking-time']);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

@@ -62,12 +62,6 @@ AnimTrack AnimTrack::Over(float delaySeconds, float durationSeconds) const {
     return t;
 }
 
-AnimTrack AnimTrack::Eased(Ease curve) const {
-    AnimTrack t = *this;
-    t.ease = curve;
-    return t;
-}
-
 const AnimState* AnimatorController::FindState(std::string_view name) const {
     for (const AnimState& s : states) {
         if (s.name == name) {

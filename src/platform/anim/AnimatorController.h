@@ -77,7 +77,6 @@ struct AnimTrack {
     AnimTrack From(Color value) const;
     /// Copies running from `delaySeconds` for `durationSeconds`.
     AnimTrack Over(float delaySeconds, float durationSeconds) const;
-    AnimTrack Eased(Ease curve) const;
 };
 
 /// Calls `method` (exposed with Component::ExposeMethod) on every component of the animator's

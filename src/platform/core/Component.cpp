@@ -20,6 +20,9 @@ void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) {
         return;
     }
+    if (object_ != nullptr) {
+        object_->GetScene().StructureChanged();
+    }
     enabled_ = enabled;
     if (object_ == nullptr || !awoken_ || object_->GetScene().IsBuilding()) {
         return;

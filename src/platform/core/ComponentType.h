@@ -36,7 +36,9 @@ bool ComponentIs(ComponentTypeId actual, const Component& component) {
     if (actual == ComponentTypeOf<T>()) {
         return true;
     }
-    if constexpr (std::is_final_v<T>) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // every component is a Component
+    } else if constexpr (std::is_final_v<T>) {
         return false;
     } else {
         if (actual == 0) {

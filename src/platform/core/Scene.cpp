@@ -125,15 +125,6 @@ SceneObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-SceneObject* Scene::FindWithTag(std::string_view tag) const {
-    for (SceneObject* o : objects_) {
-        if (o->tag_ == tag && o->ActiveInHierarchy()) {
-            return o;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> result;
     for (SceneObject* o : objects_) {
@@ -157,12 +148,6 @@ void Scene::Destroy(SceneObject* object) {
     if (object != nullptr && object->IsAlive() && !object->destroyPending_) {
         object->destroyPending_ = true;
         pendingDestroy_.push_back(object);
-    }
-}
-
-void Scene::Destroy(Component* component) {
-    if (component != nullptr && component->IsAlive()) {
-        pendingComponentDestroy_.push_back(component);
     }
 }
 
@@ -203,6 +188,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
         return;  // a dying object is finished by the destruction already under way
     }
     KillTree(object);
+    StructureChanged();
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     if (tearingDown_) {
@@ -329,15 +315,10 @@ void Scene::RunDelayedCalls() {
 }
 
 void Scene::FlushDestroyed() {
-    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    while (!pendingDestroy_.empty()) {
         std::vector<Ref<SceneObject>> objects;
         objects.swap(pendingDestroy_);
         for (const auto& ref : objects) {
-            DestroyImmediate(ref.Get());
-        }
-        std::vector<Ref<Component>> components;
-        components.swap(pendingComponentDestroy_);
-        for (const auto& ref : components) {
             DestroyImmediate(ref.Get());
         }
     }

@@ -43,7 +43,6 @@ public:
 
     // --- Searches (active objects only, creation order) ------------------------------------
     SceneObject* Find(std::string_view name) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -73,13 +72,16 @@ public:
     /// How many objects were ever created in the scene: a change means new objects, even in a
     /// frame that destroyed as many (which leaves AllObjects() the same size).
     std::uint64_t ObjectsCreated() const { return objectsCreated_; }
+    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated
+    /// or moved to another parent, components added or switched on or off. Layout that depends only
+    /// on these (and on the screen and camera) need not be worked out again while it stays.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
     /// Top-level objects in sibling order.
     std::vector<SceneObject*> Roots() const;
 
     // --- Destruction -----------------------------------------------------------------------
     void Destroy(SceneObject* object);
     void DestroyImmediate(SceneObject* object);
-    void Destroy(Component* component);
     void DestroyImmediate(Component* component);
 
     // --- What may change the scene without input -------------------------------------------
@@ -106,7 +108,9 @@ private:
     void Register(SceneObject* object) {
         objects_.push_back(object);
         ++objectsCreated_;
+        ++structureVersion_;
     }
+    void StructureChanged() { ++structureVersion_; }
     void Register(Component* component) { components_.push_back(component); }
     void Kill(Component* component);
     void KillTree(SceneObject* object);
@@ -115,12 +119,12 @@ private:
     std::string name_;
     std::uint64_t id_;
     std::uint64_t objectsCreated_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;   // creation order
     std::vector<Component*> components_;  // creation order; destroyed entries are nulled
     std::vector<Ref<SceneObject>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
-    std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;

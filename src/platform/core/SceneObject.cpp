@@ -29,6 +29,7 @@ void SceneObject::SetActive(bool active) {
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
     const bool now = ActiveInHierarchy();
+    scene_->StructureChanged();
     if (scene_->IsBuilding()) {
         if (now) {
             scene_->pendingAwake_.push_back(this);
@@ -120,6 +121,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         LogError("SetParent: '" + name_ + "' or its new parent has been destroyed");
         return;
     }
+    scene_->StructureChanged();
     if (parent == parent_) {
         SetAsLastSibling();
         return;
@@ -233,6 +235,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, ComponentTypeId t
     raw->object_ = this;
     raw->typeId_ = type;
     components_.push_back(std::move(component));
+    scene_->StructureChanged();
     scene_->Register(raw);
     if (scene_->IsBuilding()) {
         scene_->pendingAwake_.push_back(this);

@@ -44,18 +44,6 @@ b2BodyType ToB2(BodyType type) {
     return b2_dynamicBody;
 }
 
-BodyType FromB2(b2BodyType type) {
-    switch (type) {
-        case b2_staticBody:
-            return BodyType::Static;
-        case b2_kinematicBody:
-            return BodyType::Kinematic;
-        case b2_dynamicBody:
-            return BodyType::Dynamic;
-    }
-    return BodyType::Dynamic;
-}
-
 float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
@@ -268,13 +256,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 PhysicsWorld::PhysicsWorld(glm::vec2 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::SetGravity(glm::vec2 gravity) {
-    impl_->world.SetGravity(ToB2(gravity));
-}
-glm::vec2 PhysicsWorld::GetGravity() const {
-    return ToGlm(impl_->world.GetGravity());
-}
-
 static bool ValidLayer(int layer) {
     return layer >= 0 && layer < LAYER_COUNT;
 }
@@ -392,62 +373,9 @@ void PhysicsWorld::SetLinearVelocity(BodyId body, glm::vec2 velocity) {
     }
 }
 
-float PhysicsWorld::GetAngularVelocity(BodyId body) const {
-    BodyRec* rec = impl_->FindBody(body);
-    return rec ? rec->body->GetAngularVelocity() : 0.0f;
-}
-
-void PhysicsWorld::SetAngularVelocity(BodyId body, float radiansPerSecond) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetAngularVelocity(radiansPerSecond);
-    }
-}
-
 void PhysicsWorld::AddForce(BodyId body, glm::vec2 force) {
     if (BodyRec* rec = impl_->FindBody(body)) {
         rec->body->ApplyForceToCenter(ToB2(force), true);
-    }
-}
-
-void PhysicsWorld::SetBodyType(BodyId body, BodyType type) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetType(ToB2(type));
-        impl_->ApplyMass(*rec);
-    }
-}
-
-BodyType PhysicsWorld::GetBodyType(BodyId body) const {
-    BodyRec* rec = impl_->FindBody(body);
-    return rec ? FromB2(rec->body->GetType()) : BodyType::Static;
-}
-
-void PhysicsWorld::SetGravityScale(BodyId body, float scale) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetGravityScale(scale);
-    }
-}
-
-void PhysicsWorld::SetLinearDamping(BodyId body, float damping) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetLinearDamping(damping);
-    }
-}
-
-float PhysicsWorld::GetLinearDamping(BodyId body) const {
-    BodyRec* rec = impl_->FindBody(body);
-    return rec ? rec->body->GetLinearDamping() : 0.0f;
-}
-
-void PhysicsWorld::SetAngularDamping(BodyId body, float damping) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetAngularDamping(damping);
-    }
-}
-
-void PhysicsWorld::SetFixedRotation(BodyId body, bool fixed) {
-    if (BodyRec* rec = impl_->FindBody(body)) {
-        rec->body->SetFixedRotation(fixed);
-        impl_->ApplyMass(*rec);
     }
 }
 
@@ -466,11 +394,6 @@ float PhysicsWorld::GetMass(BodyId body) const {
 bool PhysicsWorld::IsAwake(BodyId body) const {
     BodyRec* rec = impl_->FindBody(body);
     return rec && rec->body->IsAwake();
-}
-
-std::uint64_t PhysicsWorld::GetBodyUserId(BodyId body) const {
-    BodyRec* rec = impl_->FindBody(body);
-    return rec ? rec->userId : 0;
 }
 
 // ---- Colliders
@@ -565,11 +488,6 @@ bool PhysicsWorld::IsColliderTrigger(ColliderId collider) const {
 int PhysicsWorld::GetColliderLayer(ColliderId collider) const {
     ColliderRec* rec = impl_->FindCollider(collider);
     return rec ? rec->def.layer : 0;
-}
-
-BodyId PhysicsWorld::GetColliderBody(ColliderId collider) const {
-    ColliderRec* rec = impl_->FindCollider(collider);
-    return rec ? rec->body->id : BodyId{};
 }
 
 std::uint64_t PhysicsWorld::GetColliderUserId(ColliderId collider) const {

@@ -153,9 +153,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void SetGravity(glm::vec2 gravity);
-    glm::vec2 GetGravity() const;
-
     /// Whether layers a and b interact (symmetric). Meant to be set once before colliders are
     /// made. A later change ends forbidden trigger pairs in the next Step and begins newly allowed
     /// overlapping ones by the second Step. Out-of-range layers log an error.
@@ -180,22 +177,12 @@ public:
     float GetBodyAngle(BodyId body) const;
     glm::vec2 GetLinearVelocity(BodyId body) const;
     void SetLinearVelocity(BodyId body, glm::vec2 velocity);
-    float GetAngularVelocity(BodyId body) const;
-    void SetAngularVelocity(BodyId body, float radiansPerSecond);
     /// Adds a force in newtons at the centre of mass for the next Step only; calls before one Step
     /// add up. Wakes the body.
     void AddForce(BodyId body, glm::vec2 force);
-    void SetBodyType(BodyId body, BodyType type);
-    BodyType GetBodyType(BodyId body) const;
-    void SetGravityScale(BodyId body, float scale);
-    void SetLinearDamping(BodyId body, float damping);
-    float GetLinearDamping(BodyId body) const;
-    void SetAngularDamping(BodyId body, float damping);
-    void SetFixedRotation(BodyId body, bool fixed);
     void SetMass(BodyId body, float mass);
     float GetMass(BodyId body) const;  ///< 0 for static and kinematic bodies.
     bool IsAwake(BodyId body) const;
-    std::uint64_t GetBodyUserId(BodyId body) const;
 
     // Colliders.
     /// Adds a collider to a body. A box of non-positive size or a polygon of fewer than 3 or more
@@ -211,7 +198,6 @@ public:
     void SetColliderTrigger(ColliderId collider, bool trigger);
     bool IsColliderTrigger(ColliderId collider) const;
     int GetColliderLayer(ColliderId collider) const;
-    BodyId GetColliderBody(ColliderId collider) const;
     std::uint64_t GetColliderUserId(ColliderId collider) const;
 
     // Spring joints.

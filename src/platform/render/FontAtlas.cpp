@@ -18,11 +18,14 @@ constexpr int PADDING = 2;  // transparent texels around every glyph (linear fil
 }
 
 Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& def) {
-    const std::string path =
-        !def.fontPath.empty()
-            ? def.fontPath
-            : FindFontFile({.pattern = def.fontPattern, .fallbackPath = def.fallbackPath});
+    // Where the font package puts it is taken at once when the font is there: fontconfig reads
+    // its whole XML configuration first, a millisecond and more of every start.
     std::error_code ec;
+    const std::string path =
+        !def.fontPath.empty() ? def.fontPath
+        : std::filesystem::is_regular_file(def.fallbackPath, ec)
+            ? def.fallbackPath
+            : FindFontFile({.pattern = def.fontPattern, .fallbackPath = def.fallbackPath});
     if (!std::filesystem::is_regular_file(path, ec)) {
         std::string message =
             "Font not found: " + path + " (install fonts-dejavu-core); text will not be drawn";

@@ -27,7 +27,8 @@ namespace platform {
 enum class TextAlign { Left, Center, Right };
 
 struct FontAtlasDef {
-    /// The font, looked up through fontconfig; the fallback where none of its family is found.
+    /// The font: at fallbackPath (where Debian's fonts-dejavu-core puts it) when it is there,
+    /// else looked up through fontconfig, else fallbackPath all the same.
     std::string fontPattern = "DejaVu Sans:bold";
     std::string fallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     /// A font file to open instead of looking one up; empty: look up fontPattern.

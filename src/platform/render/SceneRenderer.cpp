@@ -1,3 +1,12 @@
+// Drawing a scene. The file in order:
+//   helpers               text alignment, an object's local matrix
+//   a frame               Render: collect, find what changed (FindDamage), draw the changed
+//                         boxes or the whole frame
+//   recorded commands     the frame's commands, compared with the last frame's, and Replay
+//   collecting            Collect walks the scene; KindOf remembers each component class's kind
+//   the world             DrawWorld: sprites, texts and lines through the camera, back to front
+//   the widgets           DrawUi: the UI system's draw list on top
+//   caches                sprites by name, laid-out texts
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
@@ -25,6 +34,8 @@ namespace platform {
 
 namespace {
 
+// ---- helpers ------------------------------------------------------------------------------------
+
 // Texts that keep changing (a counter) would otherwise grow the cache without bound.
 constexpr size_t MAX_CACHED_LAYOUTS = 4096;
 // More changed places than this and the frame is drawn whole.
@@ -48,6 +59,8 @@ glm::mat4 LocalMatrix(const SceneObject& object) {
 }
 
 }  // namespace
+
+// ---- a frame ------------------------------------------------------------------------------------
 
 SceneRenderer::SceneRenderer(RenderDevice& device, const SpriteRegistry* sprites, FontAtlas* font,
                              OverlaySource overlay)
@@ -172,6 +185,8 @@ bool SceneRenderer::FindDamage(std::vector<PixelBox>& boxes) const {
            area * 2 < std::int64_t{now.pixelSize.x} * std::int64_t{now.pixelSize.y};
 }
 
+// ---- recorded commands --------------------------------------------------------------------------
+
 void SceneRenderer::FrameCommands::Clear() {
     quads.clear();
     lines.clear();
@@ -217,6 +232,8 @@ void SceneRenderer::Replay() {
     }
     quadsUpTo(frame_.quads.size());
 }
+
+// ---- collecting ---------------------------------------------------------------------------------
 
 void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
     if (!object.ActiveSelf()) {
@@ -270,6 +287,8 @@ SceneRenderer::ItemKind SceneRenderer::KindOf(const Component& component) {
     kinds_.emplace_back(type, kind);
     return kind;
 }
+
+// ---- the world ----------------------------------------------------------------------------------
 
 void SceneRenderer::DrawWorld(const Camera& camera) {
     std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -366,6 +385,8 @@ void SceneRenderer::DrawWorld(const Camera& camera) {
     }
 }
 
+// ---- the widgets --------------------------------------------------------------------------------
+
 void SceneRenderer::DrawUi(const Scene& scene) {
     uiItems_.clear();
     if (overlay_ != nullptr) {
@@ -410,6 +431,8 @@ void SceneRenderer::DrawUi(const Scene& scene) {
         ++stats_.uiItems;
     }
 }
+
+// ---- caches -------------------------------------------------------------------------------------
 
 const SceneRenderer::SpriteEntry& SceneRenderer::SpriteFor(const std::string& name) {
     auto it = spriteCache_.find(name);

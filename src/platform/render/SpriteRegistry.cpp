@@ -1,3 +1,9 @@
+// The sprite atlas. The file in order:
+//   packing helpers       units, padding, the place of a drawn sprite
+//   widget looks          the engine's own recipes
+//   the atlas             Create: sizes and shelf places, then a kept atlas read back or every
+//                         recipe drawn (and kept), uploaded, and the sprites named
+//   lookups               Find, Names
 #include "platform/render/SpriteRegistry.h"
 
 #include <algorithm>
@@ -15,6 +21,8 @@
 namespace platform {
 
 namespace {
+
+// ---- packing helpers ----------------------------------------------------------------------------
 
 using Recipe = SpriteRecipe;
 using C = Canvas;
@@ -42,6 +50,8 @@ int NextPowerOfTwo(int v) {
 }
 
 }  // namespace
+
+// ---- widget looks -------------------------------------------------------------------------------
 
 std::vector<SpriteRecipe> SpriteRegistry::WidgetRecipes() {
     const vec2 square{-0.5f, -0.5f};
@@ -84,6 +94,8 @@ std::vector<SpriteRecipe> SpriteRegistry::WidgetRecipes() {
                  }});
     return r;
 }
+
+// ---- the atlas ----------------------------------------------------------------------------------
 
 Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density,
                                               std::span<const SpriteRecipe> extra,
@@ -144,7 +156,10 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
         x += e->width + PADDING;
         shelf = std::max(shelf, e->height);
     }
-    const int atlasHeight = NextPowerOfTwo(row + shelf + PADDING);
+    // As tall as the shelves need, not the next power of two: half of that would be empty rows
+    // that every start reads from the cache and pages in (textures of any height are fine for
+    // SDL's renderers, WebGL included, as they neither repeat nor mipmap).
+    const int atlasHeight = row + shelf + PADDING;
 
     auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
     const std::string key = "art " + std::string(SpriteArtHash()) + ", density " +
@@ -200,6 +215,8 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
     }
     return Result<SpriteRegistry>(std::move(registry));
 }
+
+// ---- lookups ------------------------------------------------------------------------------------
 
 const Sprite* SpriteRegistry::Find(std::string_view name) const {
     auto it = sprites_.find(name);

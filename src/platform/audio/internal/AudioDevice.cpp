@@ -36,7 +36,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceDef& def,
 
 AudioDevice::~AudioDevice() = default;
 
-std::unique_ptr<AudioClip> AudioDevice::CreateClip(std::span<const float> mono) {
+std::unique_ptr<AudioClip> AudioDevice::CreateClip(std::span<const float> mono) const {
     const float seconds = static_cast<float>(mono.size()) / static_cast<float>(frequency_);
     auto samples = backEnd_ != nullptr
                        ? std::make_shared<const std::vector<float>>(mono.begin(), mono.end())
@@ -57,7 +57,7 @@ const AudioClip* AudioDevice::Find(std::string_view name) const {
     };
     for (const auto& [builtIn, synth] : BUILT_IN) {
         if (builtIn == name) {
-            auto clip = const_cast<AudioDevice*>(this)->CreateClip(synth(frequency_));
+            auto clip = CreateClip(synth(frequency_));
             return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
         }
     }

@@ -48,7 +48,7 @@ public:
     int sampleRate() const { return frequency_; }
 
     /// Mono samples (-1..1 at sampleRate()) as a clip.
-    std::unique_ptr<AudioClip> CreateClip(std::span<const float> monoSamples);
+    std::unique_ptr<AudioClip> CreateClip(std::span<const float> monoSamples) const;
     /// A built-in clip by name, or nullptr (logged) for an unknown name.
     const AudioClip* Find(std::string_view name) const;
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 SdlAudioBackEnd::SdlAudioBackEnd(const SdlAudioFormat& format)
-    : format_(format), mixer_(format.voices) {}
+    : format_(format), wakeMainLoop_(!format.headless), mixer_(format.voices) {}
 
 SdlAudioBackEnd::~SdlAudioBackEnd() {
     CloseOutput();
@@ -150,11 +150,13 @@ void SdlAudioBackEnd::Callback(void* userdata, Uint8* stream, int bytes) {
     }
     if (self->quietBlocks_.fetch_add(1) + 1 == TAIL_BLOCKS) {
         self->drained_ = true;
-        // Wakes a main loop asleep in its event wait, which then closes the device; the game
-        // ignores the event itself.
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
+        if (self->wakeMainLoop_) {
+            // Wakes a main loop asleep in its event wait, which then closes the device; the
+            // game ignores the event itself.
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        }
     }
 }
 

@@ -51,6 +51,8 @@ private:
     void CloseOutput();
 
     SdlAudioFormat format_;
+    // A headless host never reads SDL's events: the wake-up would only pile up in the queue.
+    const bool wakeMainLoop_;
     VoiceMixer mixer_;
     std::string driver_;
     bool subsystemStarted_ = false;

@@ -1,6 +1,7 @@
 // Our rasteriser for headless frames. The file in order:
 //   fixed-point helpers   8-bit blending (Div255, Blend, Lerp), tints, snapping to 1/16 pixel
-//   setting up            taps of bilinear filtering, tint tables, the Over operator
+//   setting up            the target and its clip, taps of bilinear filtering, tint tables,
+//                         the Over operator
 //   clears                Clear, ClearGradient
 //   quads                 DrawQuad: axis-aligned rectangles go to DrawRect (filtered rows,
 //                         cached tinted stamps of small rectangles mixed from texture rows
@@ -33,6 +34,8 @@
 namespace platform {
 
 namespace {
+
+// ---- fixed-point helpers ------------------------------------------------------------------------
 
 constexpr int SUBPIXEL = 16;  // positions snap to 1/16 pixel
 constexpr int HALF_PIXEL = SUBPIXEL / 2;
@@ -148,6 +151,8 @@ inline u32 Lerp(u32 a, u32 b, u32 w) {
 
 }  // namespace
 
+// ---- setting up ---------------------------------------------------------------------------------
+
 SoftwareRasterizer::SoftwareRasterizer(std::uint32_t* pixels, int width, int height, int pitch) {
     SetTarget(pixels, width, height, pitch);
 }
@@ -225,6 +230,8 @@ std::uint32_t SoftwareRasterizer::Over(std::uint32_t src, std::uint32_t dst) {
     return (Div255Lanes(ag) << 8) | Div255Lanes(rb);
 }
 
+// ---- clears -------------------------------------------------------------------------------------
+
 void SoftwareRasterizer::Clear(Pixel color) {
     const u32 c = Pack(color);
     for (int row = clipR0_; row < clipR1_; ++row) {
@@ -251,6 +258,8 @@ void SoftwareRasterizer::ClearGradient(Color top, Color bottom) {
         std::fill_n(Row(row) + clipX0_, clipX1_ - clipX0_, gradientRows_[static_cast<size_t>(row)]);
     }
 }
+
+// ---- quads --------------------------------------------------------------------------------------
 
 void SoftwareRasterizer::DrawQuad(const Image* texture, const std::array<glm::vec2, 4>& corners,
                                   const std::array<glm::vec2, 4>& uvs, Pixel tint) {
@@ -885,6 +894,8 @@ size_t SoftwareRasterizer::StampKeyHash::operator()(const StampKey& k) const {
     h = Mix(h, static_cast<std::uint64_t>(k.phaseX * 16 + k.phaseY));
     return static_cast<size_t>(Mix(h, k.tint));
 }
+
+// ---- triangles ----------------------------------------------------------------------------------
 
 void SoftwareRasterizer::DrawTriangle(const Image* texture, const Vertex& a, const Vertex& b,
                                       const Vertex& c) {
