@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Color.h"
-#include "platform/render/Image.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ struct GameOptions {
     bool help = false;       ///< --help / -h: print the help and exit
     bool version = false;    ///< --version: print the version and exit
     bool headless = false;   ///< --headless: no window, no sound device
-    int frames = 0;  ///< --frames N: stop after N frames (1 to INT_MAX); 0 runs until quit
+    int frames = 0;          ///< --frames N: stop after N frames (1 to INT_MAX); 0 runs until quit
     std::string screenshot;  ///< --screenshot FILE.png: the last frame; empty: none
     int width = 540;         ///< --size WxH: window points, or the headless frame in pixels
     int height = 960;

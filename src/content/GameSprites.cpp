@@ -15,8 +15,10 @@ using C = platform::Canvas;
 using glm::vec2;
 using platform::Color;
 
-constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color SHADOW{0, 0, 0, 1};
+// The art is drawn white (and grey for shading) so that palette roles tint it where it is used;
+// it holds no role colour of its own.
+constexpr Color WHITE = Color::White();
+constexpr Color SHADOW = Color::Black();
 constexpr float TILE_RADIUS = 0.18f;
 
 void DrawTileBody(C& c) {

@@ -24,7 +24,8 @@
 // A window uses the SDL video subsystem (a display) and draws with SDL's renderer, or with our
 // rasteriser into the window surface where the GPU is a software one; a headless host needs no
 // display and no sound device: it draws with our rasteriser into an off-screen frame and plays
-// sound into SDL's dummy driver. The sound device is open only while a sound plays. One host at a time: it sets the process-wide Screen and Audio.
+// sound into SDL's dummy driver. The sound device is open only while a sound plays. One host at a
+// time: it sets the process-wide Screen and Audio.
 
 #include <filesystem>
 #include <functional>

@@ -131,7 +131,7 @@ TEST(WindowTime, GameTimeKeepsUpWithTheWallWhileTheBoardRestsAndSignalsWriteTheD
         int signal;
         double seconds;  // the board settles within the first second, then idles
     };
-    for (const Case& c : {Case{SIGTERM, 9.0}, Case{SIGINT, 2.0}}) {
+    for (const Case& c : {Case{SIGTERM, 16.0}, Case{SIGINT, 2.0}}) {
         SCOPED_TRACE(c.signal);
         const WindowRun run = RunInWindow(x.Display(), "--level '+#+'", c.seconds, c.signal);
         ASSERT_EQ(run.status, 0) << run.log;

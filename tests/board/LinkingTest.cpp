@@ -92,8 +92,8 @@ TEST_F(LinkingTest, DropOntoAnOccupiedCellDoesNotLinkAndTheTileSlidesOffTheBoard
     // the placed one was not shoved.
     Idle(18);
     const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
-    const glm::vec2 half = 0.5f * MathLoader::LOOSE_ALLOWANCE *
-                           second->GetComponent<platform::SpriteRenderer>()->size;
+    const glm::vec2 half =
+        0.5f * MathLoader::LOOSE_ALLOWANCE * second->GetComponent<platform::SpriteRenderer>()->size;
     const glm::vec2 at = Where(second);
     EXPECT_FALSE(board.Overlaps({at.x - half.x, at.y - half.y, 2 * half.x, 2 * half.y}))
         << "the dropped tile rests at " << at.x << ", " << at.y;

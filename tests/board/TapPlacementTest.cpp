@@ -1,7 +1,7 @@
 // Placing without dragging: a tap selects a tile and a tap on an empty cell glides it in and
-// links it, one on a filled cell swaps; taps that clear the selection; a drag of a selected tile is still a drag;
-// the keyboard cursor with typed symbols and Backspace; and every tappable thing is at least
-// 44 points wide and high.
+// links it, one on a filled cell swaps; taps that clear the selection; a drag of a selected tile is
+// still a drag; the keyboard cursor with typed symbols and Backspace; and every tappable thing is
+// at least 44 points wide and high.
 #include "board/TapPlacement.h"
 
 #include <gtest/gtest.h>
