@@ -3,6 +3,7 @@
 //   menus                 a modal menu: dim layer, card, title, its buttons
 //   HUD                   level label, progress bar, pause and hint buttons
 //   win menu              its buttons and its place low on the screen
+//   daily card            a daily board's win: time, hints, streak, Share and Map
 //   every menu            pause (with the sound toggle), win, hint confirmation, hint error
 //   the scene             camera, the "GameEngine" object and its components, canvas, content
 #include "content/PuzzleScene.h"
@@ -16,11 +17,14 @@
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
+#include "content/DailyWinCard.h"
 #include "content/HintContent.h"
+#include "content/HudLayout.h"
 #include "content/PlayAids.h"
 #include "content/PuzzleComponents.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
+#include "content/WinCardPlacement.h"
 #include "content/WinMenuNext.h"
 #include "game/Theme.h"
 #include "game/engine/GameEngine.h"
@@ -57,17 +61,13 @@ using platform::SceneObject;
 
 // ---- look ---------------------------------------------------------------------------------------
 
-// Layout in points (the UI scales them by the screen density). Everything important keeps
-// clear of the outer 5 % of a phone screen.
-constexpr float EDGE = 32;
-constexpr float TOP_BUTTON = 64;
-constexpr float HINT_BUTTON_SIZE = 84;
-constexpr float LEVEL_LABEL_WIDTH = 120;
+// Layout in points (the UI scales them by the screen density); HudLayout places the HUD.
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
 constexpr float WIN_SLIDE_SECONDS = 0.3f;
 constexpr float WIN_CARD_HEIGHT = 300;
+constexpr float DAILY_CARD_HEIGHT = 400;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
@@ -132,59 +132,42 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
 
 // ---- HUD ----------------------------------------------------------------------------------------
 
-/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
-/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
-void BuildHudBand(Scene& scene, SceneObject* canvas) {
-    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
-    band->anchorMin = {0, 1};
-    band->anchorMax = {1, 1};
-    band->pivot = {0.5f, 1};
-    band->size = {0, EDGE + TOP_BUTTON + 8};
-    Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
-}
-
-/// The progress bar spans the gap between the level label and pause, however narrow the
-/// screen, so the three never overlap.
-SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
-    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
-    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 0.5f};
-    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    bar->size = {-(LEFT + RIGHT), 20};
-    return &bar->Object();
-}
-
-void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    BuildHudBand(scene, canvas);
-    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
-                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
+/// The HUD's widgets, which `layout` places.
+void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, HudLayout& layout) {
+    // The top bar's band: the gaps between the label, the bar and pause are too narrow for a
+    // tile to be read or picked up there, so the whole band keeps tiles out (and takes presses).
+    SceneObject* band = Widget(scene, "HudBand", canvas);
+    Painted::Paint(*band->AddComponent<platform::UiImage>(), PaletteRole::Clear);
+    SceneObject* level = Widget(scene, UiUtils::LEVEL_LABEL, canvas);
     auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
-    SceneObject* bar = ProgressBarSpan(scene, canvas);
+    // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
+    SceneObject* caption = Widget(scene, UiUtils::MODE_CAPTION, canvas);
+    AddLabel(*caption, "", UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
+    layout.caption = caption;
+
+    SceneObject* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
     Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
-    platform::UiButton* pause =
-        Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
-               "button", PaletteRole::Primary, [menus] {
-                   if (MenuManager* m = menus.Get()) {
-                       m->ShowPauseMenu();
-                   }
-               });
+    const glm::vec2 unplaced{0, 0};
+    platform::UiButton* pause = Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced,
+                                       "button", PaletteRole::Primary, [menus] {
+                                           if (MenuManager* m = menus.Get()) {
+                                               m->ShowPauseMenu();
+                                           }
+                                       });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
+        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, "button",
+               PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -193,6 +176,12 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                    }
                });
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
+
+    layout.band = band;
+    layout.label = level;
+    layout.bar = bar;
+    layout.pause = &pause->Object();
+    layout.hint = &hint->Object();
 }
 
 // ---- win menu -----------------------------------------------------------------------------------
@@ -213,12 +202,14 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     return controller;
 }
 
-/// The win card sits low and the dim is light, so the green board stays in view above it.
-void LeaveTheBoardInView(const Menu& win) {
-    if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
-    }
+/// The win card covers no cell and the dim is light, so the green board stays in view.
+void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
     SceneObject* screen = win.menu->modalScreen.Get();
+    // Clear of every cell: below the board, else above or beside it, else with the board moved.
+    auto* placement = screen->AddComponent<WinCardPlacement>();
+    placement->card = win.card;
+    placement->cardSize = {400, cardHeight};
+    placement->margin = HudLayout::EDGE / 2;
     if (SceneObject* dim = screen->FindChild("Dim")) {
         Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
@@ -247,6 +238,36 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
+}
+
+// ---- daily card ---------------------------------------------------------------------------------
+
+/// The daily board's card: time, hints and streak over Share and Map, low like the win card.
+void BuildDailyWinMenu(Scene& scene, SceneObject* parent, MenuManager* manager) {
+    const Ref<MenuManager> menus = manager;
+    Menu daily = MakeMenu(scene, parent, "DailyWinMenu", "Daily solved!", DAILY_CARD_HEIGHT);
+    daily.menu->cancellable = false;
+    LeaveTheBoardInView(daily, DAILY_CARD_HEIGHT);
+    auto* card = daily.menu->modalScreen->AddComponent<DailyWinCard>();
+    const auto line = [&](const char* name, float y) {
+        SceneObject* row = Placed(scene, name, daily.card, {0.5f, 1}, {0, y}, {360, 40});
+        return Label(scene, std::string(name) + "Text", row, "", 28, PaletteRole::Text);
+    };
+    card->time = line("DailyTime", -96);
+    card->hints = line("DailyHints", -136);
+    card->streak = line("DailyStreak", -176);
+    const Ref<DailyWinCard> cardRef = card;
+    TextButton(scene, "ShareButton", daily.card, -64, true, "Share", [cardRef] {
+        if (DailyWinCard* c = cardRef.Get()) {
+            c->Share();
+        }
+    });
+    TextButton(scene, "DailyMapButton", daily.card, -140, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+    manager->DailyWinMenu = &daily.menu->Object();
 }
 
 // ---- every menu ---------------------------------------------------------------------------------
@@ -295,6 +316,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     BuildWinButtons(scene, win, menus);
     LeaveTheBoardInView(win);
 
+    BuildDailyWinMenu(scene, parent, manager);
+
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;
     TextButton(scene, "HintCancelButton", hint.card, -60, false, "Cancel", [hintMenu] {
@@ -341,10 +364,11 @@ void BuildPuzzleScene(Scene& scene) {
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
     canvas->AddComponent<CanvasFit>();
-    BuildHud(scene, canvas, menus);
+    auto* layout = canvas->AddComponent<HudLayout>();
+    BuildHud(scene, canvas, menus, *layout);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
-    BuildPlayAids(scene, engine, canvas);
+    layout->undo = BuildPlayAids(scene, engine, canvas);
     // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
     scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);

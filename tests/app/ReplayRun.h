@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +17,20 @@
 #include "../RunSumcross.h"
 
 namespace testsupport {
+
+/// Built with AddressSanitizer: the game binary runs several times slower, so sweeps over many
+/// seeds take fewer of them there (the optimised build runs them all).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SANITIZED_BUILD = true;
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
 
 /// Input for --replay, in window points (y down), built frame by frame.
 class ReplayScript {
@@ -88,6 +106,11 @@ struct WindowRect {
     bool Inside(const WindowRect& o) const {
         return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
     }
+    /// The smallest rectangle holding both.
+    WindowRect Union(const WindowRect& o) const {
+        const double x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        return {x0, y0, std::max(x + w, o.x + o.w) - x0, std::max(y + h, o.y + o.h) - y0};
+    }
 };
 
 /// What a run ended in: its exit status, what it printed, and its scene dump (null if none).
@@ -123,12 +146,13 @@ struct ReplayResult {
 };
 
 /// Runs `sumcross --headless` for `frames` frames over `script`, in `dir` (its data directory),
-/// with seed 7 and `arguments` (for instance "--level '+1'").
+/// with `seed` and `arguments` (for instance "--level '+1'").
 inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScript& script,
-                              int frames, const std::string& arguments) {
-    static int run = 0;
-    const std::filesystem::path replay = dir / ("replay" + std::to_string(++run) + ".jsonl");
-    const std::filesystem::path dumpFile = dir / ("scene" + std::to_string(run) + ".json");
+                              int frames, const std::string& arguments, std::uint64_t seed = 7) {
+    static std::atomic<int> run = 0;
+    const int id = ++run;
+    const std::filesystem::path replay = dir / ("replay" + std::to_string(id) + ".jsonl");
+    const std::filesystem::path dumpFile = dir / ("scene" + std::to_string(id) + ".json");
     {
         std::ofstream out(replay);
         for (const std::string& line : script.Lines()) {
@@ -137,9 +161,9 @@ inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScri
     }
     ReplayResult result;
     const ProcessRun process =
-        RunSumcross("--headless --no-analytics --seed 7 --frames " + std::to_string(frames) +
-                    " --data-dir '" + dir.string() + "' --replay '" + replay.string() +
-                    "' --dump-scene '" + dumpFile.string() + "' " + arguments);
+        RunSumcross("--headless --no-analytics --seed " + std::to_string(seed) + " --frames " +
+                    std::to_string(frames) + " --data-dir '" + dir.string() + "' --replay '" +
+                    replay.string() + "' --dump-scene '" + dumpFile.string() + "' " + arguments);
     result.status = process.status;
     result.output = process.output;
     std::ifstream in(dumpFile);
@@ -148,6 +172,33 @@ inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScri
     }
     EXPECT_EQ(result.status, 0) << result.output;
     return result;
+}
+
+/// Drags that fill the cells of the board as `look` shows it, in the dump's order (the first
+/// `limit` of them), each with an unused tile of the character `wanted(cell)` names; one drag
+/// every 40 frames from `frame` on, which ends past the last one.
+inline void AddDragsFilling(ReplayScript& script, const ReplayResult& look,
+                            const std::function<char(const nlohmann::json& cell)>& wanted,
+                            int& frame, size_t limit = SIZE_MAX) {
+    std::vector<bool> used(look.dump["tiles"].size(), false);
+    size_t dragged = 0;
+    for (const nlohmann::json& cell : look.dump["cells"]) {
+        if (dragged++ == limit) {
+            break;
+        }
+        const char symbol = wanted(cell);
+        for (size_t i = 0; i < used.size(); ++i) {
+            const nlohmann::json& tile = look.dump["tiles"][i];
+            if (!used[i] && tile["symbol"] == std::string(1, symbol)) {
+                used[i] = true;
+                const auto [fx, fy] = ReplayResult::Centre(tile);
+                const auto [tx, ty] = ReplayResult::Centre(cell);
+                script.Drag(frame, fx, fy, tx, ty);
+                frame += 40;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace testsupport
