@@ -83,6 +83,10 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// How long one start part may draw sprites: short enough that a page stays responsive on a
+// phone several times slower than the machine that measured it.
+constexpr std::chrono::milliseconds SPRITE_DRAWING_SLICE{8};
+
 }  // namespace
 
 Host::Host(const HostDef& def) : def_(def) {}
@@ -148,11 +152,25 @@ void Host::RunStartPart() {
             audio_ = AudioDevice::Open({.headless = def_.headless});
             Audio::Attach(audio_.get());
             break;
-        case 1:
-            sprites_ =
-                SpriteRegistry::Create(*device_, density_, def_.sprites, def_.spriteCacheFile)
-                    .Take();
+        case 1: {
+            // Sprites a few milliseconds' worth at a time (a part each), then the upload.
+            if (!spriteDrawing_) {
+                spriteDrawing_ = SpriteRegistry::Drawing::Begin(*device_, density_, def_.sprites,
+                                                                def_.spriteCacheFile);
+            }
+            const auto until = std::chrono::steady_clock::now() + SPRITE_DRAWING_SLICE;
+            bool more = true;
+            while (more && (!def_.startInParts || std::chrono::steady_clock::now() < until)) {
+                more = spriteDrawing_->DrawNext();
+            }
+            if (more) {
+                --startPart_;
+            } else {
+                sprites_ = spriteDrawing_->Finish().Take();
+                spriteDrawing_.reset();
+            }
             break;
+        }
         case 2:
             // Glyphs are rasterised when a text first needs them: the game shows few of them.
             font_ = FontAtlas::Create(*device_, {.density = density_, .warmUp = {}}).Take();

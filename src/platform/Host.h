@@ -176,6 +176,7 @@ private:
     std::unique_ptr<InputPump> pump_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<SpriteRegistry> sprites_;
+    std::optional<SpriteRegistry::Drawing> spriteDrawing_;  // while the start draws them
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics2DSystem> physics_;
