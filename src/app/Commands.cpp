@@ -22,7 +22,11 @@ const Command TABLE[] = {
      "each.",
      RunSolveCommand,
      {}},
-    {"daily", "", "Print the board of a day, one JSON line.", RunDailyCommand, DAILY_OPTIONS},
+    {"daily", "", "Print the board of a day (and of the days after it), one JSON line each.",
+     RunDailyCommand, DAILY_OPTIONS},
+    {"stats", "",
+     "Print every stored solve, one JSON object per line, then the daily streak on the day.",
+     RunStatsCommand, STATS_OPTIONS},
 };
 
 /// "[--count N]" for each option of a command.

@@ -57,8 +57,15 @@ extern const std::span<const OptionSpec> GENERATE_OPTIONS;
 /// any line was no board.
 int RunSolveCommand(const CommandArgs& args);
 
-/// `daily --date YYYY-MM-DD`: the day's board, one JSON line.
+/// `daily --date YYYY-MM-DD [--days N]`: the day's board (and the next days'), one JSON line
+/// each.
 int RunDailyCommand(const CommandArgs& args);
 extern const std::span<const OptionSpec> DAILY_OPTIONS;
+
+/// `stats [--data-dir DIR] [--today YYYY-MM-DD]`: one JSON line per stored solve, oldest first,
+/// then {"streak":n,"bestStreak":m} (the streak as it stands on that day, today by default).
+/// Opens the store read-only; damaged parts are named on stderr and the rest printed.
+int RunStatsCommand(const CommandArgs& args);
+extern const std::span<const OptionSpec> STATS_OPTIONS;
 
 }  // namespace sumcross

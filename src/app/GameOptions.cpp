@@ -89,6 +89,17 @@ std::string SetTheme(GameOptions& o, const std::string& text) {
     return o.theme ? "" : "--theme must be light or dark, not " + Quoted(text);
 }
 
+std::string SetMode(GameOptions& o, const std::string& text) {
+    o.mode = PlayMode::Parse(text);
+    return o.mode ? ""
+                  : "--mode must be daily or endless:easy|medium|hard|expert, not " + Quoted(text);
+}
+
+std::string SetToday(GameOptions& o, const std::string& text) {
+    o.today = ParseCivilDate(text);
+    return o.today ? "" : "--today needs a date YYYY-MM-DD, not " + Quoted(text);
+}
+
 std::string SetRenderer(GameOptions& o, const std::string& text) {
     const auto choice = platform::ParseRendererChoice(text);
     if (!choice) {
@@ -141,6 +152,14 @@ constexpr OptionEntry<GameOptions> TABLE[] = {
      Store<&O::dataDir>},
     {{"--level", V::Required, "ID", "Start in that level instead of the level map."},
      Store<&O::level>},
+    {{"--mode", V::Required, "daily|endless:TIER",
+      "Start the daily board, or endless play at a tier (easy, medium, hard, expert), instead "
+      "of the level map."},
+     SetMode},
+    {{"--today", V::Required, "YYYY-MM-DD",
+      "The date for this run: which daily board is played and which day the statistics "
+      "count."},
+     SetToday},
     {{"--no-analytics", V::None, "", "Send no analytics events."}, Set<&O::analytics, false>},
     {{"--autoplay", V::Inline, "[=hints]",
       "The game plays itself: drags tiles, or with =hints asks for hints only."},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "game/ModeBoard.h"
 #include "game/Theme.h"
 #include "platform/core/Status.h"
 #include "platform/render/RenderDevice.h"
@@ -34,6 +35,8 @@ struct GameOptions {
     int height = 960;
     std::optional<std::filesystem::path> dataDir;  ///< --data-dir DIR
     std::optional<std::string> level;              ///< --level ID: start in that level
+    std::optional<PlayMode> mode;                  ///< --mode daily|endless:TIER
+    std::optional<CivilDate> today;                ///< --today YYYY-MM-DD: the run's date
     bool analytics = true;                         ///< --no-analytics clears it
     /// --autoplay[=hints]: the game plays itself; "" for the bare flag (drags tiles), "hints"
     /// for hints only.

@@ -55,8 +55,12 @@ constexpr OptionSpec GENERATE_OPTION_TABLE[] = {
     {"--count", OptionValue::Required, "K", "how many boards (default 1)"},
 };
 
+// Days one daily command prints at most: the dates stay within four-digit years.
+constexpr int32_t MAX_DAYS = 36600;
+
 constexpr OptionSpec DAILY_OPTION_TABLE[] = {
     {"--date", OptionValue::Required, "YYYY-MM-DD", "the day"},
+    {"--days", OptionValue::Required, "N", "that day and the N - 1 after it (default 1)"},
 };
 
 }  // namespace
@@ -118,7 +122,19 @@ int RunDailyCommand(const CommandArgs& args) {
     if (!date) {
         return Usage("daily", "bad date \"" + *text + "\" (expected a real day as YYYY-MM-DD)");
     }
-    PrintBoard(DailyBoard(*date));
+    int32_t days = 1;
+    if (const std::optional<std::string> daysText = parsed->Last("--days")) {
+        const std::optional<int32_t> value = ParseWhole<int32_t>(*daysText);
+        if (!value || *value > MAX_DAYS) {
+            return Usage("daily", "bad number of days \"" + *daysText +
+                                      "\" (expected a whole number from 0 to " +
+                                      std::to_string(MAX_DAYS) + ")");
+        }
+        days = *value;
+    }
+    for (int32_t i = 0; i < days; ++i) {
+        PrintBoard(DailyBoard(FromDayNumber(DayNumber(*date) + i)));
+    }
     return 0;
 }
 

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "app/CommandLine.h"
-#include "platform/store/DataDirectory.h"
+#include "app/CommandStore.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace sumcross {
@@ -34,24 +34,13 @@ int RunPrefsCommand(const CommandArgs& args) {
         std::fprintf(stderr, "sumcross prefs: %s\n%s\n", problem.c_str(), USAGE);
         return EXIT_USAGE;
     }
-    std::optional<std::filesystem::path> dataDir;
-    if (const std::optional<std::string> dir = parsed->Last("--data-dir")) {
-        dataDir = *dir;
-    }
-    const platform::Result<std::filesystem::path> dir = platform::DataDirectory::Locate(dataDir);
-    if (!dir) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", dir.error().c_str());
+    std::unique_ptr<platform::PreferenceStore> store;
+    if (const std::string problem = OpenCommandStore(*parsed, store); !problem.empty()) {
+        std::fprintf(stderr, "sumcross prefs: %s\n", problem.c_str());
         return 1;
     }
-    const std::filesystem::path file = *dir / platform::PreferenceStore::FILE_NAME;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (store == nullptr) {
         return 0;  // nothing stored yet
-    }
-    const auto store = platform::PreferenceStore::OpenReadOnly(file);
-    if (!store) {
-        std::fprintf(stderr, "sumcross prefs: %s\n", store.error().c_str());
-        return 1;
     }
     for (const platform::PreferenceEntry& entry : store->Entries()) {
         nlohmann::json line;

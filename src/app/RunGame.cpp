@@ -17,6 +17,7 @@
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/ModeManager.h"
 #include "game/Theme.h"
 #include "platform/Host.h"
 #include "platform/core/Log.h"
@@ -60,6 +61,10 @@ constexpr bool START_IN_PARTS = false;
 
 int RunGame(const GameOptions& options) {
     const LevelDef* level = nullptr;
+    if (options.level && options.mode) {
+        std::fprintf(stderr, "sumcross: --level and --mode each start a board; give one of them\n");
+        return EXIT_USAGE;
+    }
     if (options.level) {
         level = LevelsData::GetLevelById(*options.level);
         if (level == nullptr) {
@@ -178,8 +183,11 @@ int RunGame(const GameOptions& options) {
         });
     }
 
+    ModeManager::OverrideToday(options.today);
     if (level != nullptr) {
         LevelManager::LoadLevel(*level);
+    } else if (options.mode) {
+        ModeManager::Load(*options.mode);
     } else {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }

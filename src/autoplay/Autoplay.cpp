@@ -9,6 +9,7 @@
 #include "board/PlaceHolder.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
+#include "game/PlayedBoard.h"
 #include "game/SavedBoard.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Camera.h"
@@ -211,11 +212,10 @@ platform::InputFrame Autoplay::Next(const platform::InputFrame& real) {
 
 bool Autoplay::PlanMove() {
     GameEngine* engine = GameEngine::Instance();
-    const LevelDef* level = LevelManager::currentLevel;
-    if (engine == nullptr || level == nullptr) {
+    if (engine == nullptr) {
         return false;
     }
-    const std::optional<std::vector<std::string>> solution = SavedBoard::Load(*level);
+    const std::optional<std::vector<std::string>> solution = PlayedBoard::Solution();
     if (!solution || solution->size() < engine->equations.size()) {
         return false;
     }

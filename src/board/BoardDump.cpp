@@ -8,6 +8,7 @@
 #include "board/PlaceHolder.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
+#include "game/PlayedBoard.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -28,7 +29,7 @@ Json RectOf(const platform::SceneObject& object) {
 
 // Every placeholder of the board with its grid cell, in board order, each once.
 std::vector<std::pair<PlaceHolder*, Json>> BoardCells(const GameEngine& engine) {
-    const LevelDef* level = LevelManager::currentLevel;
+    const LevelDef* level = PlayedBoard::Layout();
     const bool placed = level != nullptr && level->equations.size() == engine.equations.size();
     std::vector<std::pair<PlaceHolder*, Json>> cells;
     std::map<const PlaceHolder*, bool> seen;

@@ -9,7 +9,7 @@
 #include "board/PlaceHolder.h"
 #include "board/TileMoves.h"
 #include "game/BoardPlacement.h"
-#include "game/UserData.h"
+#include "game/PlayedBoard.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -32,8 +32,7 @@ std::vector<PlaceHolder*> CellsOf(const std::vector<Equation>& equations) {
 }
 
 std::vector<std::string> StoredBoard() {
-    std::optional<GameSave> save = UserData::GetGameSave();
-    return save && save->equationStrings ? *save->equationStrings : std::vector<std::string>{};
+    return PlayedBoard::Solution().value_or(std::vector<std::string>{});
 }
 
 }  // namespace

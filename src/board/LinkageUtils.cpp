@@ -55,6 +55,11 @@ void LinkageUtils::CreateLink(platform::SceneObject* placeHolder,
     joint->connectedAnchor = mathObjectPoint;
 
     SetLinkedFlag(mathObject, true);
+    if (GameEngine* engine = GameEngine::Instance();
+        engine != nullptr && engine->GameState() == GameState::Playing) {
+        ++engine->tally.moves;  // a placement while playing; a restored board or a hint's glide
+                                // under its dialog is not the player's move
+    }
     auto* cell = placeHolder->GetComponent<PlaceHolder>();
     auto* tile = mathObject->GetComponent<MathObject>();
     if (cell != nullptr) {

@@ -51,6 +51,19 @@ bool MathLoader::Box::Overlaps(const Box& o) const {
 }
 
 std::vector<Equation> MathLoader::LoadMath(const LevelDef& level) {
+    std::optional<std::vector<std::string>> saved = SavedBoard::Load(level);
+    const std::vector<std::string> equationStrings =
+        saved ? std::move(*saved) : MathGenerator::GetMathStrings(level);
+    std::vector<Equation> equations = BuildBoard(level, equationStrings);
+
+    GameSave save;
+    save.equationStrings = equationStrings;
+    UserData::SetGameSave(save);
+    return equations;
+}
+
+std::vector<Equation> MathLoader::BuildBoard(const LevelDef& layout,
+                                             const std::vector<std::string>& equationStrings) {
     platform::SceneObject* canvas = FindCanvas();
     if (canvas != nullptr) {
         // At once: the scatter below must not see the old board.
@@ -58,17 +71,9 @@ std::vector<Equation> MathLoader::LoadMath(const LevelDef& level) {
             canvas->GetScene().DestroyImmediate(child);
         }
     }
-    std::optional<std::vector<std::string>> saved = SavedBoard::Load(level);
-    const std::vector<std::string> equationStrings =
-        saved ? std::move(*saved) : MathGenerator::GetMathStrings(level);
-
-    std::vector<Equation> equations = CreatePlaceHolders(level, equationStrings);
+    std::vector<Equation> equations = CreatePlaceHolders(layout, equationStrings);
     AdjustCamera();
-    CreateMathObjects(equationStrings, equations, canvas, level);
-
-    GameSave save;
-    save.equationStrings = equationStrings;
-    UserData::SetGameSave(save);
+    CreateMathObjects(equationStrings, equations, canvas, layout);
     return equations;
 }
 

@@ -60,6 +60,10 @@ public:
     /// (else new strings from the generator), builds placeholders, fits the camera, scatters the
     /// tiles, stores the strings as the level's board and returns the board.
     static std::vector<Equation> LoadMath(const LevelDef& level);
+    /// Clears "MathCanvas", builds placeholders for `equationStrings` on `layout`, fits the
+    /// camera and scatters the tiles; stores nothing (a mode board is built so).
+    static std::vector<Equation> BuildBoard(const LevelDef& layout,
+                                            const std::vector<std::string>& equationStrings);
 
     /// The placeholders of every equation of `level`, a crossing cell's one shared. Equations
     /// beyond `equationStrings` get none.

@@ -7,6 +7,8 @@
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
 #include "game/LevelsData.h"
+#include "game/ModeBoard.h"
+#include "game/PlayedBoard.h"
 #include "game/UserData.h"
 #include "game/engine/GameEngine.h"
 #include "platform/core/Log.h"
@@ -31,6 +33,15 @@ void SceneLoader::OnSceneLoaded(platform::Scene&, platform::LoadSceneMode) {
     GameEngine* engine = GameEngine::Instance();
     if (engine == nullptr) {
         platform::LogError("The puzzle scene has no \"GameEngine\" object; no board is built");
+        return;
+    }
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        // A mode board keeps to its own keys: no current level is read or written.
+        engine->equations = MathLoader::BuildBoard(*mode->layout, mode->solution);
+        BoardHistory::RestorePlacement(*mode->layout, engine->equations);
+        UiUtils::ShowMode(*mode);
+        UiUtils::EnableHint();
+        engine->SetGameState(GameState::Playing);
         return;
     }
     if (LevelManager::currentLevel == nullptr) {

@@ -1,12 +1,21 @@
 #include "board/WinChecker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "board/BoardWords.h"
 #include "board/LinkageUtils.h"
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
+#include "board/PlayClock.h"
+#include "game/BoardPlacement.h"
 #include "game/LastGameState.h"
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
+#include "game/ModeManager.h"
+#include "game/PlayStats.h"
+#include "game/PlayedBoard.h"
 #include "game/UserData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -52,11 +61,52 @@ void WinChecker::Update() {
         }
     }
     engine->SetGameState(GameState::Win);
-    // The win, the save and the placement change in one transaction at this moment: a stop
-    // before OnWin must not leave a solved board to be won again.
-    UserData::CountWin();
-    UiUtils::UpdateLevelProgress();
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        // The solve, and the mode's kept placement and time gone, in one transaction: a stop
+        // before OnWin must not leave a solved board to be won again.
+        RecordSolve(engine->tally, {PlayedBoard::PlacementKey(),
+                                    UserData::ModeKey(mode->mode.Name(), PlayClock::TALLY_PART)});
+    } else {
+        // The win, the save and the placement change in one transaction at this moment: a stop
+        // before OnWin must not leave a solved board to be won again.
+        UserData::CountWin();
+        UiUtils::UpdateLevelProgress();
+        RecordSolve(engine->tally, {});
+    }
     Invoke("OnWin", ON_WIN_DELAY);
+}
+
+void WinChecker::RecordSolve(const PlayTally& tally, const std::vector<std::string>& gone) {
+    SolveRecord solve;
+    solve.date = FormatCivilDate(ModeManager::Today());
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        solve.mode = mode->mode.Name();
+        if (mode->mode.daily) {
+            solve.date = FormatCivilDate(mode->date);
+        }
+    } else {
+        solve.mode = "level";
+        const LevelDef* level = LevelManager::currentLevel;
+        solve.level = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
+    }
+    solve.tenths = std::min<int64_t>(std::llround(tally.seconds * 10), SolveRecord::MAX_TENTHS);
+    solve.moves = std::min(tally.moves, SolveRecord::MAX_COUNT);
+    solve.hints = std::min(tally.hints, SolveRecord::MAX_COUNT);
+    PlayStats::Record(solve, gone);
+}
+
+void WinChecker::OnModeWin(const ModeBoard& board) {
+    if (board.mode.daily) {
+        platform::Analytics::CustomEvent("DailyCompleted", {{"date", FormatCivilDate(board.date)}});
+        if (auto* menus = platform::SceneManager::ActiveScene().FindObjectOfType<MenuManager>()) {
+            menus->ShowDailyWinMenu();
+        }
+        return;
+    }
+    platform::Analytics::CustomEvent(
+        "EndlessCompleted",
+        {{"tier", std::string(TierName(board.tier))}, {"seed", std::to_string(board.seed)}});
+    ModeManager::LoadNextEndless();
 }
 
 bool WinChecker::IsWin() {
@@ -116,6 +166,10 @@ bool WinChecker::ComputeMath(const std::string& mathString) {
 }
 
 void WinChecker::OnWin() {
+    if (const ModeBoard* mode = PlayedBoard::Mode()) {
+        OnModeWin(*mode);
+        return;
+    }
     const LevelDef* level = LevelManager::currentLevel;
     const std::string levelId = level != nullptr ? level->levelId : UserData::GetCurrentLevel();
     platform::Analytics::CustomEvent("GameCompleted", {{"levelId", levelId}});

@@ -4,6 +4,10 @@
 // and true it runs the win (hint off, jingle, state Win, one more win stored together with the
 // board's save and placement deleted, progress bar) and, 0.2 s of game time later, OnWin
 // (analytics, next puzzle or the win menu).
+// Every win is recorded in the statistics at once. A mode board (daily, endless) touches no
+// level key: its win records the solve and deletes the mode's placement and time together, sends
+// its own event ("DailyCompleted" with "date", "EndlessCompleted" with "tier" and "seed") and
+// shows the daily card or plays the tier's next board.
 
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@ class SceneObject;
 }
 
 namespace sumcross {
+
+struct ModeBoard;
 
 class WinChecker : public platform::Component {
 public:
@@ -54,6 +60,11 @@ public:
     void Update() override;
 
 private:
+    /// The statistics' record of this win, with the keys in `gone` deleted in the same
+    /// transaction, durable on return.
+    static void RecordSolve(const PlayTally& tally, const std::vector<std::string>& gone);
+    static void OnModeWin(const ModeBoard& board);
+
     /// Which equations IsWin() found correct, last time and the time before (for the words of
     /// an equation that has just turned true).
     std::vector<bool> correct_;

@@ -9,7 +9,9 @@
 #include "content/GlobeSymbolFacing.h"
 #include "content/LockedNodeFeedback.h"
 #include "content/MapToast.h"
+#include "content/ModeEntries.h"
 #include "content/PlayButtonCaption.h"
+#include "content/StatsCard.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
 #include "game/LevelDef.h"
@@ -265,6 +267,33 @@ void BuildQuitMenu(Scene& scene, SceneObject* canvas) {
     screen->SetActive(false);
 }
 
+struct MapDialog {
+    ModalMenu* menu = nullptr;
+    SceneObject* card = nullptr;
+};
+
+/// A dialog over the map: the dim layer and a card with its title, fading and growing in.
+MapDialog BuildDialog(Scene& scene, SceneObject* canvas, const std::string& name,
+                      const std::string& title, glm::vec2 cardSize) {
+    SceneObject* holder = Stretched(scene, name, canvas);
+    auto* menu = holder->AddComponent<ModalMenu>();
+    SceneObject* screen = Stretched(scene, name + "Screen", holder);
+    Painted::Paint(*screen->AddComponent<platform::UiImage>(), PaletteRole::Dim);
+    menu->modalScreen = screen;
+    holder->AddComponent<DialogFocus>();
+    SceneObject* card = Placed(scene, "Card", screen, {0.5f, 0.5f}, {0, 0}, cardSize);
+    auto* face = card->AddComponent<platform::UiImage>();
+    face->sprite = "card";
+    Painted::Paint(*face, PaletteRole::Card);
+    AddLabel(*Placed(scene, name + "Title", card, {0.5f, 1}, {0, -14}, {cardSize.x - 40, 44}),
+             title, 32, PaletteRole::Text);
+    auto* appear = screen->AddComponent<platform::Animator>();
+    appear->useUnscaledTime = true;
+    appear->SetController(MenuAppear());
+    screen->SetActive(false);
+    return {menu, card};
+}
+
 /// The map's one-line messages, just above the bottom bar.
 void BuildToast(Scene& scene, SceneObject* canvas) {
     SceneObject* toast = Placed(scene, LockedNodeFeedback::TOAST, canvas, {0.5f, 0},
@@ -332,11 +361,14 @@ void BuildMap(Scene& scene) {
     top->pivot = {0.5f, 1};
     top->size = {0, MapLook::TOP_BAR_POINTS};
     Painted::Paint(*top->Object().AddComponent<platform::UiImage>(), PaletteRole::Bar);
-    // Centred in the bar beside the theme switch (its right end), never under it.
-    platform::UiLabel* title =
-        Label(scene, "Title", &top->Object(), "Sumcross", 44, PaletteRole::BarText);
-    title->Object().GetComponent<platform::UiElement>()->Place(
-        {0.5f, 0.5f}, {-MapLook::TITLE_SHIFT_POINTS, 0}, {MapLook::TITLE_WIDTH_POINTS, 60});
+    // The title keeps to the span between the daily and statistics buttons and the theme
+    // switch.
+    auto* title = Widget(scene, "TitleSpan", &top->Object())->GetComponent<platform::UiElement>();
+    title->anchorMin = {0, 0};
+    title->anchorMax = {1, 1};
+    title->size = {-(MapLook::TITLE_LEFT_POINTS + MapLook::TITLE_RIGHT_POINTS), 0};
+    title->offset = {(MapLook::TITLE_LEFT_POINTS - MapLook::TITLE_RIGHT_POINTS) / 2, 0};
+    Label(scene, "Title", &title->Object(), "Sumcross", 28, PaletteRole::BarText);
 
     auto* bottom = Widget(scene, "BottomBar", canvas)->GetComponent<platform::UiElement>();
     bottom->anchorMin = {0, 0};
@@ -352,6 +384,13 @@ void BuildMap(Scene& scene) {
     BuildToast(scene, canvas);
 
     BuildQuitMenu(scene, canvas);
+    const MapDialog endless = BuildDialog(scene, canvas, "EndlessMenu", "Endless", {320, 420});
+    BuildEndlessChoices(scene, endless.card, endless.menu);
+    BuildEndlessButton(scene, &bottom->Object(), endless.menu);
+    const MapDialog stats =
+        BuildDialog(scene, canvas, "StatsMenu", "Statistics", {400, StatsCard::CARD_HEIGHT});
+    BuildStatsContent(scene, stats.card, stats.menu);
+    BuildDailyAndStatsButtons(scene, &top->Object(), stats.menu);
     AddThemeToMap(scene);
 }
 

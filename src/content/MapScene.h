@@ -35,10 +35,10 @@ struct MapLook {
     static constexpr float NameWidth(std::string_view name, float lineHeight) {
         return (0.62f * static_cast<float>(name.size()) + 0.8f) * lineHeight;
     }
-    // The title sits left of the centre by this much, in a box this wide (points), so the
-    // theme switch at the bar's right end is clear of it on a 320-point screen.
-    static constexpr float TITLE_SHIFT_POINTS = 32.0f;
-    static constexpr float TITLE_WIDTH_POINTS = 224.0f;
+    // The title keeps to the span between the daily and statistics buttons at the bar's left
+    // end and the theme switch at its right end (points from each end).
+    static constexpr float TITLE_LEFT_POINTS = 168.0f;
+    static constexpr float TITLE_RIGHT_POINTS = 112.0f;
 };
 
 }  // namespace sumcross::content

@@ -2,6 +2,7 @@
 
 #include "board/BoardHistory.h"
 #include "board/CameraRefit.h"
+#include "board/PlayClock.h"
 #include "board/SceneLoader.h"
 #include "board/TapPlacement.h"
 #include "board/TileKeepOut.h"
@@ -26,6 +27,7 @@ void AddPuzzleComponents(platform::SceneObject& engine) {
     engine.AddComponent<CameraRefit>();
     engine.AddComponent<WinCelebration>();
     engine.AddComponent<FirstDragHint>();
+    engine.AddComponent<PlayClock>();
     engine.AddComponent<MenuManager>();
     engine.AddComponent<BackOpensPause>();
     engine.AddComponent<HintManager>();

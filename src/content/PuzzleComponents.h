@@ -10,6 +10,7 @@
 //   CameraRefit       refits the camera after a resize
 //   WinCelebration    after the WinChecker: it sees the win in the frame it happens
 //   FirstDragHint     the first board's lesson
+//   PlayClock         the seconds of play (after the WinChecker: the winning frame stops it)
 //   MenuManager       the menus' actions
 //   BackOpensPause    after the MenuManager it opens
 //   HintManager       hints (BuildHintContent wires its widgets)

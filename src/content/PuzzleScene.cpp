@@ -3,6 +3,7 @@
 //   menus                 a modal menu: dim layer, card, title, its buttons
 //   HUD                   level label, progress bar, pause and hint buttons
 //   win menu              its buttons and its place low on the screen
+//   daily card            a daily board's win: time, hints, streak, Share and Map
 //   every menu            pause (with the sound toggle), win, hint confirmation, hint error
 //   the scene             camera, the "GameEngine" object and its components, canvas, content
 #include "content/PuzzleScene.h"
@@ -16,6 +17,7 @@
 #include "content/BackOpensPause.h"
 #include "content/BoardTemplates.h"
 #include "content/CanvasFit.h"
+#include "content/DailyWinCard.h"
 #include "content/HintContent.h"
 #include "content/PlayAids.h"
 #include "content/PuzzleComponents.h"
@@ -68,6 +70,7 @@ constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
 constexpr float WIN_SLIDE_SECONDS = 0.3f;
 constexpr float WIN_CARD_HEIGHT = 300;
+constexpr float DAILY_CARD_HEIGHT = 400;
 // Short enough that the buttons are on the screen, and take presses, from the first frame.
 constexpr float WIN_SLIDE_POINTS = 80;
 
@@ -143,18 +146,19 @@ void BuildHudBand(Scene& scene, SceneObject* canvas) {
     Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
 }
 
-/// The progress bar spans the gap between the level label and pause, however narrow the
-/// screen, so the three never overlap.
-SceneObject* ProgressBarSpan(Scene& scene, SceneObject* canvas) {
+/// The progress bar (or a mode board's caption in its place) spans the gap between the level
+/// label and pause, however narrow the screen, so the three never overlap.
+SceneObject* BetweenLabelAndPause(Scene& scene, SceneObject* canvas, const char* name,
+                                  float height) {
     constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
     constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas)->GetComponent<platform::UiElement>();
-    bar->anchorMin = {0, 1};
-    bar->anchorMax = {1, 1};
-    bar->pivot = {0.5f, 0.5f};
-    bar->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    bar->size = {-(LEFT + RIGHT), 20};
-    return &bar->Object();
+    auto* span = Widget(scene, name, canvas)->GetComponent<platform::UiElement>();
+    span->anchorMin = {0, 1};
+    span->anchorMax = {1, 1};
+    span->pivot = {0.5f, 0.5f};
+    span->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
+    span->size = {-(LEFT + RIGHT), height};
+    return &span->Object();
 }
 
 void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
@@ -165,7 +169,11 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
-    SceneObject* bar = ProgressBarSpan(scene, canvas);
+    // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
+    AddLabel(*BetweenLabelAndPause(scene, canvas, UiUtils::MODE_CAPTION, TOP_BUTTON), "",
+             UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
+
+    SceneObject* bar = BetweenLabelAndPause(scene, canvas, UiUtils::LEVEL_PROGRESS, 20);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
@@ -214,9 +222,9 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
 }
 
 /// The win card sits low and the dim is light, so the green board stays in view above it.
-void LeaveTheBoardInView(const Menu& win) {
+void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
     if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, WIN_CARD_HEIGHT});
+        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, cardHeight});
     }
     SceneObject* screen = win.menu->modalScreen.Get();
     if (SceneObject* dim = screen->FindChild("Dim")) {
@@ -247,6 +255,36 @@ void BuildWinButtons(Scene& scene, const Menu& win, const Ref<MenuManager>& menu
     arrange->next = &next->Object();
     arrange->playAgain = &again->Object();
     arrange->map = &map->Object();
+}
+
+// ---- daily card ---------------------------------------------------------------------------------
+
+/// The daily board's card: time, hints and streak over Share and Map, low like the win card.
+void BuildDailyWinMenu(Scene& scene, SceneObject* parent, MenuManager* manager) {
+    const Ref<MenuManager> menus = manager;
+    Menu daily = MakeMenu(scene, parent, "DailyWinMenu", "Daily solved!", DAILY_CARD_HEIGHT);
+    daily.menu->cancellable = false;
+    LeaveTheBoardInView(daily, DAILY_CARD_HEIGHT);
+    auto* card = daily.menu->modalScreen->AddComponent<DailyWinCard>();
+    const auto line = [&](const char* name, float y) {
+        SceneObject* row = Placed(scene, name, daily.card, {0.5f, 1}, {0, y}, {360, 40});
+        return Label(scene, std::string(name) + "Text", row, "", 28, PaletteRole::Text);
+    };
+    card->time = line("DailyTime", -96);
+    card->hints = line("DailyHints", -136);
+    card->streak = line("DailyStreak", -176);
+    const Ref<DailyWinCard> cardRef = card;
+    TextButton(scene, "ShareButton", daily.card, -64, true, "Share", [cardRef] {
+        if (DailyWinCard* c = cardRef.Get()) {
+            c->Share();
+        }
+    });
+    TextButton(scene, "DailyMapButton", daily.card, -140, false, "Map", [menus] {
+        if (MenuManager* m = menus.Get()) {
+            m->ExitLevel();
+        }
+    });
+    manager->DailyWinMenu = &daily.menu->Object();
 }
 
 // ---- every menu ---------------------------------------------------------------------------------
@@ -294,6 +332,8 @@ void BuildMenus(Scene& scene, SceneObject* canvas, MenuManager* manager) {
     win.menu->cancellable = false;  // the board is finished: only the buttons lead on
     BuildWinButtons(scene, win, menus);
     LeaveTheBoardInView(win);
+
+    BuildDailyWinMenu(scene, parent, manager);
 
     Menu hint = MakeMenu(scene, parent, "HintConfirmationMenu", "Need a hint?", 340);
     const Ref<ModalMenu> hintMenu = hint.menu;

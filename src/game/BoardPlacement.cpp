@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/LevelDef.h"
+#include "game/PlayedBoard.h"
 #include "game/UserData.h"
 #include "platform/core/Log.h"
 #include "platform/eval/ExpressionEvaluator.h"
@@ -113,7 +114,7 @@ std::optional<std::pair<std::vector<std::string>, SymbolMap>> BoardPlacement::Fr
 }
 
 void BoardPlacement::Store(const std::vector<std::string>& board, const SymbolMap& cells) {
-    const std::string key = Key(UserData::GetCurrentLevel());
+    const std::string key = PlayedBoard::PlacementKey();
     if (cells.Empty()) {
         platform::PlayerPrefs::DeleteKey(key);
     } else {
@@ -123,19 +124,18 @@ void BoardPlacement::Store(const std::vector<std::string>& board, const SymbolMa
 }
 
 void BoardPlacement::Delete() {
-    platform::PlayerPrefs::DeleteKey(Key(UserData::GetCurrentLevel()));
+    platform::PlayerPrefs::DeleteKey(PlayedBoard::PlacementKey());
     platform::PlayerPrefs::Flush();
 }
 
 std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
                                               const std::vector<std::string>& board) {
-    const std::string levelId = UserData::GetCurrentLevel();
-    const std::string text = platform::PlayerPrefs::GetString(Key(levelId), "");
+    const std::string text = platform::PlayerPrefs::GetString(PlayedBoard::PlacementKey(), "");
     if (text.empty()) {
         return std::nullopt;
     }
-    auto ignore = [&levelId](const std::string& why) {
-        platform::LogWarningOnce("Stored placement of level " + platform::QuoteForLog(levelId) +
+    auto ignore = [](const std::string& why) {
+        platform::LogWarningOnce("Stored placement of " + PlayedBoard::Description() +
                                  " is ignored: " + why);
         return std::nullopt;
     };
@@ -168,7 +168,7 @@ std::optional<SymbolMap> BoardPlacement::Load(const LevelDef& level,
             const auto& [cell, symbol] = *(parsed->second.begin() + static_cast<std::ptrdiff_t>(i));
             allButOne.Set(cell, symbol);
         }
-        platform::LogInfo("Stored placement of level " + platform::QuoteForLog(levelId) +
+        platform::LogInfo("Stored placement of " + PlayedBoard::Description() +
                           " would win as it is; one tile is left loose");
         return allButOne;
     }

@@ -22,12 +22,13 @@ public:
     static std::string Key(std::string_view levelId);
 
     /// Stores `cells` (cell -> character of the tile in it) as the placement of `board` on the
-    /// stored current level, durably. An empty placement deletes the key.
+    /// board played now (PlayedBoard::PlacementKey: the mode's, else the stored current
+    /// level's), durably. An empty placement deletes the key.
     static void Store(const std::vector<std::string>& board, const SymbolMap& cells);
-    /// Deletes the placement of the stored current level.
+    /// Deletes the placement of the board played now.
     static void Delete();
 
-    /// The stored placement of the stored current level when it fits `board` on `level`: made
+    /// The stored placement of the board played now when it fits `board` on `level`: made
     /// on the same equation strings, every cell a cell of the board, no character placed more
     /// often than the board has tiles of it. None when there is none; a placement that does
     /// not fit is logged as a warning (once per run) and ignored. A placement that would win

@@ -4,6 +4,7 @@
 
 #include "game/LevelDef.h"
 #include "game/LevelsData.h"
+#include "game/ModeManager.h"
 #include "game/UserData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -20,6 +21,7 @@ bool Leads(const LevelDef& from, const LevelDef& to) {
 void LevelManager::LoadLevel(const LevelDef& levelDef) {
     UserData::SetCurrentLevel(levelDef.levelId);
     currentLevel = &levelDef;
+    ModeManager::currentBoard.reset();
     platform::SceneManager::LoadScene(levelDef.scene ? *levelDef.scene : DEFAULT_SCENE);
 }
 

@@ -92,4 +92,39 @@ void UserData::SetPlacedATile() {
     platform::PlayerPrefs::Flush();
 }
 
+std::string UserData::GetStatsText(std::string_view key) {
+    return platform::PlayerPrefs::GetString(key, "");
+}
+
+void UserData::SetStatsTexts(
+    std::initializer_list<std::pair<std::string_view, std::string_view>> texts,
+    const std::vector<std::string>& gone) {
+    platform::PreferenceBatch writes;
+    for (const auto& [key, text] : texts) {
+        writes.push_back(platform::PreferenceWrite::Set(std::string(key), std::string(text)));
+    }
+    for (const std::string& key : gone) {
+        writes.push_back(platform::PreferenceWrite::Delete(key));
+    }
+    platform::PlayerPrefs::Apply(std::move(writes));
+    platform::PlayerPrefs::Flush();
+}
+
+std::string UserData::ModeKey(std::string_view mode, std::string_view part) {
+    return std::string("mode.").append(mode).append(".").append(part);
+}
+
+std::string UserData::GetModeText(std::string_view mode, std::string_view part) {
+    return platform::PlayerPrefs::GetString(ModeKey(mode, part), "");
+}
+
+void UserData::SetModeText(std::string_view mode, std::string_view part, std::string_view text) {
+    if (text.empty()) {
+        platform::PlayerPrefs::DeleteKey(ModeKey(mode, part));
+    } else {
+        platform::PlayerPrefs::SetString(ModeKey(mode, part), text);
+    }
+    platform::PlayerPrefs::Flush();
+}
+
 }  // namespace sumcross

@@ -6,9 +6,12 @@
 // a key unchanged. The setters always address the level stored under "currentLevel".
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/GameSave.h"
 
@@ -47,6 +50,26 @@ public:
     static bool HasPlacedATile();
     static void SetPlacedATile();
     static constexpr const char* PLACED_A_TILE_KEY = "firstRun.placedATile";
+
+    // --- Statistics and modes: keys of their own, never a level's key or "currentLevel" ---
+    static constexpr const char* SOLVES_KEY = "stats.solves";
+    static constexpr const char* SOLVES_SET_ASIDE_KEY = "stats.solves.setAside";
+    static constexpr const char* TOTALS_KEY = "stats.totals";
+    static constexpr const char* STREAK_KEY = "stats.streak";
+    /// The text stored under one of the statistics keys above, "" when absent.
+    static std::string GetStatsText(std::string_view key);
+    /// Writes every (key, text) pair and deletes every key of `gone` in one transaction: a
+    /// solve's history, totals and streak land together, with what the solved board kept gone.
+    static void SetStatsTexts(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> texts,
+        const std::vector<std::string>& gone = {});
+
+    /// "mode." + mode + "." + part: what a mode ("daily", "endless:hard") keeps, one key per
+    /// part, overwritten, so the keys do not grow.
+    static std::string ModeKey(std::string_view mode, std::string_view part);
+    static std::string GetModeText(std::string_view mode, std::string_view part);
+    /// Stores (durably) or, with an empty text, deletes a mode's part.
+    static void SetModeText(std::string_view mode, std::string_view part, std::string_view text);
 
     static std::string WinsKey(std::string_view levelId);
     static std::string SaveKey(std::string_view levelId);

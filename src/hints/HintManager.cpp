@@ -10,6 +10,7 @@
 #include "board/SimpleDraggable.h"
 #include "game/GameSettings.h"
 #include "game/LevelManager.h"
+#include "game/PlayedBoard.h"
 #include "game/SavedBoard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -94,11 +95,7 @@ void HintManager::HandleShowAddResult(platform::ShowResult result) {
 // --- The hint -------------------------------------------------------------------------------
 
 void HintManager::ShowHint() {
-    if (LevelManager::currentLevel == nullptr) {
-        return;
-    }
-    const std::optional<std::vector<std::string>> saved =
-        SavedBoard::Load(*LevelManager::currentLevel);
+    const std::optional<std::vector<std::string>> saved = PlayedBoard::Solution();
     GameEngine* engine = GameEngine::Instance();
     if (!saved || engine == nullptr) {
         return;
@@ -139,6 +136,7 @@ void HintManager::ShowHint() {
         tile = FindMathObjectToMove(LinkageUtils::FindMathObjectsForSymbol(*c), equations,
                                     equationStrings);
     }
+    ++engine->tally.hints;
     AnimateHint(tile, &cell->Object());
 }
 

@@ -43,6 +43,12 @@ void MenuManager::ShowWinMenu() {
     }
 }
 
+void MenuManager::ShowDailyWinMenu() {
+    if (ModalMenu* menu = MenuOf(DailyWinMenu)) {
+        menu->Show();
+    }
+}
+
 void MenuManager::PlayAgain() {
     if (ModalMenu* menu = MenuOf(WinMenu)) {
         menu->Close();

@@ -15,6 +15,8 @@ public:
     /// Objects that carry the ModalMenu of the pause and the win menu.
     platform::Ref<platform::SceneObject> PauseMenu;
     platform::Ref<platform::SceneObject> WinMenu;
+    /// The card shown after a daily board is won (time, hints, streak, Share, Map).
+    platform::Ref<platform::SceneObject> DailyWinMenu;
 
     /// Starts the stored current level.
     void Play();
@@ -24,6 +26,8 @@ public:
     void ShowPauseMenu();
     /// Opens the win menu, in any state.
     void ShowWinMenu();
+    /// Opens the daily board's win card, in any state.
+    void ShowDailyWinMenu();
     /// Closes the win menu and starts the current level again with a new puzzle.
     void PlayAgain();
 

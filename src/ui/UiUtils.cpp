@@ -4,6 +4,7 @@
 
 #include "game/LevelDef.h"
 #include "game/LevelManager.h"
+#include "game/ModeBoard.h"
 #include "game/UserData.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -37,6 +38,21 @@ void UiUtils::UpdateLevelLabel() {
     auto* label = FindWidget<platform::UiLabel>(LEVEL_LABEL);
     if (label != nullptr && LevelManager::currentLevel != nullptr) {
         label->SetText(LevelManager::currentLevel->levelId);
+    }
+}
+
+void UiUtils::ShowMode(const ModeBoard& board) {
+    if (auto* label = FindWidget<platform::UiLabel>(LEVEL_LABEL)) {
+        label->SetText(board.mode.daily ? "Daily" : "Endless");
+        label->fontSize = MODE_LABEL_SIZE;
+    }
+    if (auto* slider = FindWidget<platform::UiSlider>(LEVEL_PROGRESS)) {
+        slider->Object().SetActive(false);
+    }
+    if (auto* caption = FindWidget<platform::UiLabel>(MODE_CAPTION)) {
+        std::string tier(TierName(board.tier));
+        tier[0] = static_cast<char>(tier[0] - 'a' + 'A');
+        caption->SetText(board.mode.daily ? FormatCivilDate(board.date) + "\n" + tier : tier);
     }
 }
 

@@ -12,6 +12,8 @@ class UiSlider;
 
 namespace sumcross {
 
+struct ModeBoard;
+
 class UiUtils {
 public:
     /// Seconds the progress bar takes to move to a new win count.
@@ -27,12 +29,22 @@ public:
     /// last value written may stop short by one frame's share.
     static platform::Task ChangeLevelProgressValue(platform::Ref<platform::UiSlider> slider,
                                                    float newValue);
+    /// For a mode board, in place of the level's label and bar: the label says "Daily" or
+    /// "Endless", the bar is hidden and MODE_CAPTION shows the board's date or tier.
+    static void ShowMode(const ModeBoard& board);
     static void EnableHint();
     static void DisableHint();
 
     static constexpr const char* LEVEL_LABEL = "levelValue";
     static constexpr const char* LEVEL_PROGRESS = "levelProgressSlider";
     static constexpr const char* HINT_BUTTON = "HintButton";
+    static constexpr const char* MODE_CAPTION = "ModeCaption";
+    /// Type size of the level label when it names a mode (points): the words are longer than
+    /// a level id.
+    static constexpr float MODE_LABEL_SIZE = 28;
+    /// Type size of MODE_CAPTION (points): the date and the tier on two lines fit the span
+    /// between the label and pause on the narrowest layout.
+    static constexpr float MODE_CAPTION_SIZE = 22;
 };
 
 }  // namespace sumcross

@@ -78,22 +78,11 @@ ReplayScript SolveFirstLevel(int& frame) {
     platform::PlayerPrefs::Close();
 
     ReplayScript script;
-    std::vector<bool> used(look.dump["tiles"].size(), false);
     frame = 10;
-    for (const nlohmann::json& cell : look.dump["cells"]) {
-        const char wanted = solution[cell["cell"][0].get<size_t>()];
-        for (size_t i = 0; i < used.size(); ++i) {
-            const nlohmann::json& tile = look.dump["tiles"][i];
-            if (!used[i] && tile["symbol"] == std::string(1, wanted)) {
-                used[i] = true;
-                const auto [fx, fy] = ReplayResult::Centre(tile);
-                const auto [tx, ty] = ReplayResult::Centre(cell);
-                script.Drag(frame, fx, fy, tx, ty);
-                frame += 40;
-                break;
-            }
-        }
-    }
+    testsupport::AddDragsFilling(
+        script, look,
+        [&solution](const nlohmann::json& cell) { return solution[cell["cell"][0].get<size_t>()]; },
+        frame);
     return script;
 }
 

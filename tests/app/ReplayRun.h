@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -148,6 +150,33 @@ inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScri
     }
     EXPECT_EQ(result.status, 0) << result.output;
     return result;
+}
+
+/// Drags that fill the cells of the board as `look` shows it, in the dump's order (the first
+/// `limit` of them), each with an unused tile of the character `wanted(cell)` names; one drag
+/// every 40 frames from `frame` on, which ends past the last one.
+inline void AddDragsFilling(ReplayScript& script, const ReplayResult& look,
+                            const std::function<char(const nlohmann::json& cell)>& wanted,
+                            int& frame, size_t limit = SIZE_MAX) {
+    std::vector<bool> used(look.dump["tiles"].size(), false);
+    size_t dragged = 0;
+    for (const nlohmann::json& cell : look.dump["cells"]) {
+        if (dragged++ == limit) {
+            break;
+        }
+        const char symbol = wanted(cell);
+        for (size_t i = 0; i < used.size(); ++i) {
+            const nlohmann::json& tile = look.dump["tiles"][i];
+            if (!used[i] && tile["symbol"] == std::string(1, symbol)) {
+                used[i] = true;
+                const auto [fx, fy] = ReplayResult::Centre(tile);
+                const auto [tx, ty] = ReplayResult::Centre(cell);
+                script.Drag(frame, fx, fy, tx, ty);
+                frame += 40;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include "../board/PuzzleFixture.h"
 #include "board/BoardHistory.h"
 #include "board/CameraRefit.h"
+#include "board/PlayClock.h"
 #include "board/SceneLoader.h"
 #include "board/TapPlacement.h"
 #include "board/TileKeepOut.h"
@@ -49,6 +50,7 @@ TEST_F(PuzzleComponentsTest, TheGameEngineObjectRunsItsComponentsInTheWrittenOrd
         Of<CameraRefit>("CameraRefit"),
         Of<content::WinCelebration>("WinCelebration"),
         Of<content::FirstDragHint>("FirstDragHint"),
+        Of<PlayClock>("PlayClock"),
         Of<MenuManager>("MenuManager"),
         Of<content::BackOpensPause>("BackOpensPause"),
         Of<HintManager>("HintManager"),

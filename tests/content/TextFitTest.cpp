@@ -12,6 +12,7 @@
 #include "content/MapScene.h"
 #include "content/MapToast.h"
 #include "game/Game.h"
+#include "game/ModeManager.h"
 #include "game/UserData.h"
 #include "levels/map/LevelOrbitGenerator.h"
 #include "levels/map/OrbitAround.h"
@@ -24,6 +25,7 @@
 #include "platform/render/UiDrawItem.h"
 #include "platform/services/TestModeAds.h"
 #include "platform/services/TestVideoOverlay.h"
+#include "ui/UiUtils.h"
 
 using namespace sumcross;
 
@@ -90,8 +92,9 @@ protected:
     }
 
     /// The HUD's label, bar and buttons do not overlap one another.
-    static void ExpectHudApart(const std::string& where) {
-        const char* names[] = {"levelValue", "levelProgressSlider", "PauseButton", "HintButton"};
+    static void ExpectHudApart(const std::string& where,
+                               const char* between = "levelProgressSlider") {
+        const char* names[] = {"levelValue", between, "PauseButton", "HintButton"};
         std::vector<platform::UiRect> rects;
         for (const char* name : names) {
             rects.push_back(platform::SceneManager::ActiveScene()
@@ -136,15 +139,25 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
             ExpectTextsFit(std::string("the HUD of ") + id);
             ExpectHudApart(id);
         }
+        // A daily board's HUD: "Daily", and its date and tier where the bar is.
+        ModeManager::OverrideToday(*ParseCivilDate("2026-12-27"));
+        ModeManager::LoadDaily();
+        Frame();
+        Idle(3);
+        ExpectTextsFit("the daily HUD");
+        ExpectHudApart("the daily HUD", UiUtils::MODE_CAPTION);
+        ModeManager::OverrideToday(std::nullopt);
         for (const char* menu : {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog"}) {
             Show(menu);
             ExpectTextsFit(menu);
             Close(menu);
         }
         Game::Pause();  // the win menu opens over a finished board; the state does not matter here
-        Show("WinMenu");
-        ExpectTextsFit("WinMenu");
-        Close("WinMenu");
+        for (const char* menu : {"WinMenu", "DailyWinMenu"}) {
+            Show(menu);
+            ExpectTextsFit(menu);
+            Close(menu);
+        }
         Game::Resume();
 
         platform::SceneManager::LoadSceneNow("LevelsMap");
@@ -159,6 +172,12 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxOnEveryScreen) {
         ExpectTextsFit("the map's message");
         Show("QuitMenu");
         ExpectTextsFit("the quit menu");
+        Close("QuitMenu");
+        for (const char* dialog : {"StatsMenu", "EndlessMenu"}) {
+            Show(dialog);
+            ExpectTextsFit(dialog);
+            Close(dialog);
+        }
     }
 }
 

@@ -352,8 +352,8 @@ TEST_F(ThemeTest, EveryTextAndIconIsReadableInBothLooksAtEverySize) {
             Fill(0, "2+7=9");  // green tiles with their dark characters
             Idle(5);
             ExpectReadable("puzzle HUD and tiles");
-            for (const char* menu :
-                 {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog", "WinMenu"}) {
+            for (const char* menu : {"PauseMenu", "HintConfirmationMenu", "HintErrorRetryDialog",
+                                     "WinMenu", "DailyWinMenu"}) {
                 ModalMenu* m = MenuNamed(menu);
                 ASSERT_NE(m, nullptr) << menu;
                 m->Show();
@@ -375,6 +375,16 @@ TEST_F(ThemeTest, EveryTextAndIconIsReadableInBothLooksAtEverySize) {
             quitMenu->Show();
             Idle(15);
             ExpectReadable("map's quit dialog");
+            quitMenu->Close();
+            Idle(2);
+            for (const char* dialog : {"StatsMenu", "EndlessMenu"}) {
+                auto* menu = Scene().Find(dialog)->GetComponent<ModalMenu>();
+                menu->Show();
+                Idle(15);
+                ExpectReadable(std::string("map's ") + dialog);
+                menu->Close();
+                Idle(2);
+            }
         }
     }
 }

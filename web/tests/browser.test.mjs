@@ -6,7 +6,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { inflateSync } from 'node:zlib';
 import {
-  TEST_MS, WAIT_MS, launchBrowser, openPhone as openPhoneIn, quietly, waitForFirstFrame, waitForScreen,
+  TEST_MS, WAIT_MS, launchBrowser, openPhone as openPhoneIn, quietly, touchDrag, waitForFirstFrame,
+  waitForScreen,
 } from './phone.mjs';
 
 let browser;
@@ -48,25 +49,6 @@ function decodePng(png) {
     }
   }
   return { width, height, channels, pixels };
-}
-
-// Drags with the touch screen from one page point to another, as a finger does it.
-async function touchDrag(page, from, to, steps = 20) {
-  const cdp = await page.context().newCDPSession(page);
-  const touch = (type, point) => cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }],
-  });
-  await touch('touchStart', from);
-  for (let i = 1; i <= steps; i++) {
-    const t = i / steps;
-    await touch('touchMove', { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
-    await page.waitForTimeout(16);
-  }
-  // Held still over the cell a moment, so the tile's link meets the cell before the drop.
-  await page.waitForTimeout(150);
-  await touch('touchEnd', to);
-  await cdp.detach();
 }
 
 test('the level map draws on a phone screen, at the device pixel ratio', { timeout: TEST_MS }, async (t) => {

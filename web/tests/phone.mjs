@@ -76,3 +76,22 @@ export async function waitForFirstFrame(page) {
     () => performance.getEntriesByName('sumcross-first-frame').length > 0, null, { timeout: WAIT_MS });
 }
 
+
+// Drags with the touch screen from one page point to another, as a finger does it, held still
+// over the end a moment so a tile's link meets its cell before the drop.
+export async function touchDrag(page, from, to, steps = 20) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, point) => cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1 }],
+  });
+  await touch('touchStart', from);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await touch('touchMove', { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(150);
+  await touch('touchEnd', to);
+  await cdp.detach();
+}

@@ -71,8 +71,6 @@ TierRecipe RecipeOf(Tier tier) {
 constexpr int32_t MAX_DRAWS = 200;
 // Tries at growing one more equation onto a board before it is taken as grown.
 constexpr int32_t GROW_TRIES = 12;
-// The solver's budget while rating a draw (a board over it is drawn again).
-constexpr int64_t RATING_BUDGET = 1000000;
 
 // ---- [Growing] ----------------------------------------------------------------------------
 
@@ -251,7 +249,7 @@ GradedBoard GenerateBoard(Tier tier, uint64_t seed) {
         if (!grid) {
             continue;  // cannot happen for a grown layout; drawn again all the same
         }
-        const SolveResult solved = Solve(*grid, {.solutionCap = 1, .workBudget = RATING_BUDGET});
+        const SolveResult solved = Solve(*grid, {.solutionCap = 1});
         if (solved.solutions == 0 && !board.equations.empty()) {
             continue;
         }

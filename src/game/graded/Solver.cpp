@@ -559,7 +559,8 @@ private:
                         }
                     }
                 }
-                if (work_ > limits_.workBudget) {
+                if (work_ >
+                    (solutions_ == 0 ? limits_.firstBudget : workAtFirst_ + limits_.countBudget)) {
                     overBudget_ = true;
                     return false;
                 }
@@ -640,18 +641,14 @@ private:
         if (!Deduce(state, queue) || Stopped()) {
             return;
         }
-        // Guess at the open cell with the fewest candidates, crossings first; where some cell
-        // could still hold a digit or a sign, settle that first.
+        // Guess at the open cell with the fewest candidates, crossings first.
         int32_t best = -1;
         int32_t bestScore = INT32_MAX;
         for (int32_t cell = 0; cell < static_cast<int32_t>(grid_.cells.size()); ++cell) {
             if (state.placed[cell]) {
                 continue;
             }
-            const Mask candidates = state.candidates[cell];
-            const bool mixed = (candidates & DIGITS) != 0 && (candidates & ~DIGITS) != 0;
-            const int32_t score = (mixed && limits_.signsFirst ? 0 : 1000) +
-                                  std::popcount(candidates) * 10 -
+            const int32_t score = std::popcount(state.candidates[cell]) * 10 -
                                   static_cast<int32_t>(grid_.cellEquations[cell].size());
             if (score < bestScore) {
                 best = cell;
@@ -659,8 +656,8 @@ private:
             }
         }
         if (best < 0) {
-            if (AllTrue(state)) {
-                ++solutions_;
+            if (AllTrue(state) && ++solutions_ == 1) {
+                workAtFirst_ = work_;
             }
             return;
         }
@@ -700,6 +697,7 @@ private:
     const BoardGrid& grid_;
     SolveLimits limits_;
     int64_t work_ = 0;
+    int64_t workAtFirst_ = 0;
     int32_t solutions_ = 0;
     int32_t rating_ = 0;
     bool overBudget_ = false;

@@ -8,7 +8,8 @@
 // still go there; each equation removes the symbols that no true reading of it (with the tiles
 // left) can put in a cell, a tile of which as many are left as cells can take it goes into all
 // of them, and a cell with one candidate is filled. When nothing more follows, it picks the
-// cell with the fewest candidates and tries each in turn.
+// cell with the fewest candidates and guesses: whether it holds a digit or a sign when both are
+// left, else each candidate in turn.
 //
 // The rating is the number of guesses this leaves: the sum, over every cell the search had to
 // guess at before it reached its first solution (dead ends included), of its candidates minus
@@ -21,13 +22,15 @@
 namespace sumcross {
 
 struct SolveLimits {
-    int32_t solutionCap = 1000;    ///< stop counting at this many solutions
-    int64_t workBudget = 4000000;  ///< search steps before the count gives up
+    int32_t solutionCap = 1000;  ///< stop counting at this many solutions
+    /// Search steps to the first solution (and so to the rating) before the search gives up;
+    /// the generator rates its boards with this budget, so the solver always rates them.
+    int64_t firstBudget = 1000000;
+    /// Further steps spent counting past the first solution.
+    int64_t countBudget = 300000;
     /// The most steps one equation's readings may take at once; past it the grammar alone
     /// narrows its cells until they are fewer.
     int64_t readingSteps = 50000;
-    /// Settle where the signs go before the digits.
-    bool signsFirst = false;
 };
 
 struct SolveResult {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "game/graded/BoardGenerator.h"
@@ -22,10 +24,13 @@
 #endif
 #endif
 #ifdef SUMCROSS_SANITIZED
-constexpr int32_t BOARDS[] = {40, 20, 10, 5};
+constexpr int32_t BOARDS[] = {40, 20, 12, 8};
 #else
-constexpr int32_t BOARDS[] = {1000, 1000, 300, 60};
+constexpr int32_t BOARDS[] = {1000, 1000, 1000, 1000};
 #endif
+// Each tier's boards are checked in this many tests of their own, which the suite runs side by
+// side.
+constexpr int32_t SHARDS = 4;
 
 namespace sumcross {
 namespace {
@@ -77,7 +82,7 @@ std::string Fault(const GradedBoard& board, Tier tier, uint64_t seed) {
     if (board.cells != static_cast<int32_t>(grid->cells.size())) {
         return "cells miscounted";
     }
-    const SolveResult solved = Solve(*grid, {.solutionCap = 1, .workBudget = 1000000});
+    const SolveResult solved = Solve(*grid, {.solutionCap = 1});
     if (solved.solutions < 1) {
         return "the solver finds no solution";
     }
@@ -93,10 +98,11 @@ std::string Fault(const GradedBoard& board, Tier tier, uint64_t seed) {
 }
 
 class GeneratedBoards : public ::testing::TestWithParam<Tier> {};
+class GeneratedBoardShard : public ::testing::TestWithParam<std::tuple<Tier, int32_t>> {};
 
-TEST_P(GeneratedBoards, AreTrueCrossOnAgreeingDigitsAndRateInTheirBand) {
-    const Tier tier = GetParam();
-    for (int32_t i = 0; i < BoardsOf(tier); ++i) {
+TEST_P(GeneratedBoardShard, AreTrueCrossOnAgreeingDigitsAndRateInTheirBand) {
+    const auto [tier, shard] = GetParam();
+    for (int32_t i = shard; i < BoardsOf(tier); i += SHARDS) {
         const uint64_t seed = static_cast<uint64_t>(i) * 7919u;
         const GradedBoard board = GenerateBoard(tier, seed);
         const std::string fault = Fault(board, tier, seed);
@@ -111,6 +117,14 @@ TEST_P(GeneratedBoards, AreAPureFunctionOfTierAndSeed) {
     }
     EXPECT_NE(BoardJson(GenerateBoard(GetParam(), 5)), BoardJson(GenerateBoard(GetParam(), 6)));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryTier, GeneratedBoardShard,
+                         ::testing::Combine(::testing::ValuesIn(ALL_TIERS),
+                                            ::testing::Range(0, SHARDS)),
+                         [](const ::testing::TestParamInfo<std::tuple<Tier, int32_t>>& info) {
+                             return std::string(TierName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryTier, GeneratedBoards, ::testing::ValuesIn(ALL_TIERS),
                          [](const ::testing::TestParamInfo<Tier>& info) {
@@ -129,20 +143,37 @@ TEST(GeneratedBoards, RatingSizeAndTilesThatFitEachCellRiseFromTierToTier) {
         int32_t fitting;  // mean tiles that fit a cell at the start, in hundredths
     };
     std::vector<Figures> tiers;
-    const int32_t boards = std::min(BOARDS[static_cast<int32_t>(Tier::Expert)], 40);
     for (Tier tier : ALL_TIERS) {
-        std::vector<int32_t> ratings;
-        std::vector<int32_t> cells;
-        int64_t fitting = 0;
-        for (int32_t i = 0; i < boards; ++i) {
-            const GradedBoard board = GenerateBoard(tier, 500000 + static_cast<uint64_t>(i));
-            ratings.push_back(board.rating);
-            cells.push_back(board.cells);
-            fitting += StartCandidatesPercent(*BuildBoardGrid(board.equations));
+        // The boards the shards above check, drawn on a few threads (each board is a pure
+        // function of its tier and seed).
+        const int32_t boards = BoardsOf(tier);
+        std::vector<int32_t> ratings(boards);
+        std::vector<int32_t> cells(boards);
+        std::vector<int32_t> fitting(boards);
+        std::vector<std::thread> workers;
+        for (int32_t worker = 0; worker < SHARDS; ++worker) {
+            workers.emplace_back([&, worker] {
+                for (int32_t i = worker; i < boards; i += SHARDS) {
+                    const GradedBoard board = GenerateBoard(tier, static_cast<uint64_t>(i) * 7919u);
+                    ratings[i] = board.rating;
+                    cells[i] = board.cells;
+                    fitting[i] = StartCandidatesPercent(*BuildBoardGrid(board.equations));
+                }
+            });
         }
-        tiers.push_back({Median(ratings), Median(cells), static_cast<int32_t>(fitting / boards)});
-        std::printf("%-6s median rating %d, median cells %d, tiles fitting a cell %.2f\n",
-                    std::string(TierName(tier)).c_str(), tiers.back().rating, tiers.back().cells,
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        int64_t fittingSum = 0;
+        for (int32_t value : fitting) {
+            fittingSum += value;
+        }
+        tiers.push_back(
+            {Median(ratings), Median(cells), static_cast<int32_t>(fittingSum / boards)});
+        std::printf("%-6s median rating %d (%d..%d), median cells %d, tiles fitting a cell %.2f\n",
+                    std::string(TierName(tier)).c_str(), tiers.back().rating,
+                    *std::min_element(ratings.begin(), ratings.end()),
+                    *std::max_element(ratings.begin(), ratings.end()), tiers.back().cells,
                     tiers.back().fitting / 100.0);
     }
     for (size_t i = 1; i < tiers.size(); ++i) {

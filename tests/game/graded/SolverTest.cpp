@@ -65,6 +65,9 @@ const KnownBoard KNOWN_BOARDS[] = {
     {"cross", {{{0, 2}, ACROSS, "2*3=6"}, {{4, 2}, DOWN, "6=1+5"}}, 8},
     // The crossing pins both: no other arrangement is true.
     {"one arrangement", {{{0, 2}, ACROSS, "2*2=4"}, {{4, 0}, DOWN, "9-4=5"}}, 1},
+    // A product by zero leaves the other factor free: the solver cannot work it out and must
+    // try its digits.
+    {"zero products", {{{0, 0}, ACROSS, "0*9=0*8"}}, 20},
     // Sums of three in any order, and each mirrored: 3! * 2.
     {"many", {{{0, 0}, ACROSS, "1+2+3=6"}}, 12},
 };
