@@ -17,9 +17,11 @@ void CameraRefit::Start() {
 }
 
 void CameraRefit::Update() {
-    if (ScreenNow() == fittedFor_) {
+    const bool changed = ScreenNow() != fittedFor_;
+    if (!changed && !againNextFrame_) {
         return;
     }
+    againNextFrame_ = changed;
     fittedFor_ = ScreenNow();
     MathLoader::AdjustCamera();
 }

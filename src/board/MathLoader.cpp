@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "board/BoardFit.h"
+#include "board/FreeSpot.h"
 #include "board/LinkageUtils.h"
+#include "board/LooseRoom.h"
 #include "board/MathObject.h"
 #include "board/ObstacleGrid.h"
 #include "board/PlaceHolder.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "ui/ModalMenu.h"
 
 namespace sumcross {
 
@@ -135,12 +139,17 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
     const glm::vec3 eye = camera->Object().Position();
     const float h = camera->orthographicSize;
     const float aspect = ScreenAspect();
+    const Box view{eye.x - aspect * h, eye.y - h, 2 * aspect * h, 2 * h};
 
-    const std::vector<Box> widgets = WidgetBoxes();
+    // Tiles start clear of the controls and outside the board's outline, gaps included.
+    std::vector<Box> keepOut = WidgetBoxes();
+    if (const Box board = GetMaxPlaceholdersRect(); board.width > 0) {
+        keepOut.push_back(BoardFit::Outline(board));
+    }
     // Nothing else moves while the tiles are scattered, so the boxes of the board (what
     // ObjectRects() gives) are filed once and kept up to date tile by tile: each tile counts
     // from its creation spot, as the scene search would find it.
-    ObstacleGrid obstacles({eye.x - aspect * h, eye.y - h, 2 * aspect * h, 2 * h}, CELL_PITCH);
+    ObstacleGrid obstacles(view, CELL_PITCH);
     for (const Box& box : ObjectRects()) {
         obstacles.Add(box);
     }
@@ -149,8 +158,12 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
     auto found = [](const platform::SceneObject& object) {
         return object.CompareTag(LinkageUtils::MATH_OBJECT_TAG) && object.ActiveInHierarchy();
     };
-    SymbolMap made;
     const size_t count = std::min(equationStrings.size(), level.equations.size());
+    const size_t tiles = CreateSymbolsMap(level, equationStrings).Size();
+    std::vector<glm::vec2> slots;  // filled once the first tile tells the size
+    bool slotted = false;          // tiles go straight into the shuffled slots
+    size_t nextSlot = 0;
+    SymbolMap made;
     for (size_t i = 0; i < count; ++i) {
         const std::string& s = equationStrings[i];
         for (size_t j = 0; j < s.size(); ++j) {
@@ -164,8 +177,30 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
                 continue;
             }
             const glm::vec2 size = DrawnSize(*tile);
+            if (slots.empty() && !slotted) {
+                slots =
+                    LooseRoom::Slots(BoardFit::SlotArea(view), keepOut, BoardFit::SlotSize(size));
+                slotted = static_cast<float>(slots.size()) <
+                          ROOMY_SLOTS_PER_TILE * static_cast<float>(tiles);
+                for (size_t k = slots.size(); k > 1; --k) {
+                    const size_t other =
+                        static_cast<size_t>(platform::Random::Range(0, static_cast<int>(k)));
+                    std::swap(slots[k - 1], slots[other]);
+                }
+            }
             const int creationSpot = found(*tile) ? obstacles.Add(GetObjectRect(*tile)) : -1;
-            const Box candidate = DrawSpot(size, eye, h, aspect, obstacles, widgets, crowded);
+            std::optional<Box> spot;
+            while (slotted && !spot && nextSlot < slots.size()) {
+                const Box box{slots[nextSlot].x, slots[nextSlot].y, size.x, size.y};
+                ++nextSlot;
+                if (!obstacles.Overlaps(box)) {
+                    spot = box;
+                }
+            }
+            const Box candidate =
+                spot ? *spot
+                     : DrawSpot(size, eye, h, aspect, obstacles, keepOut,
+                                slotted ? std::vector<glm::vec2>{} : slots, crowded);
             tile->SetPosition({candidate.x, candidate.y, 0});
             if (parent != nullptr) {
                 tile->SetParent(parent, true);
@@ -179,15 +214,20 @@ void MathLoader::CreateMathObjects(const std::vector<std::string>& equationStrin
 }
 
 MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
-                                     const ObstacleGrid& obstacles, const std::vector<Box>& widgets,
+                                     const ObstacleGrid& obstacles, const std::vector<Box>& keepOut,
+                                     const std::vector<glm::vec2>& slots,
                                      std::vector<Box>& crowded) {
     Box candidate{0, 0, size.x, size.y};
     crowded.clear();
+    // A loose tile stands up a little larger than its sprite, and larger still when lifted:
+    // drawn from a range that keeps even that inside the view, it is never cut off by an edge
+    // nor pushed off one by AlwaysInView.
+    const glm::vec2 margin = 0.5f * size * LIFT_ALLOWANCE;
     for (int attempt = 0; attempt < TILE_PLACEMENT_ATTEMPTS; ++attempt) {
-        candidate.x = platform::Random::Range(eye.x - aspect * h + size.x / 2,
-                                              eye.x + aspect * h - size.x / 2);
-        candidate.y = platform::Random::Range(eye.y - h + size.y / 2, eye.y + h - size.y / 2);
-        if (UnderWidget(candidate, widgets)) {
+        candidate.x =
+            platform::Random::Range(eye.x - aspect * h + margin.x, eye.x + aspect * h - margin.x);
+        candidate.y = platform::Random::Range(eye.y - h + margin.y, eye.y + h - margin.y);
+        if (UnderWidget(candidate, keepOut)) {
             continue;
         }
         if (!obstacles.Overlaps(candidate)) {
@@ -195,7 +235,37 @@ MathLoader::Box MathLoader::DrawSpot(glm::vec2 size, glm::vec3 eye, float h, flo
         }
         crowded.push_back(candidate);
     }
-    // Every draw collides: the one that overlaps the board least and stays off the HUD, not
+    // Every draw collides: a free slot, the one nearest the last draw, before any other spot.
+    // The slots lie off the board and the controls already.
+    const glm::vec2 last(candidate.x, candidate.y);
+    std::optional<Box> nearest;
+    float nearestDistance = 0;
+    for (glm::vec2 slot : slots) {
+        const Box box{slot.x, slot.y, size.x, size.y};
+        const float distance = glm::dot(slot - last, slot - last);
+        if ((!nearest || distance < nearestDistance) && !obstacles.Overlaps(box)) {
+            nearest = box;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest) {
+        return *nearest;
+    }
+    // No slot is free of the tiles drawn so far, which lie where they fell: the free spot
+    // nearest to the last draw, found among the edges of everything in the way. The tiles' boxes
+    // have their corner at a tile's position, so they are moved by half a tile to be tested
+    // against the square a tile covers around its position (the lifted one, a little larger).
+    std::vector<Box> blocked = keepOut;
+    for (const Box& o : obstacles.Boxes()) {
+        blocked.push_back({o.x - size.x / 2, o.y - size.y / 2, o.width, o.height});
+    }
+    const Box view{eye.x - aspect * h, eye.y - h, 2 * aspect * h, 2 * h};
+    if (const auto free = FreeSpot::Nearest(last, 0.5f * size * LIFT_ALLOWANCE, view, blocked,
+                                            BoardFit::SLOT_GAP)) {
+        return {free->x, free->y, size.x, size.y};
+    }
+
+    // Else the one that overlaps the other tiles least and stays off the HUD and the board, not
     // merely the last one. A tile left under a control could not be picked up, and every tile
     // it lies on gets pushed about once physics runs.
     const Box* leastCrowded = nullptr;
@@ -260,12 +330,8 @@ bool MathLoader::Overlaps(const Box& box, const std::vector<Box>& boxes) {
                        [&box](const Box& b) { return box.Overlaps(b); });
 }
 
-std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
-    std::vector<Box> boxes;
-    const platform::Camera* camera = platform::Camera::Main();
-    if (camera == nullptr) {
-        return boxes;
-    }
+std::vector<platform::UiRect> MathLoader::WidgetScreenRects(bool withMenus) {
+    std::vector<platform::UiRect> rects;
     for (const platform::SceneObject* object : platform::SceneManager::ActiveScene().AllObjects()) {
         if (!object->ActiveInHierarchy()) {
             continue;
@@ -278,12 +344,27 @@ std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
         // A tile under a label (the level's id) cannot be read, even where it can be pressed; the
         // label counts while still empty, as the HUD fills it after the board is built.
         const bool shown = label != nullptr;
-        if (element != nullptr && (takesPresses || shown)) {
-            const platform::UiRect rect = element->ScreenRect();
-            const glm::vec3 lo = camera->ScreenToWorldPoint({rect.min, 0});
-            const glm::vec3 hi = camera->ScreenToWorldPoint({rect.max, 0});
-            boxes.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        if (element == nullptr || !(takesPresses || shown)) {
+            continue;
         }
+        if (!withMenus && object->GetComponentInParent<ModalMenu>() != nullptr) {
+            continue;
+        }
+        rects.push_back(element->ScreenRect());
+    }
+    return rects;
+}
+
+std::vector<MathLoader::Box> MathLoader::WidgetBoxes() {
+    std::vector<Box> boxes;
+    const platform::Camera* camera = platform::Camera::Main();
+    if (camera == nullptr) {
+        return boxes;
+    }
+    for (const platform::UiRect& rect : WidgetScreenRects(true)) {
+        const glm::vec3 lo = camera->ScreenToWorldPoint({rect.min, 0});
+        const glm::vec3 hi = camera->ScreenToWorldPoint({rect.max, 0});
+        boxes.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
     }
     return boxes;
 }
@@ -327,18 +408,53 @@ MathLoader::Box MathLoader::GetMaxPlaceholdersRect() {
 }
 
 void MathLoader::AdjustCamera() {
-    platform::Camera* camera = platform::Camera::Main();
-    if (camera == nullptr) {
-        return;
+    glm::vec2 centre;
+    float size = 0;
+    if (FitCamera({}, MIN_CELL_POINTS, centre, size)) {
+        platform::Camera* camera = platform::Camera::Main();
+        platform::SceneObject& eye = camera->Object();
+        eye.SetPosition({centre.x, centre.y, eye.Position().z});
+        camera->orthographicSize = size;
+    }
+}
+
+bool MathLoader::FitCamera(const std::vector<platform::UiRect>& alsoReserved, float minCellPoints,
+                           glm::vec2& centre, float& orthographicSize) {
+    if (platform::Camera::Main() == nullptr) {
+        return false;
     }
     const Box r = GetMaxPlaceholdersRect();
     const float aspect = ScreenAspect();
-    platform::SceneObject& eye = camera->Object();
-    eye.SetPosition({r.x + r.width / 2, r.y + r.height / 2, eye.Position().z});
     // With no placeholders 0 / 0 is NaN, which compares false: the board is fitted by height.
     const float visibleHeight =
         r.width / r.height > aspect ? (r.width + CAMERA_MARGIN) / aspect : r.height + CAMERA_MARGIN;
-    camera->orthographicSize = std::max(MIN_ORTHOGRAPHIC_SIZE, visibleHeight * 0.5f);
+    BoardFit::Input fit;
+    fit.board = r;
+    fit.centred = {{r.x + r.width / 2, r.y + r.height / 2},
+                   std::max(MIN_ORTHOGRAPHIC_SIZE, visibleHeight * 0.5f)};
+    fit.screen = {static_cast<float>(platform::Screen::Width()),
+                  static_cast<float>(platform::Screen::Height())};
+    fit.density = platform::Screen::Density();
+    fit.minCellPoints = minCellPoints;
+    fit.reserved = WidgetScreenRects(false);
+    fit.reserved.insert(fit.reserved.end(), alsoReserved.begin(), alsoReserved.end());
+    const std::vector<platform::SceneObject*> cells = LinkageUtils::FindAllPlaceHolders();
+    if (!cells.empty()) {
+        fit.cellSize = DrawnSize(*cells.front()).y;
+    }
+    // Tiles are the cells' size (a loose one is drawn a little larger as it stands up; the slots
+    // allow for that). Before the tiles are made, at entry, every cell's tile will be loose.
+    fit.tileSize = {fit.cellSize, fit.cellSize};
+    const std::vector<platform::SceneObject*> tiles = LinkageUtils::FindAllMathObjects();
+    fit.looseTiles = tiles.empty() ? static_cast<int>(cells.size()) : 0;
+    for (const platform::SceneObject* tile : tiles) {
+        const auto* math = tile->GetComponent<MathObject>();
+        fit.looseTiles += math != nullptr && !math->linkedPlaceHolder ? 1 : 0;
+    }
+    const BoardFit::View view = BoardFit::Fit(fit);
+    centre = view.centre;
+    orthographicSize = view.orthographicSize;
+    return true;
 }
 
 SymbolMap MathLoader::CreateSymbolsMap(const LevelDef& level,

@@ -19,6 +19,7 @@
 #include "game/Orientation.h"
 #include "game/SymbolMap.h"
 #include "game/engine/GameEngine.h"
+#include "platform/render/UiRect.h"
 
 namespace platform {
 class SceneObject;
@@ -47,6 +48,9 @@ public:
     static constexpr float CAMERA_MARGIN = 1.8f;       // world units added to the limiting span
     static constexpr float MIN_ORTHOGRAPHIC_SIZE = 4;  // lower bound of the camera half-height
     static constexpr int TILE_PLACEMENT_ATTEMPTS = 500;
+    /// Below this many free slots per tile, tiles go straight into shuffled slots: random draws
+    /// jam (they leave gaps too small for the last tiles) well before they fill the slots.
+    static constexpr float ROOMY_SLOTS_PER_TILE = 2;
 
     static constexpr const char* MATH_CANVAS = "MathCanvas";
     static constexpr const char* PLACE_HOLDER_TEMPLATE = "PlaceHolder";
@@ -91,6 +95,9 @@ public:
     /// World boxes (through the main camera as it is now) of the widgets that take presses
     /// (HUD buttons, the progress bar, open menus) and of the labels on screen.
     static std::vector<Box> WidgetBoxes();
+    /// The screen rectangles (pixels, y up) of the same widgets; with `withMenus` false, those
+    /// of modal menus are left out (the controls that own their areas beside the board).
+    static std::vector<platform::UiRect> WidgetScreenRects(bool withMenus);
     /// Whether a tile drawn centred on the box's position would lie partly under one of
     /// `widgets`, where no finger could pick it up.
     static bool UnderWidget(const Box& tile, const std::vector<Box>& widgets);
@@ -98,12 +105,23 @@ public:
     static Box DrawnRect(glm::vec2 centre, glm::vec2 size);
     /// How much larger than its sprite a lifted tile is drawn.
     static constexpr float LIFT_ALLOWANCE = 1.1f;
+    /// How much larger than its sprite a loose tile at rest is drawn.
+    static constexpr float LOOSE_ALLOWANCE = 1.05f;
     /// The anchored box of an object: its world position and its sprite's drawn size.
     static Box GetObjectRect(const platform::SceneObject& object);
     /// Union of the centred boxes of all placeholders; all zero when there are none.
     static Box GetMaxPlaceholdersRect();
-    /// Centres the main camera on the placeholders and sizes it to show them all.
+    /// Centres the main camera on the placeholders and sizes it to show them all; where that
+    /// leaves a cell under a control or too little room for the loose tiles, BoardFit moves and
+    /// shrinks it.
     static void AdjustCamera();
+    /// The fit AdjustCamera makes, keeping `alsoReserved` (screen pixels, y up) clear of the
+    /// cells as well and shrinking the board to no less than `minCellPoints` a cell for it, in
+    /// `centre` and `orthographicSize`; the camera is not moved. False without a camera.
+    static bool FitCamera(const std::vector<platform::UiRect>& alsoReserved, float minCellPoints,
+                          glm::vec2& centre, float& orthographicSize);
+    /// Smallest a cell is drawn when the fit shrinks the board for the HUD (points).
+    static constexpr float MIN_CELL_POINTS = 32;
 
     /// The same as the model's CreateSymbolsMap (see game/SymbolMap.h); creates nothing in the
     /// scene.
@@ -112,12 +130,13 @@ public:
 
 private:
     /// Up to TILE_PLACEMENT_ATTEMPTS draws of an anchored box of `size` in the view of a camera
-    /// at `eye` (half-height `h`): the first that meets no obstacle and no widget, else the
-    /// one off the widgets that overlaps the obstacles least, else the last. `crowded` is
-    /// scratch space for the colliding draws.
+    /// at `eye` (half-height `h`): the first that meets no obstacle and nothing of `keepOut`
+    /// (the widgets and the board's outline), else a free one of `slots`, else the one off
+    /// `keepOut` that overlaps the obstacles least, else the last. `crowded` is scratch space
+    /// for the colliding draws.
     static Box DrawSpot(glm::vec2 size, glm::vec3 eye, float h, float aspect,
-                        const ObstacleGrid& obstacles, const std::vector<Box>& widgets,
-                        std::vector<Box>& crowded);
+                        const ObstacleGrid& obstacles, const std::vector<Box>& keepOut,
+                        const std::vector<glm::vec2>& slots, std::vector<Box>& crowded);
 };
 
 }  // namespace sumcross

@@ -117,4 +117,14 @@ float ObstacleGrid::OverlapArea(const MathLoader::Box& box, float enough) const 
     return total;
 }
 
+std::vector<MathLoader::Box> ObstacleGrid::Boxes() const {
+    std::vector<MathLoader::Box> live;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!removed_[i]) {
+            live.push_back(boxes_[i]);
+        }
+    }
+    return live;
+}
+
 }  // namespace sumcross

@@ -26,6 +26,8 @@ public:
     /// the sum reaches `enough`, and returns what it has then (at least `enough`).
     float OverlapArea(const MathLoader::Box& box,
                       float enough = std::numeric_limits<float>::infinity()) const;
+    /// Every filed box that has not been removed.
+    std::vector<MathLoader::Box> Boxes() const;
 
 private:
     struct Span {

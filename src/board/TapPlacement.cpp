@@ -11,6 +11,7 @@
 #include "board/MathObject.h"
 #include "board/PlaceHolder.h"
 #include "board/SimpleDraggable.h"
+#include "board/TileKeepOut.h"
 #include "board/TileMoves.h"
 #include "game/Palette.h"
 #include "game/engine/GameEngine.h"
@@ -79,6 +80,7 @@ void TapPlacement::Select(platform::SceneObject* tile) {
     }
     selectionMark_ = nullptr;
     selected_ = tile;
+    selectedFrom_ = tile != nullptr ? LinkageUtils::GetLinkedPlaceHolder(tile) : nullptr;
     if (tile != nullptr) {
         selectionMark_ = AddRing(*tile, "Selected", SizeOf(*tile), PaletteRole::Selection, 0);
     }
@@ -165,9 +167,11 @@ void TapPlacement::Update() {
     std::erase_if(flights_, [](const Flight& f) {
         return !f.tile || !SimpleDraggable::IsDragged(f.tile.Get());
     });
-    if (platform::SceneObject* s = selected_.Get();
-        s != nullptr && LinkageUtils::GetLinkedPlaceHolder(s) != nullptr) {
-        Select(nullptr);  // placed by other means (a drag, a hint, an undo)
+    if (platform::SceneObject* s = selected_.Get(); s != nullptr) {
+        const PlaceHolder* now = LinkageUtils::GetLinkedPlaceHolder(s);
+        if (now != nullptr && now != selectedFrom_.Get()) {
+            Select(nullptr);  // placed by other means (a drag, a hint, an undo)
+        }
     }
     const GameEngine* engine = GameEngine::Instance();
     if (engine == nullptr || engine->GameState() != GameState::Playing) {
@@ -194,6 +198,13 @@ void TapPlacement::Update() {
         // on a placed tile picks it up, and so frees it, before this runs).
         pressTileWasLoose_ = tile != nullptr && engine->board.CellOf(tile) == nullptr &&
                              std::find(freed.begin(), freed.end(), tile) == freed.end();
+        // A placed tile the press lifted lies on the cell it left, which is free now.
+        PlaceHolder* left = nullptr;
+        if (tile != nullptr && std::find(freed.begin(), freed.end(), tile) != freed.end()) {
+            left = CellAt(glm::vec2(tile->Position()));
+            left = left != nullptr && engine->board.TileIn(left) == nullptr ? left : nullptr;
+        }
+        pressTileCell_ = left;
     }
     if (pressed_) {
         pressTravel_ = std::max(pressTravel_, std::hypot(at.x - pressAt_.x, at.y - pressAt_.y));
@@ -219,20 +230,53 @@ void TapPlacement::Start() {
 }
 
 void TapPlacement::OnTap(glm::vec2 screen) {
+    platform::SceneObject* selected = selected_.Get();
     if (platform::SceneObject* tile = pressTile_.Get()) {
-        // A placed tile is picked up and dropped back by the press itself; a tap on it only
-        // clears the selection.
-        Select(pressTileWasLoose_ && tile != selected_.Get() ? tile : nullptr);
+        // The press itself picked the tile up and dropped it back into its cell, if it had one.
+        PlaceHolder* cell = pressTileCell_.Get();
+        if (tile == selected) {
+            Select(nullptr);
+        } else if (selected != nullptr && cell != nullptr) {
+            Swap(selected, selectedFrom_.Get(), cell, tile);
+        } else if (pressTileWasLoose_ || cell != nullptr) {
+            Select(tile);
+            selectedFrom_ = cell;
+        } else {
+            Select(nullptr);
+        }
         return;
     }
     const platform::Camera* camera = platform::Camera::Main();
     PlaceHolder* cell = camera != nullptr
                             ? CellAt(glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0})))
                             : nullptr;
-    if (platform::SceneObject* tile = selected_.Get(); tile != nullptr && cell != nullptr) {
-        PlaceInto(tile, cell);
+    if (selected != nullptr && cell != nullptr) {
+        if (MathObject* there = cell->linkedMathObject.Get()) {
+            Swap(selected, selectedFrom_.Get(), cell, &there->Object());
+        } else {
+            PlaceInto(selected, cell);
+        }
     }
     Select(nullptr);
+}
+
+void TapPlacement::Swap(platform::SceneObject* tile, PlaceHolder* from, PlaceHolder* cell,
+                        platform::SceneObject* occupant) {
+    if (tile == nullptr || cell == nullptr || occupant == nullptr || Promised(cell) ||
+        (from != nullptr && Promised(from))) {
+        return;
+    }
+    Select(nullptr);
+    // The occupant goes first: its pick-up frees the cell for the selected tile, whose own
+    // pick-up frees its former cell for the occupant.
+    if (from != nullptr) {
+        flights_.push_back({occupant, from});
+        StartTask(TileMoves::Glide(occupant, glm::vec2(from->Object().Position())));
+    } else {
+        StartTask(TileMoves::Glide(
+            occupant, TileKeepOut::LooseSpotNear(*occupant, glm::vec2(cell->Object().Position()))));
+    }
+    PlaceInto(tile, cell);
 }
 
 void TapPlacement::OnKeys() {

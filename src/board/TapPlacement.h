@@ -1,8 +1,11 @@
 #pragma once
 // Placing tiles without dragging them. A tap (press and release that moves less than TAP_SLOP)
-// on a loose tile selects it (a ring around it); a tap on an empty cell then glides the
-// selected tile there, where it links as a drop would; a tap on the selected tile again, or on
-// empty space, clears the selection. Drags are left to SimpleDraggable as before.
+// on a tile selects it (a ring around it); a tap on an empty cell then glides the selected tile
+// there, where it links as a drop would; a tap on a filled cell swaps: the selected tile takes
+// the cell and the tile that was there takes the selected tile's former cell, or the nearest
+// free spot off the board when the selected tile was loose. A tap on another loose tile selects
+// that one instead; a tap on the selected tile again, or on empty space, clears the selection.
+// Drags are left to SimpleDraggable as before (a drop on a filled cell never links).
 //
 // From a keyboard: the arrow keys move a cursor over the cells (it first shows on the first
 // empty cell), a typed digit or operator glides a loose tile bearing it into the cursor's cell
@@ -41,6 +44,10 @@ public:
     void Select(platform::SceneObject* tile);
     /// Glides `tile` into the free `cell`; false when the cell is taken or promised.
     bool PlaceInto(platform::SceneObject* tile, PlaceHolder* cell);
+    /// Glides `tile` into `cell`, whose tile `occupant` glides to `tile`'s cell `from`, or to the
+    /// nearest free spot off the board when `from` is null.
+    void Swap(platform::SceneObject* tile, PlaceHolder* from, PlaceHolder* cell,
+              platform::SceneObject* occupant);
 
     void Start() override;
     void Update() override;
@@ -67,6 +74,7 @@ private:
     static PlaceHolder* CellAt(glm::vec2 world);
 
     platform::Ref<platform::SceneObject> selected_;
+    platform::Ref<PlaceHolder> selectedFrom_;  // the cell the selected tile lay in, if any
     platform::Ref<platform::SceneObject> selectionMark_;
     platform::Ref<PlaceHolder> cursor_;
     platform::Ref<platform::SceneObject> cursorMark_;
@@ -79,6 +87,8 @@ private:
     float pressTravel_ = 0;
     platform::Ref<platform::SceneObject> pressTile_;
     bool pressTileWasLoose_ = false;
+    // The cell the pressed tile lay in before the press picked it up (null: it was loose).
+    platform::Ref<PlaceHolder> pressTileCell_;
     /// Tiles that left a cell since the last frame (the board's model tells).
     std::vector<platform::Ref<platform::SceneObject>> freedSinceLastFrame_;
 

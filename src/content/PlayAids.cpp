@@ -18,11 +18,6 @@ namespace sumcross::content {
 
 namespace {
 
-// Of the hint button's size, on the other side and a button higher (points): the bottom row
-// stays free for loose tiles of a crowded board.
-constexpr float EDGE = 32;
-constexpr float UNDO_BUTTON_SIZE = 84;
-
 // Undo can act only while the board is played and has a step to take back; otherwise it looks
 // and is switched off.
 class UndoButtonState : public platform::Component {
@@ -45,32 +40,35 @@ public:
     }
 };
 
-void BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas, BoardHistory* history) {
+/// HudLayout places it.
+platform::SceneObject* BuildUndoButton(platform::Scene& scene, platform::SceneObject* canvas,
+                                       BoardHistory* history) {
     const platform::Ref<BoardHistory> ref = history;
-    platform::UiButton* button =
-        Button(scene, "UndoButton", canvas, {0, 0}, {EDGE, EDGE + 16 + UNDO_BUTTON_SIZE + 20},
-               {UNDO_BUTTON_SIZE, UNDO_BUTTON_SIZE}, "button", PaletteRole::Primary, [ref] {
-                   if (BoardHistory* h = ref.Get()) {
-                       h->Undo();
-                   }
-               });
+    const glm::vec2 unplaced{0, 0};
+    platform::UiButton* button = Button(scene, "UndoButton", canvas, unplaced, unplaced, unplaced,
+                                        "button", PaletteRole::Primary, [ref] {
+                                            if (BoardHistory* h = ref.Get()) {
+                                                h->Undo();
+                                            }
+                                        });
     Icon(scene, "Icon", &button->Object(), "undo", 14, PaletteRole::OnPrimary);
     auto* state = button->Object().AddComponent<UndoButtonState>();
     state->history = history;
     state->button = button;
     state->Update();
+    return &button->Object();
 }
 
 }  // namespace
 
-void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
-                   platform::SceneObject* canvas) {
+platform::SceneObject* BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                                     platform::SceneObject* canvas) {
     auto* history = engine->GetComponent<BoardHistory>();
     auto* wrong =
         scene.CreateObject(WrongBoardMarks::SOUND_OBJECT)->AddComponent<platform::AudioSource>();
     wrong->clip = "wrong";
     wrong->volume = 0.5f;
-    BuildUndoButton(scene, canvas, history);
+    return BuildUndoButton(scene, canvas, history);
 }
 
 }  // namespace sumcross::content

@@ -10,8 +10,9 @@ class SceneObject;
 namespace sumcross::content {
 
 /// Adds the undo button to the HUD canvas for the "GameEngine" object's BoardHistory (added
-/// with the other components by AddPuzzleComponents) and the wrong board's sound.
-void BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
-                   platform::SceneObject* canvas);
+/// with the other components by AddPuzzleComponents) and the wrong board's sound; returns the
+/// button, for the HUD's layout to place.
+platform::SceneObject* BuildPlayAids(platform::Scene& scene, platform::SceneObject* engine,
+                                     platform::SceneObject* canvas);
 
 }  // namespace sumcross::content

@@ -19,10 +19,12 @@
 #include "content/CanvasFit.h"
 #include "content/DailyWinCard.h"
 #include "content/HintContent.h"
+#include "content/HudLayout.h"
 #include "content/PlayAids.h"
 #include "content/PuzzleComponents.h"
 #include "content/ThemeContent.h"
 #include "content/Widgets.h"
+#include "content/WinCardPlacement.h"
 #include "content/WinMenuNext.h"
 #include "game/Theme.h"
 #include "game/engine/GameEngine.h"
@@ -59,12 +61,7 @@ using platform::SceneObject;
 
 // ---- look ---------------------------------------------------------------------------------------
 
-// Layout in points (the UI scales them by the screen density). Everything important keeps
-// clear of the outer 5 % of a phone screen.
-constexpr float EDGE = 32;
-constexpr float TOP_BUTTON = 64;
-constexpr float HINT_BUTTON_SIZE = 84;
-constexpr float LEVEL_LABEL_WIDTH = 120;
+// Layout in points (the UI scales them by the screen density); HudLayout places the HUD.
 constexpr float MENU_BUTTON_WIDTH = 260;
 constexpr float MENU_BUTTON_HEIGHT = 64;
 constexpr float MENU_FADE_SECONDS = 0.2f;
@@ -135,64 +132,42 @@ Menu MakeMenu(Scene& scene, SceneObject* menus, const std::string& name, const s
 
 // ---- HUD ----------------------------------------------------------------------------------------
 
-/// The top bar's band: the gaps between the label, the bar and pause are too narrow for a tile
-/// to be read or picked up there, so the whole band keeps tiles out (and takes its presses).
-void BuildHudBand(Scene& scene, SceneObject* canvas) {
-    auto* band = Widget(scene, "HudBand", canvas)->GetComponent<platform::UiElement>();
-    band->anchorMin = {0, 1};
-    band->anchorMax = {1, 1};
-    band->pivot = {0.5f, 1};
-    band->size = {0, EDGE + TOP_BUTTON + 8};
-    Painted::Paint(*band->Object().AddComponent<platform::UiImage>(), PaletteRole::Clear);
-}
-
-/// The progress bar (or a mode board's caption in its place) spans the gap between the level
-/// label and pause, however narrow the screen, so the three never overlap.
-SceneObject* BetweenLabelAndPause(Scene& scene, SceneObject* canvas, const char* name,
-                                  float height) {
-    constexpr float LEFT = EDGE + LEVEL_LABEL_WIDTH + 12;
-    constexpr float RIGHT = EDGE + TOP_BUTTON + 12;
-    auto* span = Widget(scene, name, canvas)->GetComponent<platform::UiElement>();
-    span->anchorMin = {0, 1};
-    span->anchorMax = {1, 1};
-    span->pivot = {0.5f, 0.5f};
-    span->offset = {(LEFT - RIGHT) / 2, -EDGE - TOP_BUTTON / 2};
-    span->size = {-(LEFT + RIGHT), height};
-    return &span->Object();
-}
-
-void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) {
-    BuildHudBand(scene, canvas);
-    SceneObject* level = Placed(scene, UiUtils::LEVEL_LABEL, canvas, {0, 1}, {EDGE, -EDGE},
-                                {LEVEL_LABEL_WIDTH, TOP_BUTTON});
+/// The HUD's widgets, which `layout` places.
+void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus, HudLayout& layout) {
+    // The top bar's band: the gaps between the label, the bar and pause are too narrow for a
+    // tile to be read or picked up there, so the whole band keeps tiles out (and takes presses).
+    SceneObject* band = Widget(scene, "HudBand", canvas);
+    Painted::Paint(*band->AddComponent<platform::UiImage>(), PaletteRole::Clear);
+    SceneObject* level = Widget(scene, UiUtils::LEVEL_LABEL, canvas);
     auto* label = AddLabel(*level, "", 40, PaletteRole::HudText);
     label->alignment = platform::TextAlignment::Left;
     label->realMinus = true;  // "-1" reads as a minus, as wide as the "+" of "+1"
 
     // A mode board shows its date or tier here instead of the bar (UiUtils::ShowMode).
-    AddLabel(*BetweenLabelAndPause(scene, canvas, UiUtils::MODE_CAPTION, TOP_BUTTON), "",
-             UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
+    SceneObject* caption = Widget(scene, UiUtils::MODE_CAPTION, canvas);
+    AddLabel(*caption, "", UiUtils::MODE_CAPTION_SIZE, PaletteRole::HudText);
+    layout.caption = caption;
 
-    SceneObject* bar = BetweenLabelAndPause(scene, canvas, UiUtils::LEVEL_PROGRESS, 20);
+    SceneObject* bar = Widget(scene, UiUtils::LEVEL_PROGRESS, canvas);
     auto* slider = bar->AddComponent<platform::UiSlider>();
     slider->interactable = false;
     slider->trackSprite = "sliderTrack";
     slider->fillSprite = "sliderFill";
     Painted::Paint(*bar, Painted::Part::SliderFill, PaletteRole::Progress);
 
-    platform::UiButton* pause =
-        Button(scene, "PauseButton", canvas, {1, 1}, {-EDGE, -EDGE}, {TOP_BUTTON, TOP_BUTTON},
-               "button", PaletteRole::Primary, [menus] {
-                   if (MenuManager* m = menus.Get()) {
-                       m->ShowPauseMenu();
-                   }
-               });
+    const glm::vec2 unplaced{0, 0};
+    platform::UiButton* pause = Button(scene, "PauseButton", canvas, unplaced, unplaced, unplaced,
+                                       "button", PaletteRole::Primary, [menus] {
+                                           if (MenuManager* m = menus.Get()) {
+                                               m->ShowPauseMenu();
+                                           }
+                                       });
     Icon(scene, "Icon", &pause->Object(), "pause", 14, PaletteRole::OnPrimary);
 
     // BuildHintContent wires the bulb to the HintManager; until then it opens the confirmation.
     platform::UiButton* hint =
-        Button(scene, UiUtils::HINT_BUTTON, canvas, {1, 0}, {-EDGE, EDGE + 16},
-               {HINT_BUTTON_SIZE, HINT_BUTTON_SIZE}, "button", PaletteRole::Primary, [] {
+        Button(scene, UiUtils::HINT_BUTTON, canvas, unplaced, unplaced, unplaced, "button",
+               PaletteRole::Primary, [] {
                    if (SceneObject* o =
                            platform::SceneManager::ActiveScene().Find("HintConfirmationMenu")) {
                        if (auto* menu = o->GetComponent<ModalMenu>()) {
@@ -201,6 +176,12 @@ void BuildHud(Scene& scene, SceneObject* canvas, const Ref<MenuManager>& menus) 
                    }
                });
     Icon(scene, "Icon", &hint->Object(), "bulb", 14, PaletteRole::Bulb);
+
+    layout.band = band;
+    layout.label = level;
+    layout.bar = bar;
+    layout.pause = &pause->Object();
+    layout.hint = &hint->Object();
 }
 
 // ---- win menu -----------------------------------------------------------------------------------
@@ -221,12 +202,14 @@ std::shared_ptr<const platform::AnimatorController> WinMenuController() {
     return controller;
 }
 
-/// The win card sits low and the dim is light, so the green board stays in view above it.
+/// The win card covers no cell and the dim is light, so the green board stays in view.
 void LeaveTheBoardInView(const Menu& win, float cardHeight = WIN_CARD_HEIGHT) {
-    if (auto* card = win.card->GetComponent<platform::UiElement>()) {
-        card->Place({0.5f, 0}, {0, EDGE / 2}, {400, cardHeight});
-    }
     SceneObject* screen = win.menu->modalScreen.Get();
+    // Clear of every cell: below the board, else above or beside it, else with the board moved.
+    auto* placement = screen->AddComponent<WinCardPlacement>();
+    placement->card = win.card;
+    placement->cardSize = {400, cardHeight};
+    placement->margin = HudLayout::EDGE / 2;
     if (SceneObject* dim = screen->FindChild("Dim")) {
         Painted::Paint(*dim->GetComponent<platform::UiImage>(), PaletteRole::LightDim);
     }
@@ -381,10 +364,11 @@ void BuildPuzzleScene(Scene& scene) {
 
     SceneObject* canvas = Stretched(scene, "Canvas", nullptr);
     canvas->AddComponent<CanvasFit>();
-    BuildHud(scene, canvas, menus);
+    auto* layout = canvas->AddComponent<HudLayout>();
+    BuildHud(scene, canvas, menus, *layout);
     BuildMenus(scene, canvas, menus);
     BuildHintContent(scene, engine);
-    BuildPlayAids(scene, engine, canvas);
+    layout->undo = BuildPlayAids(scene, engine, canvas);
     // Dialogs own the screen: drawn over every control and aid, and the first to take a press.
     scene.Find("Menus")->SetAsLastSibling();
     AddThemeToPuzzle(scene);

@@ -407,14 +407,14 @@ void Host::FinishRun(bool frameDrawn) {
         }
         runStatus_ = device_->SavePng(def_.screenshotPath);
         if (runStatus_) {
-            LogInfo("Screenshot written to " + def_.screenshotPath);
+            LogInfo("Screenshot written to " + QuoteForLog(def_.screenshotPath));
         }
     }
     if (!def_.dumpScenePath.empty()) {
         const Status dumped =
             WriteSceneDump(def_.dumpScenePath, SceneManager::ActiveScene(), frames_, dumpPart_);
         if (dumped) {
-            LogInfo("Scene written to " + def_.dumpScenePath);
+            LogInfo("Scene written to " + QuoteForLog(def_.dumpScenePath));
         } else {
             LogError(dumped.message());
             runStatus_ = runStatus_ ? dumped : runStatus_;

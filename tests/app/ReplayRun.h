@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,20 @@
 #include "../RunSumcross.h"
 
 namespace testsupport {
+
+/// Built with AddressSanitizer: the game binary runs several times slower, so sweeps over many
+/// seeds take fewer of them there (the optimised build runs them all).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SANITIZED_BUILD = true;
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
+#else
+inline constexpr bool SANITIZED_BUILD = false;
+#endif
 
 /// Input for --replay, in window points (y down), built frame by frame.
 class ReplayScript {
@@ -90,6 +106,11 @@ struct WindowRect {
     bool Inside(const WindowRect& o) const {
         return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h;
     }
+    /// The smallest rectangle holding both.
+    WindowRect Union(const WindowRect& o) const {
+        const double x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        return {x0, y0, std::max(x + w, o.x + o.w) - x0, std::max(y + h, o.y + o.h) - y0};
+    }
 };
 
 /// What a run ended in: its exit status, what it printed, and its scene dump (null if none).
@@ -125,12 +146,13 @@ struct ReplayResult {
 };
 
 /// Runs `sumcross --headless` for `frames` frames over `script`, in `dir` (its data directory),
-/// with seed 7 and `arguments` (for instance "--level '+1'").
+/// with `seed` and `arguments` (for instance "--level '+1'").
 inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScript& script,
-                              int frames, const std::string& arguments) {
-    static int run = 0;
-    const std::filesystem::path replay = dir / ("replay" + std::to_string(++run) + ".jsonl");
-    const std::filesystem::path dumpFile = dir / ("scene" + std::to_string(run) + ".json");
+                              int frames, const std::string& arguments, std::uint64_t seed = 7) {
+    static std::atomic<int> run = 0;
+    const int id = ++run;
+    const std::filesystem::path replay = dir / ("replay" + std::to_string(id) + ".jsonl");
+    const std::filesystem::path dumpFile = dir / ("scene" + std::to_string(id) + ".json");
     {
         std::ofstream out(replay);
         for (const std::string& line : script.Lines()) {
@@ -139,9 +161,9 @@ inline ReplayResult RunReplay(const std::filesystem::path& dir, const ReplayScri
     }
     ReplayResult result;
     const ProcessRun process =
-        RunSumcross("--headless --no-analytics --seed 7 --frames " + std::to_string(frames) +
-                    " --data-dir '" + dir.string() + "' --replay '" + replay.string() +
-                    "' --dump-scene '" + dumpFile.string() + "' " + arguments);
+        RunSumcross("--headless --no-analytics --seed " + std::to_string(seed) + " --frames " +
+                    std::to_string(frames) + " --data-dir '" + dir.string() + "' --replay '" +
+                    replay.string() + "' --dump-scene '" + dumpFile.string() + "' " + arguments);
     result.status = process.status;
     result.output = process.output;
     std::ifstream in(dumpFile);

@@ -5,6 +5,7 @@
 
 #include "PuzzleFixture.h"
 #include "board/AlwaysInView.h"
+#include "board/MathLoader.h"
 #include "board/SimpleDraggable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
@@ -70,7 +71,7 @@ TEST_F(LinkingTest, DropOntoAFreeCellLinksWithOneSpringAndSettlesOnTheCell) {
         << "the release animation made the body solid again";
 }
 
-TEST_F(LinkingTest, DropOntoAnOccupiedCellDoesNotLinkAndTheTileStaysWhereDropped) {
+TEST_F(LinkingTest, DropOntoAnOccupiedCellDoesNotLinkAndTheTileSlidesOffTheBoard) {
     PlaceHolder* cell = Board()[0][0];
     SceneObject* first = FreeTile('2');
     DragTile(first, Where(cell));
@@ -87,8 +88,18 @@ TEST_F(LinkingTest, DropOntoAnOccupiedCellDoesNotLinkAndTheTileStaysWhereDropped
     EXPECT_FALSE(second->GetComponent<MathObject>()->linkedPlaceHolder);
     EXPECT_EQ(cell->Object().GetComponents<platform::SpringJoint2D>().size(), 1u);
     EXPECT_EQ(second->Position().z, 0);
-    EXPECT_NEAR(Where(second).x, drop.x, 0.05f);
-    EXPECT_NEAR(Where(second).y, drop.y, 0.05f);
+    // Left lying there it would hide the placed tile: within 0.3 s it lies off the board, and
+    // the placed one was not shoved.
+    Idle(18);
+    const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
+    const glm::vec2 half = 0.5f * MathLoader::LOOSE_ALLOWANCE *
+                           second->GetComponent<platform::SpriteRenderer>()->size;
+    const glm::vec2 at = Where(second);
+    EXPECT_FALSE(board.Overlaps({at.x - half.x, at.y - half.y, 2 * half.x, 2 * half.y}))
+        << "the dropped tile rests at " << at.x << ", " << at.y;
+    EXPECT_FALSE(second->GetComponent<MathObject>()->linkedPlaceHolder) << "nor linked on its way";
+    EXPECT_NEAR(Where(first).x, Where(cell).x, 0.05f);
+    EXPECT_NEAR(Where(first).y, Where(cell).y, 0.05f);
 }
 
 TEST_F(LinkingTest, PickingUpALinkedTileFreesItsCellAtOnceForAnotherTile) {

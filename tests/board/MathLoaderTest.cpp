@@ -8,6 +8,7 @@
 
 #include "PuzzleFixture.h"
 #include "board/SimpleDraggable.h"
+#include "board/TileKeepOut.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 
@@ -277,6 +278,59 @@ TEST_F(PuzzleSceneBoardTest, NoTileIsScatteredUnderAHudControl) {
                 }
                 UserData::SetGameSave(std::nullopt);
             }
+        }
+    }
+}
+
+TEST_F(PuzzleSceneBoardTest, EveryLevelAtEverySizeStartsClearOfTheHudWithEveryTileOffTheBoard) {
+    // The cells clear of every control, each cell drawn at least 32 points (or as the centring
+    // fit draws it, where that is smaller already) and every tile loose, outside the board's
+    // outline and wholly in view, for every level of the catalogue, upright and turned.
+    struct Size {
+        int width, height;
+    };
+    for (const Size size :
+         {Size{320, 568}, Size{360, 640}, Size{390, 844}, Size{432, 768}, Size{540, 960},
+          Size{844, 390}, Size{568, 320}, Size{1920, 1080}, Size{2160, 3840}}) {
+        platform::Screen::Set(size.width, size.height, 1);
+        for (const auto& level : LevelsData::GetAllLevels()) {
+            const std::string what = level->levelId + " at " + std::to_string(size.width) + "x" +
+                                     std::to_string(size.height);
+            StartLevel(level->levelId);
+            std::vector<platform::UiRect> controls = MathLoader::WidgetScreenRects(false);
+            const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
+            const MathLoader::Box view = TileKeepOut::View();
+            const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+            const float centred = std::max(
+                4.0f, 0.5f * (board.width / board.height > aspect ? (board.width + 1.8f) / aspect
+                                                                  : board.height + 1.8f));
+            const auto cellPoints = [&](float orthographicSize) {
+                return 1.5f * static_cast<float>(size.height) / (2 * orthographicSize);
+            };
+            EXPECT_GE(cellPoints(platform::Camera::Main()->orthographicSize) + 1e-3f,
+                      std::min(32.0f, cellPoints(centred)))
+                << what << ": never shrunk below 32 points a cell";
+            for (SceneObject* cell : LinkageUtils::FindAllPlaceHolders()) {
+                const glm::vec2 lo = ToScreen(Where(cell) - glm::vec2(0.75f, 0.75f));
+                const glm::vec2 hi = ToScreen(Where(cell) + glm::vec2(0.75f, 0.75f));
+                for (const platform::UiRect& c : controls) {
+                    EXPECT_FALSE(lo.x < c.max.x && c.min.x < hi.x && lo.y < c.max.y &&
+                                 c.min.y < hi.y)
+                        << what << ": a control over the cell at " << Where(cell).x << ", "
+                        << Where(cell).y;
+                }
+            }
+            for (SceneObject* tile : LinkageUtils::FindAllMathObjects()) {
+                const glm::vec2 c = Where(tile);
+                const MathLoader::Box square{c.x - 0.7875f, c.y - 0.7875f, 1.575f, 1.575f};
+                EXPECT_EQ(LinkageUtils::GetLinkedPlaceHolder(tile), nullptr) << what;
+                EXPECT_FALSE(square.Overlaps(board)) << what << ": a tile on the board";
+                EXPECT_TRUE(square.x >= view.x && square.y >= view.y &&
+                            square.x + square.width <= view.x + view.width &&
+                            square.y + square.height <= view.y + view.height)
+                    << what << ": a tile out of view at " << c.x << ", " << c.y;
+            }
+            UserData::SetGameSave(std::nullopt);
         }
     }
 }

@@ -1,5 +1,5 @@
-// Placing without dragging: a tap selects a loose tile and a tap on an empty cell glides it
-// in and links it; taps that clear the selection; a drag of a selected tile is still a drag;
+// Placing without dragging: a tap selects a tile and a tap on an empty cell glides it in and
+// links it, one on a filled cell swaps; taps that clear the selection; a drag of a selected tile is still a drag;
 // the keyboard cursor with typed symbols and Backspace; and every tappable thing is at least
 // 44 points wide and high.
 #include "board/TapPlacement.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleFixture.h"
+#include "board/MathLoader.h"
 #include "board/SimpleDraggable.h"
 #include "board/TileMoves.h"
 #include "platform/render/SpriteRenderer.h"
@@ -77,6 +78,39 @@ TEST_F(TapPlacementTest, TapsThatClearTheSelection) {
     TapAt(Grip(seven));
     TapAt(Grip(two));
     EXPECT_EQ(Taps()->Selected(), two);
+}
+
+TEST_F(TapPlacementTest, ATapOnAFilledCellSwaps) {
+    struct Case {
+        const char* what;
+        bool selectedPlaced;  // the selected tile lies in cell 2, else it is loose
+    } cases[] = {{"a loose tile for a placed one", false}, {"two placed tiles", true}};
+    for (const Case& c : cases) {
+        StartBoard();
+        SceneObject* two = FreeTile('2');
+        SceneObject* seven = FreeTile('7');
+        DragTile(two, Where(Board()[0][0]));
+        if (c.selectedPlaced) {
+            DragTile(seven, Where(Board()[0][2]));
+        }
+        ASSERT_EQ(Row(), c.selectedPlaced ? "2.7.." : "2....") << c.what;
+        TapAt(Grip(seven));
+        ASSERT_EQ(Taps()->Selected(), seven) << c.what << ": a placed tile is selected too";
+        Idle(10);
+        TapAt(Where(Board()[0][0]));
+        Idle(40);
+        EXPECT_EQ(Row(), c.selectedPlaced ? "7.2.." : "7....")
+            << c.what << ": the tapped tile takes the cell, the old one its former place";
+        EXPECT_EQ(Taps()->Selected(), nullptr) << c.what;
+        if (!c.selectedPlaced) {
+            // Loose, off the board, where it hides nothing.
+            const MathLoader::Box board = MathLoader::GetMaxPlaceholdersRect();
+            const glm::vec2 at = Where(two);
+            EXPECT_FALSE(board.Overlaps({at.x - 0.8f, at.y - 0.8f, 1.6f, 1.6f}))
+                << c.what << ": the old tile lies at " << at.x << ", " << at.y;
+        }
+        UserData::SetGameSave(std::nullopt);
+    }
 }
 
 TEST_F(TapPlacementTest, ASelectedTileCanStillBeDragged) {

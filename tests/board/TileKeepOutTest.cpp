@@ -109,7 +109,8 @@ TEST_F(TileKeepOutTest, TheHudBoxesAreWorkedOutWhenTheLayoutChangesNotEveryStep)
     EXPECT_EQ(keepOut->WidgetBoxes().Computations(), atStart);
 
     platform::Screen::Set(960, 540, 1);  // turned to landscape
-    Idle(5);
+    Idle(30);  // the new layout, and the loose tiles' slides into the new view (each switches
+               // a tile's link box off and on, which may change the layout)
     EXPECT_GT(keepOut->WidgetBoxes().Computations(), atStart);
     const int turned = keepOut->WidgetBoxes().Computations();
     Idle(30);
