@@ -179,7 +179,7 @@ SceneObject* BuildNode(Scene& scene, const MapNodePlacement& placement) {
     label->SetLocalPosition({0, 0, -0.01f});
     auto* text = label->AddComponent<platform::TextMesh>();
     text->text = level.levelId;
-    text->characterSize = 0.24f;
+    text->characterSize = MapLook::ID_SIZE;
     Painted::Paint(*text, PaletteRole::TileInk);
     text->sortingOrder = 1;
     text->realMinus = true;

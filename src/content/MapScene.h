@@ -26,6 +26,8 @@ struct MapLook {
     static constexpr float SYMBOL_HALF_HEIGHT = 0.5f * 0.2f * 1.5f / 1.1f * NODE_SCALE;
     // How far a line keeps from a node's sphere centre (0.72 of the node across), world units.
     static constexpr float LINE_CLEARANCE = 0.36f * NODE_SCALE + 0.1f;
+    // A node's id: its line height in node units, a 12-point font on a 360 x 640 screen.
+    static constexpr float ID_SIZE = 0.26f;
     // The current level's name: its line height in node units, at least MIN_NAME_POINTS
     // points on screen (a 12-point font).
     static constexpr float NAME_SIZE = 0.15f;

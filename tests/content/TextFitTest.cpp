@@ -238,6 +238,21 @@ TEST_F(TextFitTest, TheMapsNameIsLargeOnItsPlateInFrontOfLinesAndGlobesAndClearO
                 }
             }
         }
+        // A node's id reads at 12 points where the map is laid out for an upright phone of 360
+        // points or more (landscape shrinks the whole map to the screen's height).
+        const bool upright = screen.height > screen.width;
+        const float pointsTall = static_cast<float>(screen.height) / screen.density;
+        for (const platform::SceneObject* o : platform::SceneManager::ActiveScene().AllObjects()) {
+            const auto* id = o->GetComponent<platform::TextMesh>();
+            if (id == nullptr || o->Name() != "Label" || !upright || pointsTall < 640) {
+                continue;
+            }
+            const platform::Camera* camera = platform::Camera::Main();
+            const float pointsPerUnit = pointsTall / (2 * camera->orthographicSize);
+            EXPECT_GE(id->characterSize * o->LossyScale().x * pointsPerUnit / lineHeightPerEm,
+                      12.0f)
+                << "the id \"" << id->text << "\" at " << screen.width << "x" << screen.height;
+        }
         // The title keeps clear of the theme switch at the bar's right end.
         const auto rectOf = [](const char* n) {
             return platform::SceneManager::ActiveScene()

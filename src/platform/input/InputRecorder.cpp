@@ -44,7 +44,8 @@ InputRecorder::InputRecorder(std::FILE* file, std::string name)
 
 InputRecorder::~InputRecorder() {
     if (std::fclose(file_) != 0 && !failed_) {
-        LogError("Recording " + name_ + " could not be completed: " + std::strerror(errno));
+        LogError("Recording " + QuoteForLog(name_) +
+                 " could not be completed: " + std::strerror(errno));
     }
 }
 
@@ -54,7 +55,7 @@ void InputRecorder::Write(const std::string& line) {
     }
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) {
         failed_ = true;
-        LogError("Recording " + name_ + " stopped: " + std::strerror(errno));
+        LogError("Recording " + QuoteForLog(name_) + " stopped: " + std::strerror(errno));
     }
 }
 
@@ -109,7 +110,7 @@ void InputRecorder::Record(int frame, float seconds, const InputFrame& input) {
     }
     if (!failed_ && std::fflush(file_) != 0) {
         failed_ = true;
-        LogError("Recording " + name_ + " stopped: " + std::strerror(errno));
+        LogError("Recording " + QuoteForLog(name_) + " stopped: " + std::strerror(errno));
     }
 }
 

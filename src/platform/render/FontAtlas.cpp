@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/ClampToInt.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
 #include "platform/render/internal/FontLookup.h"
@@ -38,7 +39,7 @@ Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& de
         return Result<FontAtlas>::Error(message);
     }
     const float density = def.density > 0.0f ? def.density : 1.0f;
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(def.basePixelSize * density)), 8,
+    const int pixelSize = std::clamp(ClampToInt(std::round(def.basePixelSize * density)), 8,
                                      std::max(8, def.maxPixelSize));
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {

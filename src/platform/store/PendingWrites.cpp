@@ -133,19 +133,39 @@ size_t PendingWrites::LoadFile() {
     return read;
 }
 
+namespace {
+
+// A win must survive a kill at any moment; a stored board or placement may wait for the next
+// save (at most one retry interval).
+bool CountsAWin(const PreferenceBatch& writes) {
+    for (const PreferenceWrite& write : writes) {
+        if (write.kind == PreferenceWrite::Kind::Increment) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void PendingWrites::Push(PreferenceBatch writes) {
+    const bool urgent = CountsAWin(writes);
     batches_.push_back({FreshId(), std::move(writes)});
-    Save();
+    dirty_ = true;
+    if (urgent) {
+        SaveIfChanged();
+    }
 }
 
 void PendingWrites::PushFront(PreferenceBatch writes) {
     batches_.push_front({FreshId(), std::move(writes)});
-    Save();
+    dirty_ = true;
+    SaveIfChanged();
 }
 
 void PendingWrites::PopFront() {
     batches_.pop_front();
-    Save();
+    dirty_ = true;
 }
 
 std::optional<PreferenceValue> PendingWrites::Overlay(std::string_view key,
@@ -164,10 +184,11 @@ std::optional<PreferenceValue> PendingWrites::Overlay(std::string_view key,
     return value;
 }
 
-void PendingWrites::Save() {
-    if (file_.empty()) {
+void PendingWrites::SaveIfChanged() {
+    if (file_.empty() || !dirty_) {
         return;
     }
+    dirty_ = false;
     Status saved = Status::Ok();
     if (batches_.empty()) {
         std::error_code ec;

@@ -1,8 +1,10 @@
 #pragma once
 // Writes that found the preference database locked by another process, in the order they were
 // made, waiting to land. The queue is mirrored in a file beside the database (replaced
-// atomically on every change, removed when the queue empties), so a kill or an exit while the
-// lock is held loses nothing: the next start reads the file and lands its writes first.
+// atomically, removed when the queue empties), so an exit while the lock is held loses nothing
+// and a kill loses no win: a batch that counts a win is saved the moment it is queued, other
+// changes with the next SaveIfChanged (the store's next retry, at most 0.5 s later). The next
+// start reads the file and lands its writes first.
 //
 // Each batch carries an id that its landing transaction records in the database, so a batch
 // that landed just before the file could be updated is not applied twice (an Increment must
@@ -38,12 +40,15 @@ public:
     /// Appends the batches of the file an earlier run left (a line that cannot be read is
     /// skipped with a warning). Returns how many were read.
     size_t LoadFile();
-    /// Queues `writes` under a fresh id and updates the file.
+    /// Queues `writes` under a fresh id; saves the file at once when they count a win.
     void Push(PreferenceBatch writes);
     /// Queues `writes` ahead of every other batch (they are older than those).
     void PushFront(PreferenceBatch writes);
-    /// Drops the oldest batch (it has landed) and updates the file, removed once empty.
+    /// Drops the oldest batch (it has landed); the file follows with SaveIfChanged.
     void PopFront();
+    /// Brings the file up to date with the queue (removed once the queue is empty), when it
+    /// changed since the last save.
+    void SaveIfChanged();
 
     bool Empty() const { return batches_.empty(); }
     size_t Size() const { return batches_.size(); }
@@ -61,10 +66,9 @@ public:
     static std::optional<Batch> FromLine(std::string_view line);
 
 private:
-    void Save();
-
     std::filesystem::path file_;
     std::deque<Batch> batches_;
+    bool dirty_ = false;
     bool saveFailed_ = false;
 };
 

@@ -522,12 +522,14 @@ struct PreferenceStore::Impl {
             const PendingWrites::Batch& batch = pending.Front();
             const Landing landed = Land(batch.writes, &batch.id);
             if (landed == Landing::Busy) {
+                pending.SaveIfChanged();
                 return false;
             }
             // A batch that fails for good (a full disk, a damaged file) is logged and dropped:
             // retrying it would hold back every later write.
             pending.PopFront();
         }
+        pending.SaveIfChanged();
         // The pending file is gone: the ids that guarded it are not needed any more.
         int rc;
         Exec("DELETE FROM landed_writes;", rc);
@@ -727,7 +729,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
         LogError("cannot read preference store " + QuotedPath(file) + " whole: " + impl->Error());
     }
     // Writes an earlier run could not land come next, before anything reads; what a damaged
-    // store still held goes before them (it is older).
+    // store still held goes before them (it is older). Neither waits for a lock another
+    // process still holds: they stay queued and are retried.
+    impl->SetBusyTimeout(FRAME_BUSY_TIMEOUT_MS);
     impl->pending = PendingWrites(dataDir / PendingWrites::FILE_NAME);
     const size_t left = impl->pending.LoadFile();
     if (!kept.empty()) {
@@ -862,6 +866,7 @@ bool PreferenceStore::FinishPendingWrites(double seconds) {
         impl_->LandPending();
     }
     impl_->SetBusyTimeout(FRAME_BUSY_TIMEOUT_MS);
+    impl_->pending.SaveIfChanged();
     if (!impl_->pending.Empty()) {
         LogWarning(std::to_string(impl_->pending.Size()) +
                    " preference writes could not land before exit (the store is locked); they "

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/ClampToInt.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -101,7 +102,7 @@ void InputPump::Wait(std::optional<double> seconds) {
     }
     // Leaves the event in the queue for the next Poll. Rounded up: a wait that ends a little
     // early only runs an idle frame that waits again.
-    SDL_WaitEventTimeout(nullptr, seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : -1);
+    SDL_WaitEventTimeout(nullptr, seconds ? ClampToInt(std::ceil(*seconds * 1000.0)) : -1);
 }
 
 void InputPump::WakeFromAnyThread() {
@@ -203,8 +204,8 @@ std::optional<InputEvent> InputPump::Translate(const SDL_Event& event) {
                     const ScreenMetrics metrics = screen_();
                     SetScreen(metrics.pixelSize, metrics.density);
                 } else {
-                    SetScreen({static_cast<int>(event.window.data1 * density_),
-                               static_cast<int>(event.window.data2 * density_)},
+                    SetScreen({ClampToInt(event.window.data1 * density_),
+                               ClampToInt(event.window.data2 * density_)},
                               density_);
                 }
                 InputEvent e;
