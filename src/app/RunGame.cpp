@@ -50,6 +50,13 @@ std::filesystem::path SpriteCacheFile(const platform::Result<std::filesystem::pa
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's page answers between the start's parts instead of waiting for all of it.
+constexpr bool START_IN_PARTS = true;
+#else
+constexpr bool START_IN_PARTS = false;
+#endif
+
 }  // namespace
 
 int RunGame(const GameOptions& options) {
@@ -146,7 +153,8 @@ int RunGame(const GameOptions& options) {
                                         .appId = std::string(AppId()),
                                         .renderer = options.renderer,
                                         .spriteCacheFile = SpriteCacheFile(dir),
-                                        .sprites = content::GameSprites()});
+                                        .sprites = content::GameSprites(),
+                                        .startInParts = START_IN_PARTS});
     if (!host) {
         std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
                      options.headless ? "" : " (without a display, try --headless)");

@@ -83,6 +83,10 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// How long one start part may draw sprites: short enough that a page stays responsive on a
+// phone several times slower than the machine that measured it.
+constexpr std::chrono::milliseconds SPRITE_DRAWING_SLICE{8};
+
 }  // namespace
 
 Host::Host(const HostDef& def) : def_(def) {}
@@ -122,24 +126,15 @@ Result<Host> Host::Create(const HostDef& def) {
     }
     const glm::ivec2 pixels = host->device_->PixelSize();
     Screen::Set(pixels.x, pixels.y, density);
-
-    host->audio_ = AudioDevice::Open({.headless = def.headless});
-    Audio::Attach(host->audio_.get());
-
-    host->sprites_ =
-        SpriteRegistry::Create(*host->device_, density, def.sprites, def.spriteCacheFile).Take();
-    // Glyphs are rasterised when a text first needs them: the game shows few of them.
-    host->font_ = FontAtlas::Create(*host->device_, {.density = density, .warmUp = {}}).Take();
-    host->ui_ = std::make_unique<UiSystem>();
-    host->physics_ = std::make_unique<Physics2DSystem>();
-    host->renderer_ = std::make_unique<SceneRenderer>(*host->device_, host->sprites_.get(),
-                                                      host->font_.get(), &UiSystem::BuildDrawList);
-    host->engine_ = std::make_unique<Engine>();
-    host->engine_->SetPhysics(host->physics_.get());
-    host->engine_->SetPointerCapture(host->ui_.get());
-    host->engine_->SetRenderer(host->renderer_.get());
-    // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
-    host->renderer_->SetSkipUnchanged(true);
+    host->density_ = density;
+    // The first scene waits for the first frame, as always, unless the start goes in parts.
+    const int partsNow = def.startInParts ? 0 : StartPartCount - 1;
+    while (host->startPart_ < partsNow) {
+        host->RunStartPart();
+    }
+    if (!def.startInParts) {
+        host->startPart_ = StartPartCount;
+    }
     // After SDL has started: its own handlers only queue a quit event, which a headless host
     // never reads and a busy frame reads late.
     stopSignal = 0;
@@ -149,6 +144,52 @@ Result<Host> Host::Create(const HostDef& def) {
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     return host;
+}
+
+void Host::RunStartPart() {
+    switch (startPart_++) {
+        case 0:
+            audio_ = AudioDevice::Open({.headless = def_.headless});
+            Audio::Attach(audio_.get());
+            break;
+        case 1: {
+            // Sprites a few milliseconds' worth at a time (a part each), then the upload.
+            if (!spriteDrawing_) {
+                spriteDrawing_ = SpriteRegistry::Drawing::Begin(*device_, density_, def_.sprites,
+                                                                def_.spriteCacheFile);
+            }
+            const auto until = std::chrono::steady_clock::now() + SPRITE_DRAWING_SLICE;
+            bool more = true;
+            while (more && (!def_.startInParts || std::chrono::steady_clock::now() < until)) {
+                more = spriteDrawing_->DrawNext();
+            }
+            if (more) {
+                --startPart_;
+            } else {
+                sprites_ = spriteDrawing_->Finish().Take();
+                spriteDrawing_.reset();
+            }
+            break;
+        }
+        case 2:
+            // Glyphs are rasterised when a text first needs them: the game shows few of them.
+            font_ = FontAtlas::Create(*device_, {.density = density_, .warmUp = {}}).Take();
+            ui_ = std::make_unique<UiSystem>();
+            physics_ = std::make_unique<Physics2DSystem>();
+            renderer_ = std::make_unique<SceneRenderer>(*device_, sprites_.get(), font_.get(),
+                                                        &UiSystem::BuildDrawList);
+            engine_ = std::make_unique<Engine>();
+            engine_->SetPhysics(physics_.get());
+            engine_->SetPointerCapture(ui_.get());
+            engine_->SetRenderer(renderer_.get());
+            // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
+            renderer_->SetSkipUnchanged(true);
+            break;
+        default:
+            // Building the first scene, so the first frame only draws it.
+            SceneManager::ApplyPendingLoad();
+            break;
+    }
 }
 
 Host::~Host() {
@@ -299,6 +340,10 @@ float Host::NextFrameSeconds() {
 }
 
 bool Host::RunFrame() {
+    if (!Started()) {
+        RunStartPart();
+        return true;
+    }
     hadEvents_ = false;
     const int frame = frames_ + 1;
     InputFrame input = PollInput();

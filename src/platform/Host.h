@@ -79,6 +79,10 @@ struct HostDef {
     std::filesystem::path spriteCacheFile{};
     /// The game's sprites, drawn beside the widgets' own (SpriteRegistry).
     std::vector<SpriteRecipe> sprites{};
+    /// Create() opens only the window; the first RunFrame() calls finish the start one part
+    /// each (sound, sprites, the rest, the first scene), so a page that the browser drives
+    /// answers between them. False: Create() finishes it.
+    bool startInParts = false;
 };
 
 class Host {
@@ -118,6 +122,8 @@ public:
     /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
     /// a loop that the platform drives (the browser's) can call it once per callback.
     bool RunFrame();
+    /// Whether the start has finished and RunFrame() runs real frames (see startInParts).
+    bool Started() const { return startPart_ == StartPartCount; }
     /// After the last frame, what Run() returns (for a loop that the platform drives).
     Status RunStatus() const { return runStatus_; }
     /// Frames run so far.
@@ -159,6 +165,9 @@ private:
     /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
     /// drawn), the scene dump, the reason for stopping.
     void FinishRun(bool frameDrawn);
+    // The start after the window, in parts: each call does the next one.
+    static constexpr int StartPartCount = 4;
+    void RunStartPart();
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -167,6 +176,7 @@ private:
     std::unique_ptr<InputPump> pump_;
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<SpriteRegistry> sprites_;
+    std::optional<SpriteRegistry::Drawing> spriteDrawing_;  // while the start draws them
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics2DSystem> physics_;
@@ -182,6 +192,8 @@ private:
     int frames_ = 0;
     int drawnFrames_ = 0;
     int idleFrames_ = 0;
+    int startPart_ = 0;  // start parts done
+    float density_ = 1.0f;
     bool hadEvents_ = false;
     Status runStatus_ = Status::Ok();  // the screenshot's and the scene dump's
     double lastFrameTime_ = -1;        // seconds on a steady clock; < 0 before the first frame

@@ -323,7 +323,8 @@
   // it ends: every touch's end, click and key tries until the sound runs.
   function startSoundOnTouch() {
     const resume = function () {
-      const audio = Module.sumcrossAudio && Module.sumcrossAudio.context;
+      // The game makes its context lazily; made here, inside the gesture, it may run at once.
+      const audio = Module.sumcrossAudio && Module.sumcrossAudio.open();
       if (audio && audio.state === 'suspended') audio.resume();
     };
     for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {

@@ -85,9 +85,11 @@ test('sound starts on the first touch, the back gesture asks to quit, a tap on P
   const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', WIDGETS);
   assert.equal(map.widgets.QuitButton, undefined);
 
-  // Sound is held until the first touch (as on a phone), and runs from its end on.
+  // Sound is held until the first touch (as on a phone; the context is not even made before
+  // it, to keep the start short), and runs from its end on.
   const audioState = () => quietly(page, "Module.sumcrossAudio?.context?.state ?? 'none'");
-  assert.equal(await audioState(), 'suspended');
+  assert.ok(['none', 'suspended'].includes(await audioState()), await audioState());
+  assert.equal(await quietly(page, 'typeof Module.sumcrossAudio?.open'), 'function');
   await page.touchscreen.tap(map.widgets.PlayButton.x, 40); // a first touch, on the title
   const deadline = Date.now() + WAIT_MS;
   while ((await audioState()) !== 'running') {

@@ -2,11 +2,13 @@
 // a slow 4G link and a 4x slower CPU, simulated), three runs in one headless Chromium, each on
 // a cleared origin. The median of each score is printed every run and held to its threshold.
 //
-// The performance score and total blocking time are printed, not yet held: the game's start-up
-// (the GL context, drawing the sprite atlas, building the first scene) is one task of about
-// half a second, which the simulated 4x CPU turns into seconds of blocking time. Their targets
-// stay listed so the figures show how far off they are; they are held once the start-up runs
-// in short tasks. Largest contentful paint (the splash) and layout shift are held.
+// The performance score and total blocking time are printed, not yet held. The start runs in
+// parts, one per animation frame (the sprites in slices of a few milliseconds), but three of
+// them are still long: the task that starts the runtime and makes the WebGL context (about
+// 0.1-0.2 s here, WebGL on SwiftShader), building the rest of the engine, and the first frame;
+// the simulated 4x CPU turns them into about a second of blocking time. Their targets stay
+// listed so the figures show how far off they are. Largest contentful paint (the splash) and
+// layout shift are held.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as chromeLauncher from 'chrome-launcher';

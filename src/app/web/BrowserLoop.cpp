@@ -36,6 +36,11 @@ Session* running = nullptr;
 
 void Frame(void* arg) {
     auto* session = static_cast<Session*>(arg);
+    // The start's parts (one per callback, so the page answers between them) are not frames.
+    if (!session->host->Started()) {
+        session->host->RunFrame();
+        return;
+    }
     const double start = emscripten_get_now();
     const bool more = session->host->RunFrame();
     const double spent = emscripten_get_now() - start;

@@ -56,17 +56,24 @@ void Scene::EndBuild() {
         return;
     }
     // Awaking may build more (a component that instantiates a template in Awake).
+    std::vector<Ref<SceneObject>> batch;
     while (!pendingAwake_.empty()) {
-        std::vector<Ref<SceneObject>> batch;
         batch.swap(pendingAwake_);
+        // An object is listed once per component added while building: one pass over its
+        // components awakens them all, so a repeat right after it has nothing left to do.
+        const Lifetime* previous = nullptr;  // held by the batch, so never reused meanwhile
         for (const Ref<SceneObject>& ref : batch) {
             SceneObject* object = ref.Get();
-            if (object == nullptr || !object->ActiveInHierarchy()) {
+            if (object == nullptr || ref.Life().get() == previous || !object->ActiveInHierarchy()) {
                 continue;
             }
+            previous = ref.Life().get();
             AwakenComponents(object);
         }
+        batch.clear();
     }
+    // The list keeps its capacity for the next build (a level's board is hundreds of entries).
+    pendingAwake_.swap(batch);
 }
 
 void Scene::AwakenComponents(SceneObject* object) {

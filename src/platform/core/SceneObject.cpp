@@ -222,12 +222,18 @@ std::vector<SceneObject*> SceneObject::Children() const {
 
 std::vector<Component*> SceneObject::Components() const {
     std::vector<Component*> result;
+    ComponentsInto(result);
+    return result;
+}
+
+void SceneObject::ComponentsInto(std::vector<Component*>& out) const {
+    out.clear();
+    out.reserve(components_.size());  // one allocation at most: this runs for every object awoken
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            result.push_back(c.get());
+            out.push_back(c.get());
         }
     }
-    return result;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component, ComponentTypeId type) {

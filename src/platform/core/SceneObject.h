@@ -146,6 +146,8 @@ public:
     }
     /// All live components, in the order they were added.
     std::vector<Component*> Components() const;
+    /// The same into `out` (cleared first), for loops run every frame that keep one list.
+    void ComponentsInto(std::vector<Component*>& out) const;
 
 private:
     friend class Scene;

@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::unordered_map<std::uint32_t, std::unique_ptr<JointRec>> joints;
     std::uint32_t nextId = 1;
     std::vector<ContactEvent> events;
+    bool stepped = false;
 
     explicit Impl(glm::vec2 gravity) : world(ToB2(gravity)) {
         layerMatrix.fill(~0u);
@@ -229,7 +230,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         fixtureDef.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
         rec.fixture = rec.body->body->CreateFixture(&fixtureDef);
         ApplyMass(*rec.body);
-        WakeOverlapping(rec.fixture);
+        // Only a step puts bodies to sleep (they are made awake, and static ones never wake),
+        // so a world being built before its first step has no sleeper to find.
+        if (stepped) {
+            WakeOverlapping(rec.fixture);
+        }
     }
 
     // Box2D ends the fixture's touching contacts here, so end events are buffered at once.
@@ -288,6 +293,7 @@ std::uint32_t PhysicsWorld::LayerInteractionMask(int layer) const {
 
 void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations) {
     impl_->world.Step(dt, velocityIterations, positionIterations);
+    impl_->stepped = true;
 }
 
 std::vector<ContactEvent> PhysicsWorld::TakeContactEvents() {

@@ -240,9 +240,10 @@ void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
         return;
     }
     const glm::mat4 world = parentWorld * LocalMatrix(object);
-    const std::vector<Component*> components = object.Components();
+    // One list for the whole walk: it is used up before the children are visited.
+    object.ComponentsInto(componentScratch_);
     std::uint32_t transform = UINT32_MAX;
-    for (Component* component : components) {
+    for (Component* component : componentScratch_) {
         const ItemKind kind = KindOf(*component);
         if (kind == ItemKind::Other) {
             continue;

@@ -131,6 +131,7 @@ private:
     std::vector<WorldItem> items_;
     std::vector<PlaneTransform> transforms_;
     std::vector<const Camera*> cameras_;
+    std::vector<Component*> componentScratch_;  // Collect's per-object list, kept across frames
     /// A polyline of the gathered frame, drawn after the first `quadsBefore` quads.
     struct LineDraw {
         size_t quadsBefore;

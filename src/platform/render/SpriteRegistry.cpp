@@ -1,8 +1,8 @@
 // The sprite atlas. The file in order:
 //   packing helpers       units, padding, the place of a drawn sprite
 //   widget looks          the engine's own recipes
-//   the atlas             Create: sizes and shelf places, then a kept atlas read back or every
-//                         recipe drawn (and kept), uploaded, and the sprites named
+//   the atlas             Drawing: sizes and shelf places, then a kept atlas read back or every
+//                         recipe drawn (and kept), uploaded, and the sprites named; Create
 //   lookups               Find, Names
 #include "platform/render/SpriteRegistry.h"
 
@@ -97,17 +97,38 @@ std::vector<SpriteRecipe> SpriteRegistry::WidgetRecipes() {
 
 // ---- the atlas ----------------------------------------------------------------------------------
 
-Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density,
-                                              std::span<const SpriteRecipe> extra,
-                                              const std::filesystem::path& cacheFile) {
+struct SpriteRegistry::Drawing::State {
+    RenderDevice* device = nullptr;
+    std::vector<Recipe> recipes;
+    std::vector<Drawn> drawn;
+    int atlasWidth = 0, atlasHeight = 0;
+    std::string key;
+    std::filesystem::path cacheFile;
+    std::unique_ptr<SpriteRegistry> registry;
+    std::size_t next = 0;  // the next sprite to draw
+    bool readBack = false;
+};
+
+SpriteRegistry::Drawing::Drawing(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SpriteRegistry::Drawing::Drawing(Drawing&&) noexcept = default;
+SpriteRegistry::Drawing& SpriteRegistry::Drawing::operator=(Drawing&&) noexcept = default;
+SpriteRegistry::Drawing::~Drawing() = default;
+
+SpriteRegistry::Drawing SpriteRegistry::Drawing::Begin(RenderDevice& device, float density,
+                                                       std::span<const SpriteRecipe> extra,
+                                                       const std::filesystem::path& cacheFile) {
+    auto state = std::make_unique<State>();
+    state->device = &device;
+    state->cacheFile = cacheFile;
     const float d = density > 0.0f ? density : 1.0f;
-    std::vector<Recipe> recipes = WidgetRecipes();
+    std::vector<Recipe>& recipes = state->recipes;
+    recipes = WidgetRecipes();
     for (const SpriteRecipe& recipe : extra) {
         std::erase_if(recipes,
                       [&](const Recipe& r) { return std::string_view(r.name) == recipe.name; });
         recipes.push_back(recipe);
     }
-    std::vector<Drawn> drawn;
+    std::vector<Drawn>& drawn = state->drawn;
     drawn.reserve(recipes.size());
     long long area = 0;
     int widest = 0;
@@ -161,42 +182,65 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
     // SDL's renderers, WebGL included, as they neither repeat nor mipmap).
     const int atlasHeight = row + shelf + PADDING;
 
-    auto registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
-    const std::string key = "art " + std::string(SpriteArtHash()) + ", density " +
-                            std::to_string(d) + ", " + std::to_string(drawn.size()) + " sprites";
+    state->atlasWidth = atlasWidth;
+    state->atlasHeight = atlasHeight;
+    state->registry = std::unique_ptr<SpriteRegistry>(new SpriteRegistry());
+    state->key = "art " + std::string(SpriteArtHash()) + ", density " + std::to_string(d) + ", " +
+                 std::to_string(drawn.size()) + " sprites";
     std::optional<Image> kept;
     if (!cacheFile.empty()) {
-        kept = SpriteAtlasCache::Load(cacheFile, key, atlasWidth, atlasHeight);
+        kept = SpriteAtlasCache::Load(cacheFile, state->key, atlasWidth, atlasHeight);
     }
     if (kept) {
-        registry->atlas_ = std::move(*kept);
+        state->registry->atlas_ = std::move(*kept);
+        state->readBack = true;
+        state->next = drawn.size();
         LogInfo("Sprites read: " + std::to_string(drawn.size()) + " in a " +
                 std::to_string(atlasWidth) + "x" + std::to_string(atlasHeight) + " atlas from " +
                 cacheFile.string());
     } else {
-        registry->atlas_ = Image(atlasWidth, atlasHeight);
-        for (const Drawn& e : drawn) {
-            Canvas canvas(e.width, e.height, e.bodyCentre, static_cast<float>(e.body));
-            e.recipe->draw(canvas);
-            const Image image = canvas.ToImage();
-            for (int r = 0; r < image.height(); ++r) {
-                std::copy_n(
-                    image.data() + static_cast<size_t>(r) * image.width(), image.width(),
-                    registry->atlas_.data() + static_cast<size_t>(e.row + r) * atlasWidth + e.x);
-            }
+        state->registry->atlas_ = Image(atlasWidth, atlasHeight);
+    }
+    return Drawing(std::move(state));
+}
+
+bool SpriteRegistry::Drawing::DrawNext() {
+    State& s = *state_;
+    if (s.next < s.drawn.size()) {
+        const Drawn& e = s.drawn[s.next++];
+        Canvas canvas(e.width, e.height, e.bodyCentre, static_cast<float>(e.body));
+        e.recipe->draw(canvas);
+        const Image image = canvas.ToImage();
+        for (int r = 0; r < image.height(); ++r) {
+            std::copy_n(
+                image.data() + static_cast<size_t>(r) * image.width(), image.width(),
+                s.registry->atlas_.data() + static_cast<size_t>(e.row + r) * s.atlasWidth + e.x);
         }
+    }
+    return s.next < s.drawn.size();
+}
+
+Result<SpriteRegistry> SpriteRegistry::Drawing::Finish() {
+    while (DrawNext()) {
+    }
+    State& s = *state_;
+    std::unique_ptr<SpriteRegistry>& registry = s.registry;
+    const std::vector<Drawn>& drawn = s.drawn;
+    const int atlasWidth = s.atlasWidth;
+    const int atlasHeight = s.atlasHeight;
+    if (!s.readBack) {
         LogInfo("Sprites drawn: " + std::to_string(drawn.size()) + " in a " +
                 std::to_string(atlasWidth) + "x" + std::to_string(atlasHeight) + " atlas");
-        if (!cacheFile.empty()) {
-            if (const Status saved = SpriteAtlasCache::Save(cacheFile, key, registry->atlas_);
+        if (!s.cacheFile.empty()) {
+            if (const Status saved = SpriteAtlasCache::Save(s.cacheFile, s.key, registry->atlas_);
                 !saved) {
                 LogWarning("Sprites not kept for the next start: " + saved.message());
             }
         }
     }
     // Our rasteriser keeps the atlas itself rather than a copy of it (2 MB less to copy at start).
-    registry->device_ = &device;
-    registry->texture_ = device.CreateTexture(std::move(registry->atlas_));
+    registry->device_ = s.device;
+    registry->texture_ = s.device->CreateTexture(std::move(registry->atlas_));
     if (!registry->texture_.valid()) {
         return Result<SpriteRegistry>::Error("Cannot upload the sprite atlas");
     }
@@ -214,6 +258,12 @@ Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float densit
         registry->sprites_.emplace(e.recipe->name, s);
     }
     return Result<SpriteRegistry>(std::move(registry));
+}
+
+Result<SpriteRegistry> SpriteRegistry::Create(RenderDevice& device, float density,
+                                              std::span<const SpriteRecipe> extra,
+                                              const std::filesystem::path& cacheFile) {
+    return Drawing::Begin(device, density, extra, cacheFile).Finish();
 }
 
 // ---- lookups ------------------------------------------------------------------------------------

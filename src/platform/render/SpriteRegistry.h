@@ -49,6 +49,27 @@ public:
                                          std::span<const SpriteRecipe> recipes = {},
                                          const std::filesystem::path& cacheFile = {});
 
+    /// Create() a sprite at a time, for a start that returns to the browser between the parts:
+    /// Begin() places them (and reads a kept atlas), DrawNext() draws one more, Finish() uploads.
+    class Drawing {
+    public:
+        static Drawing Begin(RenderDevice& device, float density,
+                             std::span<const SpriteRecipe> recipes = {},
+                             const std::filesystem::path& cacheFile = {});
+        Drawing(Drawing&&) noexcept;
+        Drawing& operator=(Drawing&&) noexcept;
+        ~Drawing();
+        /// Draws the next sprite; false once every one is drawn (at once for a kept atlas).
+        bool DrawNext();
+        /// Draws what is left, keeps a drawn atlas in the cache file and uploads it.
+        Result<SpriteRegistry> Finish();
+
+    private:
+        struct State;
+        explicit Drawing(std::unique_ptr<State> state);
+        std::unique_ptr<State> state_;
+    };
+
     /// The looks of the engine's widgets.
     static std::vector<SpriteRecipe> WidgetRecipes();
 

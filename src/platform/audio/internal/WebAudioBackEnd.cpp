@@ -15,17 +15,25 @@ WebAudioBackEnd::WebAudioBackEnd(int frequency, int voices)
                 const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
                 if (!Context)
                     return 0;
-                try {
-                    // (No commas outside brackets: the C preprocessor would split the macro there.)
-                    const audio = {};
-                    audio.context = new Context();
-                    audio.buffers = [];
-                    audio.voices = [];
-                    Module.sumcrossAudio = audio;
-                    return 1;
-                } catch (error) {
-                    return 0;
-                }
+                // (No commas outside brackets: the C preprocessor would split the macro there.)
+                const audio = {};
+                audio.buffers = [];
+                audio.voices = [];
+                // Made at the first touch or sound, not while the game starts: a new context
+                // costs the page tens of milliseconds.
+                audio.open = function() {
+                    if (!audio.context && !audio.refused) {
+                        try {
+                            audio.context = new Context();
+                        } catch (error) {
+                            audio.refused = true;
+                            console.warn('sumcross: no sound: ' + error.message);
+                        }
+                    }
+                    return audio.context;
+                };
+                Module.sumcrossAudio = audio;
+                return 1;
             }) != 0;
     if (open_) {
         LogInfo("Audio: Web Audio, " + std::to_string(frequency_) + " Hz clips");
@@ -42,7 +50,8 @@ WebAudioBackEnd::~WebAudioBackEnd() {
                 if (voice)
                     voice.source.stop();
             });
-            audio.context.close();
+            if (audio.context)
+                audio.context.close();
             Module.sumcrossAudio = null;
         });
     }
@@ -57,8 +66,12 @@ int WebAudioBackEnd::BufferOf(const Samples& samples) {
     EM_ASM(
         {
             const audio = Module.sumcrossAudio;
-            const buffer = audio.context.createBuffer(1, $1, $2);
-            buffer.copyToChannel(HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1), 0);
+            const context = audio.open();
+            let buffer = null;
+            if (context) {
+                buffer = context.createBuffer(1, $1, $2);
+                buffer.copyToChannel(HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1), 0);
+            }
             audio.buffers.push(buffer);
         },
         samples->data(), static_cast<int>(samples->size()), frequency_);
@@ -77,11 +90,14 @@ bool WebAudioBackEnd::Start(int voice, Samples samples, float gain) {
             const old = audio.voices[$0];
             if (old)
                 old.source.stop();
-            const source = audio.context.createBufferSource();
+            const context = audio.open();
+            if (!context || !audio.buffers[$1])
+                return;
+            const source = context.createBufferSource();
             source.buffer = audio.buffers[$1];
-            const gain = audio.context.createGain();
+            const gain = context.createGain();
             gain.gain.value = $2;
-            source.connect(gain).connect(audio.context.destination);
+            source.connect(gain).connect(context.destination);
             source.start();
             const voice = {};
             voice.source = source;
