@@ -140,6 +140,10 @@ TEST_P(BoardMoves, LeaveTheModelEqualToTheLinksWithOneNoticePerTileMoved) {
 
 void Nothing(BoardModelTest&) {}
 
+// Each tap on a placed tile is a press that picks it up and a release that links it back (two
+// notices, for both tiles), then each of the two tiles leaves its cell and takes the other's.
+constexpr int SWAP_NOTICES = 2 + 2 + 2 * 2;
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BoardMoves,
     ::testing::Values(
@@ -172,6 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
                  m.Idle(60);
              },
              1},
+        Move{"Swap", [](BoardModelTest& t) { static_cast<BoardMoves&>(t).Fill(0, "2+7"); },
+             [](BoardModelTest& t) {
+                 // A placed tile selected by a tap, then a tap on a filled cell: the two trade.
+                 auto& m = static_cast<BoardMoves&>(t);
+                 m.TapAt(m.Grip(&m.Linked(m.Cell(0))->Object()));
+                 m.Idle(20);
+                 m.TapAt(m.Where(m.Cell(2)));
+                 m.Idle(60);
+                 EXPECT_EQ(m.Row(), "7+2..");
+             },
+             SWAP_NOTICES},
         Move{"Undo", [](BoardModelTest& t) { static_cast<BoardMoves&>(t).Fill(0, "2"); },
              [](BoardModelTest& t) { static_cast<BoardMoves&>(t).PressUndo(); }, 1},
         Move{"Hint", Nothing,
