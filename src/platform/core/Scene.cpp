@@ -225,19 +225,22 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-std::vector<Component*> Scene::LiveComponents() const {
-    std::vector<Component*> result;
-    result.reserve(components_.size());
+void Scene::CallableComponentsInto(std::vector<Component*>& out, bool Component::*has) const {
+    out.clear();
     for (Component* c : components_) {
-        if (c->live_ && c->IsAlive()) {
-            result.push_back(c);
+        if (c->live_ && (!c->started_ || c->*has) && c->IsAlive()) {
+            out.push_back(c);
         }
     }
-    return result;
 }
 
+// Both loops walk a list taken before the first callback: callbacks may add and destroy
+// components (destroyed ones stay in memory until the end of the frame).
 void Scene::RunFixedUpdates() {
-    for (Component* c : LiveComponents()) {
+    std::vector<Component*> due;
+    due.swap(callScratch_);
+    CallableComponentsInto(due, &Component::hasFixedUpdate_);
+    for (Component* c : due) {
         if (c->IsAlive() && c->live_) {
             if (!c->started_) {
                 c->started_ = true;
@@ -246,24 +249,30 @@ void Scene::RunFixedUpdates() {
                     continue;
                 }
             }
-            c->FixedUpdate();
+            if (c->hasFixedUpdate_) {
+                c->FixedUpdate();
+            }
         }
     }
+    due.swap(callScratch_);
 }
 
 void Scene::RunUpdates() {
-    const std::vector<Component*> live = LiveComponents();
-    for (Component* c : live) {
+    std::vector<Component*> due;
+    due.swap(callScratch_);
+    CallableComponentsInto(due, &Component::hasUpdate_);
+    for (Component* c : due) {
         if (c->IsAlive() && c->live_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (Component* c : live) {
-        if (c->IsAlive() && c->live_ && c->started_) {
+    for (Component* c : due) {
+        if (c->hasUpdate_ && c->IsAlive() && c->live_ && c->started_) {
             c->Update();
         }
     }
+    due.swap(callScratch_);
 }
 
 bool Scene::HasRunningTasks() const {

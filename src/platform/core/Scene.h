@@ -114,7 +114,9 @@ private:
     void Register(Component* component) { components_.push_back(component); }
     void Kill(Component* component);
     void KillTree(SceneObject* object);
-    std::vector<Component*> LiveComponents() const;
+    /// Into `out` (cleared first), in creation order: the live components that a frame loop
+    /// has to call, those not started yet and those with a callback of their own (`has`).
+    void CallableComponentsInto(std::vector<Component*>& out, bool Component::*has) const;
 
     std::string name_;
     std::uint64_t id_;
@@ -128,6 +130,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;
+    std::vector<Component*> callScratch_;  // the frame loops' list, kept across frames
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };

@@ -351,3 +351,36 @@ TEST_F(LifecycleTest, WakeRequestsKeepTheEarliestAndLastOneFrame) {
     Frame();
     EXPECT_FALSE(Time::WakeAt()) << "a request holds for the frame it is made in";
 }
+
+namespace {
+// Callbacks that come from a base class, and a component with a Start only: the frame loops
+// skip only callbacks a class does not have.
+class StepRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void FixedUpdate() override { Note("step"); }
+};
+class InheritsItsCallbacks : public StepRecorder {
+public:
+    InheritsItsCallbacks() : StepRecorder("inherits") {}
+};
+class StartsOnly : public Component {
+public:
+    void Start() override { Note("startsOnly.Start"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InheritedCallbacksRunAndAComponentWithoutThemIsStillStartedInTheStep) {
+    Frame();
+    SceneObject* o = SceneManager::ActiveScene().CreateObject("o");
+    o->AddComponent<StartsOnly>();
+    o->AddComponent<InheritsItsCallbacks>();
+    log.clear();
+    Frame(Time::FixedDeltaTime);  // one physics step
+    const std::vector<std::string> expected = {"startsOnly.Start", "inherits.Start", "step",
+                                               "inherits.Update"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    Frame(Time::FixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"step", "inherits.Update"}));
+}
