@@ -18,6 +18,7 @@ Scene::~Scene() {
 
 void Scene::Unload() {
     tearingDown_ = true;
+    StructureChanged();
     for (SceneObject* root : Roots()) {
         if (root->IsAlive()) {
             KillTree(root);
@@ -215,6 +216,7 @@ void Scene::DestroyImmediate(Component* component) {
         return;
     }
     Kill(component);
+    StructureChanged();
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     auto& list = component->object_->components_;
     auto it = std::find_if(list.begin(), list.end(),

@@ -72,8 +72,9 @@ public:
     /// How many objects were ever created in the scene: a change means new objects, even in a
     /// frame that destroyed as many (which leaves AllObjects() the same size).
     std::uint64_t ObjectsCreated() const { return objectsCreated_; }
-    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated
-    /// or moved to another parent, components added or switched on or off. Layout that depends only
+    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated,
+    /// moved to another parent or place among their siblings, components added, destroyed or
+    /// switched on or off. Layout that depends only
     /// on these (and on the screen and camera) need not be worked out again while it stays.
     std::uint64_t StructureVersion() const { return structureVersion_; }
     /// Top-level objects in sibling order.

@@ -219,6 +219,10 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == current) {
+        return;
+    }
+    scene_->StructureChanged();  // the tree order is the draw order of equals
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));

@@ -110,7 +110,10 @@ private:
     /// A layout with a line height of 1.
     using CachedLayout = std::vector<GlyphQuad>;
 
-    void Collect(SceneObject& object, const glm::mat4& parentWorld);
+    /// Walks the scene for its renderers and cameras (drawables_, cameras_).
+    void Collect(SceneObject& object);
+    /// The world items of this frame from the drawables, with their transforms now.
+    void GatherItems();
     ItemKind KindOf(const Component& component);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
@@ -126,6 +129,18 @@ private:
     const SpriteRegistry* sprites_;
     FontAtlas* font_;
     float lineHeightPerEm_ = 1.0f;  // font line skip / em size
+
+    /// An enabled renderer on an active object, in tree order.
+    struct Drawable {
+        SceneObject* object;
+        const Component* renderer;
+        ItemKind kind;
+    };
+    // What the walk found, kept while the scene's structure stays (Scene::StructureVersion):
+    // a frame of a scene that did not change its objects only reads their transforms.
+    std::vector<Drawable> drawables_;
+    std::uint64_t walkedScene_ = 0;
+    std::uint64_t walkedVersion_ = 0;
 
     // Reused from frame to frame, so drawing allocates nothing once warm.
     std::vector<WorldItem> items_;

@@ -197,6 +197,51 @@ TEST_F(SceneRendererTest, InactiveObjectsAndDisabledRenderersDrawNothing) {
     EXPECT_EQ(renderer->stats().worldItems, 0);
 }
 
+// The renderer keeps what it found in the scene while the scene's structure stays: every change
+// made after a drawn frame must show in the next one.
+TEST_F(SceneRendererTest, ChangesAfterADrawnFrameShowInTheNext) {
+    struct Case {
+        const char* change;
+        void (*apply)(SpriteRenderer& sprite, Scene& scene);
+        bool stillRed;
+    };
+    const Case cases[] = {
+        {"renderer disabled", [](SpriteRenderer& s, Scene&) { s.SetEnabled(false); }, false},
+        {"object deactivated", [](SpriteRenderer& s, Scene&) { s.Object().SetActive(false); },
+         false},
+        {"parent deactivated",
+         [](SpriteRenderer& s, Scene&) { s.Object().Parent()->SetActive(false); }, false},
+        {"renderer destroyed", [](SpriteRenderer& s, Scene& scene) { scene.DestroyImmediate(&s); },
+         false},
+        {"object destroyed",
+         [](SpriteRenderer& s, Scene& scene) { scene.DestroyImmediate(&s.Object()); }, false},
+        {"parent moved",
+         [](SpriteRenderer& s, Scene&) {
+             s.Object().Parent()->SetPosition({3, 0, 0});
+         },
+         false},
+        {"a nearer sprite added",
+         [](SpriteRenderer& s, Scene&) {
+             auto* cover = s.Object().AddComponent<SpriteRenderer>();
+             cover->sprite = "square";
+             cover->color = BLUE;
+             cover->sortingOrder = 1;
+         },
+         false},
+        {"nothing", [](SpriteRenderer&, Scene&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneObject* parent = scene().CreateObject("Parent");
+        SpriteRenderer* sprite = Square("Tile", {0, 0, 0}, RED, {1, 1}, parent);
+        ASSERT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED));
+        c.apply(*sprite, scene());
+        EXPECT_EQ(Near(AtWorld(Frame(), {0, 0}), RED), c.stillRed);
+        scene().DestroyImmediate(parent);
+        scene().FlushDestroyed();
+    }
+}
+
 TEST_F(SceneRendererTest, UiImageDrawsOverAWorldSpriteEvenNearerThanEverything) {
     Square("Tile", {0, 0, -5}, RED, {3, 3});
     SceneObject* widget = scene().CreateObject("Dim");
