@@ -31,7 +31,7 @@ namespace platform {
 
 class SceneObject;
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     /// Plays on real time: menus animate while the game is paused.
     bool useUnscaledTime = false;

@@ -126,6 +126,18 @@ public:
         }
         return result;
     }
+    /// Calls `fn` with each live component that is a T, in the order they were added, without
+    /// copying the list: `fn` must not add or destroy components.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : components_) {
+            if (c->IsAlive()) {
+                if (T* t = c->template As<T>()) {
+                    fn(*t);
+                }
+            }
+        }
+    }
     /// The component on this object or, failing that, on the nearest parent that has one.
     template <class T>
     T* GetComponentInParent() const {
