@@ -70,6 +70,14 @@ test('the level map draws on a phone screen, at the device pixel ratio', { timeo
   const commonest = Math.max(...counts.values());
   assert.ok(counts.size > 200, `only ${counts.size} colours: the canvas is blank or flat`);
   assert.ok(commonest / samples < 0.6, 'one colour covers most of the screen');
+  // Colours come through the GPU as the game made them: the Play button, beside its caption,
+  // is the tiles' orange (the splash's --tile), not its channels swapped or its alpha lost.
+  const button = map.widgets.PlayButton;
+  const at = (Math.round(button.y * 2) * shot.width + Math.round((button.x - 90) * 2)) * shot.channels;
+  const seen = [...shot.pixels.subarray(at, at + 3)];
+  const tile = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--tile').trim());
+  const expected = [1, 3, 5].map((i) => parseInt(tile.slice(i, i + 2), 16));
+  assert.ok(seen.every((v, i) => Math.abs(v - expected[i]) <= 24), `Play button ${seen} instead of ${expected}`);
   // The canvas backs every device pixel of the viewport.
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas');
