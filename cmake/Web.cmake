@@ -2,9 +2,12 @@
 # link flags for every target, and sumcross_web_page(), the link of the game for a web page.
 
 # The game throws and catches C++ exceptions; libc++ 13 has its coroutines only as
-# std::experimental (see platform/core/Coroutine.h).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# std::experimental (see platform/core/Coroutine.h). WebAssembly's own exceptions, not
+# emscripten's JavaScript ones: with those every call that may throw past a destructor left
+# the wasm for a JavaScript trampoline and back, some 15 % of a frame of "+#+" with the CPU
+# slowed 4x; native exceptions cost nothing until one is thrown, and the wasm is 20 KB smaller.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 
 # The game's own code is built for speed: at -Os its frame function took about three times as
 # long (median 2.4 against 0.8 ms, 15.9 against 5.6 ms with the CPU slowed 4x) for 50 KB less

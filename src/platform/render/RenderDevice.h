@@ -1,8 +1,9 @@
 #pragma once
-// The 2D device behind everything drawn, one interface with two back ends: SDL's renderer in a
-// window (a GPU), and our own SoftwareRasterizer drawing into an off-screen frame (headless) or
-// straight into the window's surface (a window without a GPU, where SDL's OpenGL renderer would
-// be Mesa's software GL at many times the cost). The factories choose.
+// The 2D device behind everything drawn, one interface with three back ends: SDL's renderer in a
+// desktop window (a GPU), our own WebGL one in a web page, and our own SoftwareRasterizer
+// drawing into an off-screen frame (headless) or straight into the window's surface (a window
+// without a GPU, where SDL's OpenGL renderer would be Mesa's software GL at many times the
+// cost). The factories choose.
 //
 // Supports: gradient and plain clears, textured tinted quads with any four corners (so the
 // orthographic image of a 3D-rotated quad is exact), polylines with varying width and colour,
@@ -13,8 +14,8 @@
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner and y growing upwards.
 // Frame order: Clear/ClearGradient, Draw..., then ReadPixels/SavePng if wanted, then Present.
-// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call (our
-// rasteriser draws at once, but counts batches alike).
+// Consecutive draws with the same texture are batched into one SDL_RenderGeometry call or one
+// WebGL draw (our rasteriser draws at once, but counts batches alike).
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,7 @@ class RenderDevice {
 public:
     /// A device for the window, which must outlive it. With Auto, the choice and its reason are
     /// logged at info level. Gpu: SDL's renderer, accelerated with vsync where available, else
-    /// accelerated, else SDL's software one.
+    /// accelerated, else SDL's software one; in a web page, WebGL, else our rasteriser.
     static Result<RenderDevice> CreateForWindow(Window& window,
                                                 RendererChoice choice = RendererChoice::Auto);
     /// Our rasteriser drawing into an off-screen frame of the given pixel size. `density` is
@@ -98,7 +99,8 @@ public:
 
     /// True for an off-screen frame (no window).
     virtual bool headless() const = 0;
-    /// Renderer name: SDL's for its renderer ("opengl", "software", ...), "raster" for ours.
+    /// Renderer name: SDL's for its renderer ("opengl", "software", ...), "webgl" in a page,
+    /// "raster" for our rasteriser.
     virtual std::string RendererName() const = 0;
     /// Current output size in pixels (follows window resizes).
     virtual glm::ivec2 PixelSize() const = 0;

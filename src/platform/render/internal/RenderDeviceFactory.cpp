@@ -14,15 +14,18 @@
 #include "platform/render/internal/RasterTarget.h"
 #include "platform/render/internal/SdlRenderDevice.h"
 #include "platform/render/internal/SoftwareRenderDevice.h"
+#include "platform/render/internal/WebGlRenderDevice.h"
 #include "platform/render/internal/Window.h"
 
 namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
+#endif
 
 /// Why a window should not use the GPU before anything of it is loaded (making a GL context
 /// maps Mesa's LLVM, tens of megabytes, only to find it is software); empty when it may.
@@ -40,6 +43,7 @@ std::string ReasonAgainstGpuUpFront() {
     return {};
 }
 
+#ifndef __EMSCRIPTEN__
 /// Why the renderer SDL made is a software one; empty for a real GPU.
 std::string SoftwareRendererReason(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -49,7 +53,6 @@ std::string SoftwareRendererReason(SDL_Renderer* renderer) {
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software") {
         return "SDL offers only its software renderer";
     }
-#ifndef __EMSCRIPTEN__
     if (std::string(info.name).rfind("opengl", 0) == 0) {
         using GetString = const GLubyte*(APIENTRY*)(GLenum);
         auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -63,7 +66,6 @@ std::string SoftwareRendererReason(SDL_Renderer* renderer) {
             }
         }
     }
-#endif
     return {};
 }
 
@@ -88,6 +90,7 @@ std::string Describe(SDL_Renderer* renderer) {
     return std::string(info.name) +
            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync");
 }
+#endif
 
 /// Our rasteriser into the window's surface; null (logged) when SDL gives no surface.
 std::unique_ptr<RenderDevice> TrySoftware(Window& window, const std::string& reason) {
@@ -119,6 +122,20 @@ Result<RenderDevice> RenderDevice::CreateForWindow(Window& window, RendererChoic
             why = NO_SURFACE;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A page draws through WebGL itself: SDL's renderer would compile a dozen shaders
+    // (video formats the game never shows) and wait for each before the first frame.
+    if (auto device = WebGlRenderDevice::Create(window)) {
+        LogInfo("Renderer: WebGL (" + why + ")");
+        return Result<RenderDevice>(std::move(device));
+    }
+    if (auto device = TrySoftware(window, "no WebGL")) {
+        return Result<RenderDevice>(std::move(device));
+    }
+    const std::string message = "Cannot create any renderer: no WebGL and no window surface";
+    LogError(message);
+    return Result<RenderDevice>::Error(message);
+#else
     const auto noRenderer = [] {
         std::string message = SdlError("Cannot create any renderer");
         LogError(message);
@@ -144,6 +161,7 @@ Result<RenderDevice> RenderDevice::CreateForWindow(Window& window, RendererChoic
     }
     LogInfo("Renderer: SDL " + Describe(renderer) + " (" + why + ")");
     return Result<RenderDevice>(std::make_unique<SdlRenderDevice>(renderer, window));
+#endif
 }
 
 Result<RenderDevice> RenderDevice::CreateHeadless(int pixelWidth, int pixelHeight, float density) {
