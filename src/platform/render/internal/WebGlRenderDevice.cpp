@@ -244,8 +244,13 @@ TextureId WebGlRenderDevice::CreateTexture(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A blank image (a glyph atlas before its glyphs) is not sent: WebGL zeroes a texture made
+    // without pixels, and sending megabytes of zeros costs the page's thread a copy.
+    const std::uint32_t* pixels = image.data();
+    const std::uint32_t* end = pixels + static_cast<std::size_t>(image.width()) * image.height();
+    const bool blank = std::all_of(pixels, end, [](std::uint32_t p) { return p == 0; });
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.data());
+                 GL_UNSIGNED_BYTE, blank ? nullptr : pixels);
     UnitsChanged();
     const Texture texture{name, {image.width(), image.height()}};
     auto free = std::find_if(textures_.begin(), textures_.end(),
