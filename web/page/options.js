@@ -1,6 +1,7 @@
 // The page's query string as the game's command line: "?level=%2B1&autoplay&seed=3&ads=never"
-// is "--level=+1 --autoplay --seed=3 --ads=never", and "?command=prefs" runs that command
-// ("prefs", "levels", "puzzles") with the other parameters as its options, written
+// is "--level=+1 --autoplay --seed=3 --ads=never", and "?command=prefs" runs that command (any
+// of the game's: "levels", "puzzles", "prefs", "generate", "daily", "stats") with the other
+// parameters as its options, written
 // "--count 5" as the commands read them; "arg" is a positional argument
 // ("?command=puzzles&arg=%2B3&count=5"). The game itself judges the options, so an unknown one
 // gets the game's own error message.

@@ -51,32 +51,63 @@ function decodePng(png) {
   return { width, height, channels, pixels };
 }
 
-test('the level map draws on a phone screen, at the device pixel ratio', { timeout: TEST_MS }, async (t) => {
-  const { page, base } = await openPhone(t);
-  await page.goto(base);
-  await waitForFirstFrame(page);
-  const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', 'PlayButton');
-  assert.deepEqual([map.width, map.height], [390, 844]);
-  await page.waitForTimeout(500);
+// How the page may draw: through WebGL, and, where the browser gives no WebGL (blocked GPUs,
+// some old phones), through our rasteriser onto a 2D canvas. Either fills every device pixel.
+const DRAWING = [
+  { how: 'WebGL', renderer: 'Renderer: WebGL' },
+  {
+    how: 'no WebGL', renderer: 'Renderer: our rasteriser into the window surface (no WebGL)',
+    setUp: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+      };
+    },
+  },
+];
 
-  const shot = decodePng(await page.screenshot());
-  assert.deepEqual([shot.width, shot.height], [780, 1688]);
-  const counts = new Map();
-  for (let i = 0; i < shot.pixels.length; i += shot.channels * 7) {
-    const key = (shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2];
-    counts.set(key, (counts.get(key) || 0) + 1);
-  }
-  const samples = [...counts.values()].reduce((a, b) => a + b, 0);
-  const commonest = Math.max(...counts.values());
-  assert.ok(counts.size > 200, `only ${counts.size} colours: the canvas is blank or flat`);
-  assert.ok(commonest / samples < 0.6, 'one colour covers most of the screen');
-  // The canvas backs every device pixel of the viewport.
-  const canvas = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return [c.width, c.height];
+for (const { how, renderer, setUp } of DRAWING) {
+  test(`the level map draws on a phone screen, at the device pixel ratio (${how})`, { timeout: TEST_MS }, async (t) => {
+    const { page, base, log } = await openPhone(t);
+    if (setUp) await page.addInitScript(setUp);
+    await page.goto(base);
+    await waitForFirstFrame(page);
+    const map = await waitForScreen(page, (s) => s.scene === 'LevelsMap' && s.widgets.PlayButton, 'the map', 'PlayButton');
+    assert.deepEqual([map.width, map.height], [390, 844]);
+    assert.ok(log.some((line) => line.includes(renderer)), log.join('\n'));
+    await page.waitForTimeout(500);
+
+    const shot = decodePng(await page.screenshot());
+    assert.deepEqual([shot.width, shot.height], [780, 1688]);
+    const counts = new Map();
+    for (let i = 0; i < shot.pixels.length; i += shot.channels * 7) {
+      const key = (shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2];
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const samples = [...counts.values()].reduce((a, b) => a + b, 0);
+    const commonest = Math.max(...counts.values());
+    assert.ok(counts.size > 200, `only ${counts.size} colours: the canvas is blank or flat`);
+    assert.ok(commonest / samples < 0.6, 'one colour covers most of the screen');
+    // Colours come through as the game made them, where its layout put them: the Play button,
+    // beside its caption, is the tiles' orange (the splash's --tile), not its channels swapped,
+    // its alpha lost or the frame drawn at another scale.
+    const button = map.widgets.PlayButton;
+    const at = (Math.round(button.y * 2) * shot.width + Math.round((button.x - 90) * 2)) * shot.channels;
+    const seen = [...shot.pixels.subarray(at, at + 3)];
+    const tile = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--tile').trim());
+    const expected = [1, 3, 5].map((i) => parseInt(tile.slice(i, i + 2), 16));
+    assert.ok(seen.every((v, i) => Math.abs(v - expected[i]) <= 24), `Play button ${seen} instead of ${expected}`);
+    // The canvas backs every device pixel of the viewport.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height];
+    });
+    assert.deepEqual(canvas, [780, 1688]);
+    // And a touch lands where it is drawn.
+    await page.touchscreen.tap(button.x, button.y);
+    await waitForScreen(page, (s) => s.scene === 'EmptySimple', 'the puzzle after a tap on Play');
   });
-  assert.deepEqual(canvas, [780, 1688]);
-});
+}
 
 test('sound starts on the first touch, the back gesture asks to quit, a tap on Play opens a puzzle', { timeout: TEST_MS }, async (t) => {
   const { page, base } = await openPhone(t);

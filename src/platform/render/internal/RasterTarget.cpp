@@ -1,7 +1,12 @@
 #include "platform/render/internal/RasterTarget.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
+#include <algorithm>
+#include <glm/common.hpp>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -120,6 +125,68 @@ private:
     std::vector<SDL_Rect> rects_;
 };
 
+#ifdef __EMSCRIPTEN__
+/// The page's canvas through a 2D context, at the canvas's own pixel size (SDL's window surface
+/// in a page has one pixel per point, a quarter of a phone's): the frame lives here, and the
+/// rectangles that changed are put on the canvas.
+class CanvasTarget final : public RasterTarget {
+public:
+    explicit CanvasTarget(Window& window) : window_(window) {}
+
+    RasterBuffer Begin() override {
+        const glm::ivec2 size = glm::max(window_.SizeInPixels(), glm::ivec2{1, 1});
+        if (size.x != frame_.width() || size.y != frame_.height()) {
+            frame_ = Image(size.x, size.y);
+        }
+        return {frame_.data(), frame_.width(), frame_.height(), frame_.pitch()};
+    }
+
+    glm::ivec2 Size() const override { return window_.SizeInPixels(); }
+
+    void Show(std::span<const PixelRect> damaged) override {
+        for (const PixelRect& r : damaged) {
+            const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+            const int x1 = std::min(r.x + r.w, frame_.width());
+            const int y1 = std::min(r.y + r.h, frame_.height());
+            if (x1 <= x0 || y1 <= y0) {
+                continue;
+            }
+            // The canvas takes R, G, B, A bytes; our pixels are 0xAARRGGBB words.
+            rgba_.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0) * 4);
+            std::uint8_t* to = rgba_.data();
+            for (int row = y0; row < y1; ++row) {
+                const std::uint32_t* from =
+                    frame_.data() + static_cast<std::size_t>(row) * frame_.width() + x0;
+                for (int x = x0; x < x1; ++x, ++from, to += 4) {
+                    to[0] = static_cast<std::uint8_t>(*from >> 16);
+                    to[1] = static_cast<std::uint8_t>(*from >> 8);
+                    to[2] = static_cast<std::uint8_t>(*from);
+                    to[3] = 255;
+                }
+            }
+            EM_ASM(
+                {
+                    const canvas = Module.canvas;
+                    // The canvas's size follows the window: a resize may have cleared it.
+                    const context = canvas.getContext('2d', {alpha : false});
+                    if (!context)
+                        return;
+                    const pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4);
+                    context.putImageData(new ImageData(pixels, $3, $4), $1, $2);
+                },
+                rgba_.data(), x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+
+    bool headless() const override { return false; }
+
+private:
+    Window& window_;
+    Image frame_;
+    std::vector<std::uint8_t> rgba_;  // the rectangle being shown, in the canvas's byte order
+};
+#endif
+
 }  // namespace
 
 std::unique_ptr<RasterTarget> MakeOffscreenTarget(int width, int height) {
@@ -127,6 +194,15 @@ std::unique_ptr<RasterTarget> MakeOffscreenTarget(int width, int height) {
 }
 
 std::unique_ptr<RasterTarget> MakeWindowSurfaceTarget(Window& window) {
+#ifdef __EMSCRIPTEN__
+    const bool canvas2d =
+        EM_ASM_INT({ return Module.canvas.getContext('2d', {alpha : false}) ? 1 : 0; });
+    if (!canvas2d) {
+        LogWarning("No 2D context on the page's canvas");
+        return nullptr;
+    }
+    return std::make_unique<CanvasTarget>(window);
+#else
     // Otherwise SDL shows the surface through a renderer texture: through software GL again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(window.sdl()) == nullptr) {
@@ -134,6 +210,7 @@ std::unique_ptr<RasterTarget> MakeWindowSurfaceTarget(Window& window) {
         return nullptr;
     }
     return std::make_unique<WindowSurfaceTarget>(window);
+#endif
 }
 
 }  // namespace platform

@@ -41,8 +41,8 @@ public:
 
 /// A frame in memory.
 std::unique_ptr<RasterTarget> MakeOffscreenTarget(int width, int height);
-/// The window's surface (X11: shared memory, no GL); null with the reason logged when SDL cannot
-/// give one. The window must outlive the target.
+/// The window's surface (X11: shared memory, no GL; in a page, its canvas through a 2D context);
+/// null with the reason logged when there is none. The window must outlive the target.
 std::unique_ptr<RasterTarget> MakeWindowSurfaceTarget(Window& window);
 
 }  // namespace platform

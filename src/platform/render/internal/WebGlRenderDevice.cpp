@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <limits>
 #include <string>
-#include <tuple>
 
 #include "platform/core/Log.h"
 #include "platform/render/internal/PolylineStrip.h"
@@ -22,36 +21,52 @@ namespace {
 constexpr GLuint POSITION = 0;
 constexpr GLuint UV = 1;
 constexpr GLuint COLOR = 2;
+constexpr GLuint UNIT = 3;
 
 // Pixels (y up, as the device's draws) to clip space; no projection matrix needed.
 constexpr const char* VERTEX_SHADER = R"(
 attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 color;
+attribute float unit;
 uniform vec2 scale;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_unit;
 void main() {
     gl_Position = vec4(position * scale - 1.0, 0.0, 1.0);
     v_uv = uv;
     v_color = color;
+    v_unit = unit;
 }
 )";
 
 // Textures hold Image's bytes as they lie in memory (B, G, R, A: its pixels are 0xAARRGGBB
 // words), uploaded as RGBA without a conversion and swizzled back here. High precision where
-// the GPU has it: a large atlas needs more than half floats to address its texels.
+// the GPU has it: a large atlas needs more than half floats to address its texels. Each
+// vertex names the texture unit its texture is bound to, so sprites, glyphs and plain fills
+// interleaved draw as one run.
 constexpr const char* FRAGMENT_SHADER = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
-uniform sampler2D image;
+uniform sampler2D image0;
+uniform sampler2D image1;
+uniform sampler2D image2;
+uniform sampler2D image3;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_unit;
 void main() {
-    gl_FragColor = texture2D(image, v_uv).bgra * v_color;
+    vec4 texel;
+    if (v_unit < 1.5) {
+        texel = v_unit < 0.5 ? texture2D(image0, v_uv) : texture2D(image1, v_uv);
+    } else {
+        texel = v_unit < 2.5 ? texture2D(image2, v_uv) : texture2D(image3, v_uv);
+    }
+    gl_FragColor = texel.bgra * v_color;
 }
 )";
 
@@ -122,8 +137,10 @@ WebGlRenderDevice::WebGlRenderDevice(int context, Window& window)
     glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    for (GLuint attribute : {POSITION, UV, COLOR}) {
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(UNIT, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, unit)));
+    for (GLuint attribute : {POSITION, UV, COLOR, UNIT}) {
         glEnableVertexAttribArray(attribute);
     }
     // Straight alpha, as SDL's blend mode: colour over, coverage added.
@@ -161,6 +178,7 @@ void WebGlRenderDevice::StartProgram() {
     glBindAttribLocation(program_, POSITION, "position");
     glBindAttribLocation(program_, UV, "uv");
     glBindAttribLocation(program_, COLOR, "color");
+    glBindAttribLocation(program_, UNIT, "unit");
     glLinkProgram(program_);
 }
 
@@ -179,7 +197,10 @@ bool WebGlRenderDevice::ProgramReady() {
     programState_ = ProgramState::Ready;
     glUseProgram(program_);
     scaleUniform_ = glGetUniformLocation(program_, "scale");
-    glUniform1i(glGetUniformLocation(program_, "image"), 0);
+    for (int unit = 0; unit < RUN_TEXTURES; ++unit) {
+        const std::string name = "image" + std::to_string(unit);
+        glUniform1i(glGetUniformLocation(program_, name.c_str()), unit);
+    }
     // The frame's scale was set before the program could take it.
     frameSize_ = {0, 0};
     BeginFrame();
@@ -223,8 +244,14 @@ TextureId WebGlRenderDevice::CreateTexture(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A blank image (a glyph atlas before its glyphs) is not sent: WebGL zeroes a texture made
+    // without pixels, and sending megabytes of zeros costs the page's thread a copy.
+    const std::uint32_t* pixels = image.data();
+    const std::uint32_t* end = pixels + static_cast<std::size_t>(image.width()) * image.height();
+    const bool blank = std::all_of(pixels, end, [](std::uint32_t p) { return p == 0; });
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.data());
+                 GL_UNSIGNED_BYTE, blank ? nullptr : pixels);
+    UnitsChanged();
     const Texture texture{name, {image.width(), image.height()}};
     auto free = std::find_if(textures_.begin(), textures_.end(),
                              [](const Texture& t) { return t.name == 0; });
@@ -250,6 +277,7 @@ Status WebGlRenderDevice::UpdateTexture(TextureId id, int x, int row, const Imag
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, row, image.width(), image.height(), GL_RGBA,
                     GL_UNSIGNED_BYTE, image.data());
+    UnitsChanged();
     return Status::Ok();
 }
 
@@ -262,6 +290,7 @@ void WebGlRenderDevice::DestroyTexture(TextureId id) {
     Flush();
     glDeleteTextures(1, &texture->name);
     textures_[id.index - 1] = {};
+    UnitsChanged();
 }
 
 glm::ivec2 WebGlRenderDevice::TextureSize(TextureId id) const {
@@ -285,6 +314,7 @@ void WebGlRenderDevice::BeginFrame() {
 void WebGlRenderDevice::Clear(Color color) {
     vertices_.clear();
     indices_.clear();
+    runTextureCount_ = 0;
     stats_ = {};
     BeginFrame();
     glClearColor(ByteChannel(color.r), ByteChannel(color.g), ByteChannel(color.b), 1.0f);
@@ -297,30 +327,34 @@ void WebGlRenderDevice::ClearGradient(Color top, Color bottom) {
     const auto w = static_cast<float>(frameSize_.x);
     const auto h = static_cast<float>(frameSize_.y);
     const auto opaque = [](Color c) {
-        return Vertex{0, 0, 0, 0, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255};
+        return Pixel{Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), 255};
     };
-    Vertex low = opaque(bottom);
-    Vertex high = opaque(top);
-    Begin(white_, 4);
+    const Pixel low = opaque(bottom);
+    const Pixel high = opaque(top);
+    const std::uint8_t unit = Begin(white_, 4);
     const auto base = static_cast<std::uint16_t>(vertices_.size());
-    for (const auto& [x, y, corner] : {std::tuple{0.0f, 0.0f, low}, std::tuple{w, 0.0f, low},
-                                       std::tuple{w, h, high}, std::tuple{0.0f, h, high}}) {
-        Vertex v = corner;
-        v.x = x;
-        v.y = y;
-        vertices_.push_back(v);
-    }
+    vertices_.emplace_back(glm::vec2{0, 0}, glm::vec2{0, 0}, low, unit);
+    vertices_.emplace_back(glm::vec2{w, 0}, glm::vec2{0, 0}, low, unit);
+    vertices_.emplace_back(glm::vec2{w, h}, glm::vec2{0, 0}, high, unit);
+    vertices_.emplace_back(glm::vec2{0, h}, glm::vec2{0, 0}, high, unit);
     for (int i : {0, 1, 2, 0, 2, 3}) {
         indices_.push_back(static_cast<std::uint16_t>(base + i));
     }
 }
 
-void WebGlRenderDevice::Begin(unsigned texture, std::size_t vertices) {
-    if (!vertices_.empty() &&
-        (texture != runTexture_ || vertices_.size() + vertices > MAX_RUN_VERTICES)) {
+std::uint8_t WebGlRenderDevice::Begin(unsigned texture, std::size_t vertices) {
+    const auto first = runTextures_.begin();
+    const auto last = first + runTextureCount_;
+    const auto unit = std::find(first, last, texture);
+    const bool fits = vertices_.size() + vertices <= MAX_RUN_VERTICES;
+    if (unit != last && fits) {
+        return static_cast<std::uint8_t>(unit - first);
+    }
+    if (!fits || runTextureCount_ == RUN_TEXTURES) {
         Flush();
     }
-    runTexture_ = texture;
+    runTextures_[runTextureCount_] = texture;
+    return static_cast<std::uint8_t>(runTextureCount_++);
 }
 
 void WebGlRenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
@@ -334,14 +368,13 @@ void WebGlRenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
             }
             texture = found->name;
         }
-        Begin(texture, 4);
+        const std::uint8_t unit = Begin(texture, 4);
         ++stats_.quads;
         const auto base = static_cast<std::uint16_t>(vertices_.size());
-        const std::uint8_t r = Color::ToByte(q.tint.r), g = Color::ToByte(q.tint.g),
-                           b = Color::ToByte(q.tint.b), a = Color::ToByte(q.tint.a);
+        const Pixel tint{Color::ToByte(q.tint.r), Color::ToByte(q.tint.g), Color::ToByte(q.tint.b),
+                         Color::ToByte(q.tint.a)};
         for (int i = 0; i < 4; ++i) {
-            vertices_.push_back(
-                {q.corners[i].x, q.corners[i].y, q.uvs[i].x, q.uvs[i].y, r, g, b, a});
+            vertices_.emplace_back(q.corners[i], q.uvs[i], tint, unit);
         }
         for (int i : {0, 1, 2, 0, 2, 3}) {
             indices_.push_back(static_cast<std::uint16_t>(base + i));
@@ -357,11 +390,11 @@ void WebGlRenderDevice::DrawPolyline(std::span<const glm::vec2> points, float st
     if (strip.empty() || strip.size() > MAX_RUN_VERTICES) {
         return;
     }
-    Begin(white_, strip.size());
+    const std::uint8_t unit = Begin(white_, strip.size());
     const auto base = static_cast<int>(vertices_.size());
     for (const StripVertex& v : strip) {
-        vertices_.push_back(
-            {v.position.x, -v.position.y, 0, 0, v.color.r, v.color.g, v.color.b, v.color.a});
+        vertices_.emplace_back(glm::vec2{v.position.x, -v.position.y}, glm::vec2{0, 0}, v.color,
+                               unit);
     }
     for (int i = 0; i + 2 < static_cast<int>(strip.size()); i += 2) {
         for (int k : {i, i + 1, i + 2, i + 1, i + 3, i + 2}) {
@@ -373,6 +406,7 @@ void WebGlRenderDevice::DrawPolyline(std::span<const glm::vec2> points, float st
 
 void WebGlRenderDevice::Flush() {
     if (vertices_.empty()) {
+        runTextureCount_ = 0;
         return;
     }
     if (ProgramReady()) {
@@ -382,7 +416,13 @@ void WebGlRenderDevice::Flush() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
                      indices_.data(), GL_STREAM_DRAW);
-        glBindTexture(GL_TEXTURE_2D, runTexture_);
+        for (int unit = 0; unit < runTextureCount_; ++unit) {
+            if (boundTextures_[unit] != runTextures_[unit]) {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, runTextures_[unit]);
+                boundTextures_[unit] = runTextures_[unit];
+            }
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT,
                        nullptr);
     } else {
@@ -390,6 +430,7 @@ void WebGlRenderDevice::Flush() {
     }
     vertices_.clear();
     indices_.clear();
+    runTextureCount_ = 0;
 }
 
 Result<Image> WebGlRenderDevice::ReadPixels() {

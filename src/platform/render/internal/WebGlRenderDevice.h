@@ -5,6 +5,7 @@
 // extensions, and no wait for the shader compiler until the first draw, so the page's main
 // thread stays free while the GPU process works.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,10 +41,18 @@ public:
     Result<Image> ReadPixels() override;
     void Present() override;
 
-    /// One corner as the shader takes it: pixels (y up), texture coordinates, tint bytes.
+    /// Textures one run may draw from (WebGL 1 has at least eight units).
+    static constexpr int RUN_TEXTURES = 4;
+
+    /// One corner as the shader takes it: pixels (y up), texture coordinates, tint bytes, and
+    /// the unit of the run's textures it samples.
     struct Vertex {
+        Vertex(glm::vec2 at, glm::vec2 uv, Pixel tint, std::uint8_t textureUnit)
+            : x(at.x), y(at.y), u(uv.x), v(uv.y), color(tint), unit(textureUnit) {}
         float x, y, u, v;
-        std::uint8_t r, g, b, a;
+        Pixel color;
+        std::uint8_t unit;
+        std::uint8_t padding[3]{};
     };
 
 private:
@@ -58,9 +67,12 @@ private:
     /// True once the program is ready; the first call waits for the compiler and logs a failure.
     bool ProgramReady();
     const Texture* Lookup(TextureId id) const;
-    /// Call right before adding geometry that uses `texture` (its GL name): a run with another
-    /// texture, or one that would outgrow 16-bit indices, is drawn first.
-    void Begin(unsigned texture, std::size_t vertices);
+    /// Call right before adding `vertices` that use `texture` (its GL name); returns the unit
+    /// they sample. A run that has no unit left for it, or would outgrow 16-bit indices, is
+    /// drawn first.
+    std::uint8_t Begin(unsigned texture, std::size_t vertices);
+    /// Forgets which textures the units hold (a texture was bound for an upload).
+    void UnitsChanged() { boundTextures_.fill(0); }
     /// Sets the viewport and the pixel-to-clip scale for the frame's size.
     void BeginFrame();
 
@@ -74,8 +86,10 @@ private:
     unsigned white_ = 0;             // 1x1 white texture: untextured geometry is tinted white
     std::vector<Texture> textures_;  // TextureId index - 1
 
-    // The open run: geometry with one texture in a row.
-    unsigned runTexture_ = 0;
+    // The open run: geometry in a row that needs at most RUN_TEXTURES textures.
+    std::array<unsigned, RUN_TEXTURES> runTextures_{};
+    int runTextureCount_ = 0;
+    std::array<unsigned, RUN_TEXTURES> boundTextures_{};  // what each unit holds now
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
 };
