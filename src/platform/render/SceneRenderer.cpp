@@ -301,16 +301,62 @@ SceneRenderer::ItemKind SceneRenderer::KindOf(const Component& component) {
 
 // ---- the world ----------------------------------------------------------------------------------
 
+// Draw order: farther first, then lower sorting order, then tree order. A total order (every
+// item has its own sequence), so any sort gives the same list.
+bool SceneRenderer::DrawnBefore(const WorldItem& a, const WorldItem& b) {
+    if (a.z != b.z) {
+        return a.z > b.z;
+    }
+    if (a.sortingOrder != b.sortingOrder) {
+        return a.sortingOrder < b.sortingOrder;
+    }
+    return a.sequence < b.sequence;
+}
+
+bool SceneRenderer::SortNearlySorted(std::vector<WorldItem>& items, size_t maxMoves) {
+    size_t moves = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        const WorldItem item = items[i];
+        size_t j = i;
+        while (j > 0 && DrawnBefore(item, items[j - 1])) {
+            items[j] = items[j - 1];
+            --j;
+            if (++moves > maxMoves) {
+                items[j] = item;
+                return false;
+            }
+        }
+        items[j] = item;
+    }
+    return true;
+}
+
+void SceneRenderer::SortItems() {
+    // Last frame's order is usually this frame's, or nearly (a tile picked up moves forward):
+    // start from it when the items are the same ones.
+    if (orderedScene_ == walkedScene_ && orderedVersion_ == walkedVersion_ &&
+        drawOrder_.size() == items_.size()) {
+        sortedScratch_.clear();
+        for (const std::uint32_t sequence : drawOrder_) {
+            sortedScratch_.push_back(items_[sequence]);
+        }
+        items_.swap(sortedScratch_);
+        if (!SortNearlySorted(items_, 4 * items_.size())) {
+            std::sort(items_.begin(), items_.end(), DrawnBefore);
+        }
+    } else {
+        std::sort(items_.begin(), items_.end(), DrawnBefore);
+    }
+    drawOrder_.clear();
+    for (const WorldItem& item : items_) {
+        drawOrder_.push_back(item.sequence);
+    }
+    orderedScene_ = walkedScene_;
+    orderedVersion_ = walkedVersion_;
+}
+
 void SceneRenderer::DrawWorld(const Camera& camera) {
-    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.z != b.z) {
-            return a.z > b.z;  // farther first
-        }
-        if (a.sortingOrder != b.sortingOrder) {
-            return a.sortingOrder < b.sortingOrder;
-        }
-        return a.sequence < b.sequence;
-    });
+    SortItems();
 
     // World to screen pixels (y up), as Camera::WorldToScreenPoint: one scale for both axes.
     const float pixelsPerUnit = 1.0f / camera.WorldUnitsPerPixel();

@@ -115,6 +115,12 @@ private:
     /// The world items of this frame from the drawables, with their transforms now.
     void GatherItems();
     ItemKind KindOf(const Component& component);
+    /// Puts items_ in draw order.
+    void SortItems();
+    static bool DrawnBefore(const WorldItem& a, const WorldItem& b);
+    /// Insertion sort for a list nearly in draw order; false (every item still in the list)
+    /// once it has moved items more than `maxMoves` places.
+    static bool SortNearlySorted(std::vector<WorldItem>& items, size_t maxMoves);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
     /// Draws the gathered frame into the device.
@@ -142,8 +148,14 @@ private:
     std::uint64_t walkedScene_ = 0;
     std::uint64_t walkedVersion_ = 0;
 
+    // The draw order of the last frame (sequences), for the items of that walk.
+    std::vector<std::uint32_t> drawOrder_;
+    std::uint64_t orderedScene_ = 0;
+    std::uint64_t orderedVersion_ = 0;
+
     // Reused from frame to frame, so drawing allocates nothing once warm.
     std::vector<WorldItem> items_;
+    std::vector<WorldItem> sortedScratch_;
     std::vector<PlaneTransform> transforms_;
     std::vector<const Camera*> cameras_;
     std::vector<Component*> componentScratch_;  // Collect's per-object list, kept across frames

@@ -242,6 +242,25 @@ TEST_F(SceneRendererTest, ChangesAfterADrawnFrameShowInTheNext) {
     }
 }
 
+// Each frame's order starts from the last one: one item moving forward and every item turning
+// round must both come out in depth order.
+TEST_F(SceneRendererTest, DrawOrderFollowsDepthChangesOfOneOrOfEveryItem) {
+    std::vector<SpriteRenderer*> stack;
+    for (int i = 0; i < 40; ++i) {
+        stack.push_back(Square("Layer", {0, 0, static_cast<float>(i)}, i == 0 ? RED : BLUE));
+    }
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED)) << "the nearest, first in the tree";
+    stack[39]->color = GREEN;
+    stack[39]->Object().SetLocalPosition({0, 0, -1});
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), GREEN)) << "the farthest, brought nearest";
+    for (int i = 0; i < 40; ++i) {
+        stack[i]->Object().SetLocalPosition({0, 0, static_cast<float>(40 - i)});
+    }
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), GREEN)) << "every depth turned round";
+    stack[39]->Object().SetLocalPosition({0, 0, 50});
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), BLUE)) << "the next one, now nearest";
+}
+
 TEST_F(SceneRendererTest, UiImageDrawsOverAWorldSpriteEvenNearerThanEverything) {
     Square("Tile", {0, 0, -5}, RED, {3, 3});
     SceneObject* widget = scene().CreateObject("Dim");
