@@ -135,6 +135,9 @@ private:
     // the frame loops skip the others' empty callbacks.
     bool hasUpdate_ = true;
     bool hasFixedUpdate_ = true;
+    bool listedForTasks_ = false;  // in its scene's list of components with frame tasks
+    bool listedForCalls_ = false;  // in its scene's list of components with delayed calls
+    std::uint64_t sequence_ = 0;   // creation order in its scene, from 1
     std::uint64_t taskGeneration_ = 0;
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::vector<DelayedCall> delayed_;

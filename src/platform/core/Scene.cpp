@@ -26,6 +26,9 @@ void Scene::Unload() {
     }
     objects_.clear();
     components_.clear();
+    for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &withTasks_, &withCalls_}) {
+        list->clear();
+    }
     deadTasks_.clear();
     roots_.clear();
     deadObjects_.clear();
@@ -198,7 +201,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
     KillTree(object);
     StructureChanged();
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    ForgetDead();
     if (tearingDown_) {
         return;
     }
@@ -217,7 +220,7 @@ void Scene::DestroyImmediate(Component* component) {
     }
     Kill(component);
     StructureChanged();
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    ForgetDead();
     auto& list = component->object_->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [component](const auto& p) { return p.get() == component; });
@@ -227,10 +230,57 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-void Scene::CallableComponentsInto(std::vector<Component*>& out, bool Component::*has) const {
+void Scene::Register(Component* component) {
+    components_.push_back(component);
+    component->sequence_ = ++componentsMade_;
+    unstarted_.push_back(component);
+    if (component->hasUpdate_) {
+        updaters_.push_back(component);
+    }
+    if (component->hasFixedUpdate_) {
+        fixedUpdaters_.push_back(component);
+    }
+}
+
+void Scene::Track(Component* component, bool Component::*listed) {
+    if (component->*listed) {
+        return;
+    }
+    component->*listed = true;
+    std::vector<Component*>& list = listed == &Component::listedForTasks_ ? withTasks_ : withCalls_;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), component,
+        [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    list.insert(at, component);
+}
+
+void Scene::ForgetDead() {
+    auto dead = [](const Component* c) { return !c->IsAlive(); };
+    std::erase_if(components_, dead);
+    for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &withTasks_, &withCalls_}) {
+        std::erase_if(*list, dead);
+    }
+}
+
+void Scene::CallableComponentsInto(std::vector<Component*>& out,
+                                   const std::vector<Component*>& withCallback) {
     out.clear();
-    for (Component* c : components_) {
-        if (c->live_ && (!c->started_ || c->*has) && c->IsAlive()) {
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    // Both lists are in creation order: merged, a component on both is taken once.
+    auto a = unstarted_.begin();
+    auto b = withCallback.begin();
+    while (a != unstarted_.end() || b != withCallback.end()) {
+        Component* c;
+        if (b == withCallback.end() ||
+            (a != unstarted_.end() && (*a)->sequence_ < (*b)->sequence_)) {
+            c = *a++;
+        } else {
+            if (a != unstarted_.end() && *a == *b) {
+                ++a;
+            }
+            c = *b++;
+        }
+        if (c->live_ && c->IsAlive()) {
             out.push_back(c);
         }
     }
@@ -241,7 +291,7 @@ void Scene::CallableComponentsInto(std::vector<Component*>& out, bool Component:
 void Scene::RunFixedUpdates() {
     std::vector<Component*> due;
     due.swap(callScratch_);
-    CallableComponentsInto(due, &Component::hasFixedUpdate_);
+    CallableComponentsInto(due, fixedUpdaters_);
     for (Component* c : due) {
         if (c->IsAlive() && c->live_) {
             if (!c->started_) {
@@ -262,7 +312,7 @@ void Scene::RunFixedUpdates() {
 void Scene::RunUpdates() {
     std::vector<Component*> due;
     due.swap(callScratch_);
-    CallableComponentsInto(due, &Component::hasUpdate_);
+    CallableComponentsInto(due, updaters_);
     for (Component* c : due) {
         if (c->IsAlive() && c->live_ && !c->started_) {
             c->started_ = true;
@@ -278,8 +328,8 @@ void Scene::RunUpdates() {
 }
 
 bool Scene::HasRunningTasks() const {
-    for (const Component* c : components_) {
-        if (c != nullptr && !c->tasks_.empty() && c->IsAlive() && c->object_->ActiveInHierarchy()) {
+    for (const Component* c : withTasks_) {
+        if (!c->tasks_.empty() && c->IsAlive() && c->object_->ActiveInHierarchy()) {
             return true;
         }
     }
@@ -288,8 +338,8 @@ bool Scene::HasRunningTasks() const {
 
 std::optional<double> Scene::NextDelayedCallTime() const {
     std::optional<double> next;
-    for (const Component* c : components_) {
-        if (c == nullptr || !c->IsAlive()) {
+    for (const Component* c : withCalls_) {
+        if (!c->IsAlive()) {
             continue;
         }
         for (const Component::DelayedCall& call : c->delayed_) {
@@ -301,35 +351,54 @@ std::optional<double> Scene::NextDelayedCallTime() const {
     return next;
 }
 
+namespace {
+
+// The components of `list` that still have something (`has`), in its order; the others leave
+// the list (their flag `listed` cleared) until they have some again.
+template <class Has>
+void TakeStillListed(std::vector<Component*>& list, bool Component::*listed, Has has,
+                     std::vector<Component*>& out) {
+    std::erase_if(list, [&](Component* c) {
+        if (c->IsAlive() && has(*c)) {
+            return false;
+        }
+        c->*listed = false;
+        return true;
+    });
+    out.assign(list.begin(), list.end());
+}
+
+}  // namespace
+
 void Scene::RunTasks() {
     const std::uint64_t frame = Time::FrameCount();
     const double now = Time::GameTime();
     std::vector<Component*> withTasks;
-    for (Component* c : components_) {
-        if (!c->tasks_.empty()) {
-            withTasks.push_back(c);
-        }
-    }
+    withTasks.swap(callScratch_);
+    TakeStillListed(
+        withTasks_, &Component::listedForTasks_,
+        [](const Component& c) { return !c.tasks_.empty(); }, withTasks);
     for (Component* c : withTasks) {
         if (c->IsAlive() && c->object_->ActiveInHierarchy()) {
             c->RunTasks(frame, now);
         }
     }
+    withTasks.swap(callScratch_);
 }
 
 void Scene::RunDelayedCalls() {
     const double now = Time::GameTime();
     std::vector<Component*> withCalls;
-    for (Component* c : components_) {
-        if (!c->delayed_.empty()) {
-            withCalls.push_back(c);
-        }
-    }
+    withCalls.swap(callScratch_);
+    TakeStillListed(
+        withCalls_, &Component::listedForCalls_,
+        [](const Component& c) { return !c.delayed_.empty(); }, withCalls);
     for (Component* c : withCalls) {
         if (c->IsAlive()) {
             c->RunDelayedCalls(now);
         }
     }
+    withCalls.swap(callScratch_);
 }
 
 void Scene::FlushDestroyed() {

@@ -112,12 +112,19 @@ private:
         ++structureVersion_;
     }
     void StructureChanged() { ++structureVersion_; }
-    void Register(Component* component) { components_.push_back(component); }
+    void Register(Component* component);
+    /// Puts a component that now has frame tasks (or delayed calls) on that list, in creation
+    /// order, once: `listed` is its flag for the list.
+    void Track(Component* component, bool Component::*listed);
+    /// Drops destroyed components from every list.
+    void ForgetDead();
     void Kill(Component* component);
     void KillTree(SceneObject* object);
     /// Into `out` (cleared first), in creation order: the live components that a frame loop
-    /// has to call, those not started yet and those with a callback of their own (`has`).
-    void CallableComponentsInto(std::vector<Component*>& out, bool Component::*has) const;
+    /// has to call, those not started yet and those of `withCallback` (the ones whose class
+    /// has the loop's callback).
+    void CallableComponentsInto(std::vector<Component*>& out,
+                                const std::vector<Component*>& withCallback);
 
     std::string name_;
     std::uint64_t id_;
@@ -125,7 +132,16 @@ private:
     std::uint64_t structureVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;   // creation order
-    std::vector<Component*> components_;  // creation order; destroyed entries are nulled
+    std::vector<Component*> components_;  // creation order; destroyed ones are removed
+    std::uint64_t componentsMade_ = 0;
+    // Parts of components_, in creation order too, so the frame loops do not scan them all:
+    // those not started yet (some of them never live), those with an Update or FixedUpdate of
+    // their own, and those that had frame tasks or delayed calls (until they have none).
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> withTasks_;
+    std::vector<Component*> withCalls_;
     std::vector<Ref<SceneObject>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
