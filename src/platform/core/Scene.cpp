@@ -137,12 +137,24 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    // The board's searches (every tile, every cell) run several times a step: the answer is
+    // kept until an object is made, destroyed, (de)activated, moved or retagged.
+    auto kept = std::find_if(tagSearches_.begin(), tagSearches_.end(),
+                             [&](const TagSearch& s) { return s.tag == tag; });
+    if (kept != tagSearches_.end() && kept->structure == structureVersion_) {
+        return kept->found;
+    }
     std::vector<SceneObject*> result;
     for (SceneObject* o : objects_) {
         if (o->tag_ == tag && o->ActiveInHierarchy()) {
             result.push_back(o);
         }
     }
+    if (kept == tagSearches_.end()) {
+        kept = tagSearches_.insert(tagSearches_.end(), {std::string(tag), 0, {}});
+    }
+    kept->structure = structureVersion_;
+    kept->found = result;
     return result;
 }
 

@@ -73,8 +73,8 @@ public:
     /// frame that destroyed as many (which leaves AllObjects() the same size).
     std::uint64_t ObjectsCreated() const { return objectsCreated_; }
     /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated,
-    /// moved to another parent or place among their siblings, components added, destroyed or
-    /// switched on or off. Layout that depends only
+    /// moved to another parent or place among their siblings, retagged, components added,
+    /// destroyed or switched on or off. Layout that depends only
     /// on these (and on the screen and camera) need not be worked out again while it stays.
     std::uint64_t StructureVersion() const { return structureVersion_; }
     /// Top-level objects in sibling order.
@@ -148,6 +148,13 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;
     std::vector<Component*> callScratch_;  // the frame loops' list, kept across frames
+    // The last answers of FindAllWithTag, each for the structure it was found in.
+    struct TagSearch {
+        std::string tag;
+        std::uint64_t structure;
+        std::vector<SceneObject*> found;
+    };
+    mutable std::vector<TagSearch> tagSearches_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };

@@ -13,6 +13,13 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag != tag_) {
+        tag_ = std::move(tag);
+        scene_->StructureChanged();  // tag searches are kept until the structure changes
+    }
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
         if (!o->activeSelf_) {
