@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -57,94 +58,60 @@ constexpr bool START_IN_PARTS = true;
 constexpr bool START_IN_PARTS = false;
 #endif
 
-}  // namespace
-
-int RunGame(const GameOptions& options) {
+// What one run holds from the command line to its end.
+struct Run {
+    GameOptions options;
     const LevelDef* level = nullptr;
-    if (options.level && options.mode) {
-        std::fprintf(stderr, "sumcross: --level and --mode each start a board; give one of them\n");
-        return EXIT_USAGE;
-    }
-    if (options.level) {
-        level = LevelsData::GetLevelById(*options.level);
-        if (level == nullptr) {
-            std::fprintf(stderr, "sumcross: unknown level \"%s\" (see sumcross levels)\n",
-                         options.level->c_str());
-            return EXIT_USAGE;
-        }
-    }
-
-    // A recording that cannot be read or written is the command line's mistake: refuse before
-    // anything opens.
     std::unique_ptr<platform::InputReplay> replay;
-    if (options.replay) {
-        auto loaded = platform::InputReplay::Load(*options.replay);
-        if (!loaded) {
-            std::fprintf(stderr, "sumcross: --replay: %s\n", loaded.error().c_str());
-            return EXIT_USAGE;
-        }
-        replay = loaded.Take();
-    }
     std::unique_ptr<platform::InputRecorder> recorder;
-    if (options.record) {
-        auto opened = platform::InputRecorder::Open(*options.record);
-        if (!opened) {
-            std::fprintf(stderr, "sumcross: --record: %s\n", opened.error().c_str());
-            return EXIT_USAGE;
-        }
-        recorder = opened.Take();
-    }
-
-    const platform::Result<std::filesystem::path> dir =
-        platform::DataDirectory::Resolve(options.dataDir);
-    // One game per data directory, held until the process ends; a second one stops here,
-    // before it touches the store.
+    platform::Result<std::filesystem::path> dir =
+        platform::Result<std::filesystem::path>::Error("not resolved yet");
     std::unique_ptr<platform::DataDirectoryLock> directoryLock;
-#ifndef __EMSCRIPTEN__
-    if (dir) {
-        platform::DataDirectoryLock::Attempt lock = platform::DataDirectoryLock::TryAcquire(*dir);
-        if (lock.outcome == platform::DataDirectoryLock::Outcome::HeldByOther) {
-            const std::string message = platform::DataDirectoryLock::AlreadyRunningMessage(*dir);
-            std::fprintf(stderr, "%s\n", message.c_str());
-            return 1;
-        }
-        if (lock.outcome == platform::DataDirectoryLock::Outcome::Unavailable) {
-            platform::LogWarning(lock.error +
-                                 "; another game on this directory would not be kept out");
-        }
-        directoryLock = std::move(lock.lock);
-    }
-#endif
-    if (dir) {
-        platform::PlayerPrefs::Open(*dir);
+};
+
+void CloseStores() {
+    platform::Analytics::Close();
+    platform::PlayerPrefs::Close();
+}
+
+void OpenProgress(const Run& run) {
+    if (run.dir) {
+        platform::PlayerPrefs::Open(*run.dir);
     } else {
         // Progress is not worth refusing to play over: keep it for this run only.
-        platform::LogError(dir.error() + "; progress is kept in memory for this run");
+        platform::LogError(run.dir.error() + "; progress is kept in memory for this run");
         platform::PlayerPrefs::OpenInMemory();
     }
 #ifdef __EMSCRIPTEN__
     web::SyncStorageAfterWrites();
 #endif
-    if (!options.analytics) {
-        platform::Analytics::Disable();
-    } else if (dir) {
-        platform::Analytics::Open(*dir);
-    }
-    auto closeStores = [] {
-        platform::Analytics::Close();
-        platform::PlayerPrefs::Close();
-    };
+}
 
+void OpenAnalyticsAndContent(const Run& run) {
+    if (!run.options.analytics) {
+        platform::Analytics::Disable();
+    } else if (run.dir) {
+        platform::Analytics::Open(*run.dir);
+    }
     // Before anything draws a number, so that the seed alone replays the run.
-    const std::uint64_t seed = options.seed.value_or(platform::Random::SystemSeed());
+    const std::uint64_t seed = run.options.seed.value_or(platform::Random::SystemSeed());
     platform::Random::Seed(seed);
-    if (!options.seed) {
+    if (!run.options.seed) {
         platform::LogInfo("Random seed " + std::to_string(seed) + " (--seed " +
                           std::to_string(seed) + " replays this run)");
     }
-
     content::RegisterAll();
+}
 
+void SayCannotStart(const GameOptions& options, const std::string& error) {
+    std::fprintf(stderr, "sumcross: cannot start: %s%s\n", error.c_str(),
+                 options.headless ? "" : " (without a display, try --headless)");
+}
+
+// The host, wired to the run's options, with the first scene asked for; null when it cannot
+// start (said, and the stores closed).
+std::unique_ptr<platform::Host> StartHost(Run& run) {
+    const GameOptions& options = run.options;
     auto host = platform::Host::Create({.headless = options.headless,
                                         .size = {options.width, options.height},
                                         .frames = options.frames,
@@ -152,14 +119,13 @@ int RunGame(const GameOptions& options) {
                                         .dumpScenePath = options.dumpScene,
                                         .appId = std::string(AppId()),
                                         .renderer = options.renderer,
-                                        .spriteCacheFile = SpriteCacheFile(dir),
+                                        .spriteCacheFile = SpriteCacheFile(run.dir),
                                         .sprites = content::GameSprites(),
                                         .startInParts = START_IN_PARTS});
     if (!host) {
-        std::fprintf(stderr, "sumcross: cannot start: %s%s\n", host.error().c_str(),
-                     options.headless ? "" : " (without a display, try --headless)");
-        closeStores();
-        return 1;
+        SayCannotStart(options, host.error());
+        CloseStores();
+        return nullptr;
     }
     Theme::OverrideForRun(options.theme);
     GameSettings::SetAdsGameId(options.adsGameId);
@@ -167,11 +133,11 @@ int RunGame(const GameOptions& options) {
         std::make_unique<platform::TestModeAds>(options.ads.value_or(AdsMode::Ready)));
 
     host->SetSceneDumpPart(&AddBoardToSceneDump);
-    if (replay != nullptr) {
-        host->SetReplay(std::move(replay));
+    if (run.replay != nullptr) {
+        host->SetReplay(std::move(run.replay));
     }
-    if (recorder != nullptr) {
-        host->SetRecorder(std::move(recorder));
+    if (run.recorder != nullptr) {
+        host->SetRecorder(std::move(run.recorder));
     }
     if (options.autoplay == "hints") {
         host->SetInputFilter([autoplay = HintAutoplay{}](const platform::InputFrame& real) mutable {
@@ -184,25 +150,98 @@ int RunGame(const GameOptions& options) {
     }
 
     ModeManager::OverrideToday(options.today);
-    if (level != nullptr) {
-        LevelManager::LoadLevel(*level);
+    if (run.level != nullptr) {
+        LevelManager::LoadLevel(*run.level);
     } else if (options.mode) {
         ModeManager::Load(*options.mode);
     } else {
         platform::SceneManager::LoadScene(content::MAP_SCENE);
     }
+    return host.Take();
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    auto run = std::make_shared<Run>();
+    run->options = options;
+    if (options.level && options.mode) {
+        std::fprintf(stderr, "sumcross: --level and --mode each start a board; give one of them\n");
+        return EXIT_USAGE;
+    }
+    if (options.level) {
+        run->level = LevelsData::GetLevelById(*options.level);
+        if (run->level == nullptr) {
+            std::fprintf(stderr, "sumcross: unknown level \"%s\" (see sumcross levels)\n",
+                         options.level->c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    // A recording that cannot be read or written is the command line's mistake: refuse before
+    // anything opens.
+    if (options.replay) {
+        auto loaded = platform::InputReplay::Load(*options.replay);
+        if (!loaded) {
+            std::fprintf(stderr, "sumcross: --replay: %s\n", loaded.error().c_str());
+            return EXIT_USAGE;
+        }
+        run->replay = loaded.Take();
+    }
+    if (options.record) {
+        auto opened = platform::InputRecorder::Open(*options.record);
+        if (!opened) {
+            std::fprintf(stderr, "sumcross: --record: %s\n", opened.error().c_str());
+            return EXIT_USAGE;
+        }
+        run->recorder = opened.Take();
+    }
+
+    run->dir = platform::DataDirectory::Resolve(options.dataDir);
+#ifndef __EMSCRIPTEN__
+    // One game per data directory, held until the process ends; a second one stops here,
+    // before it touches the store.
+    if (run->dir) {
+        platform::DataDirectoryLock::Attempt lock =
+            platform::DataDirectoryLock::TryAcquire(*run->dir);
+        if (lock.outcome == platform::DataDirectoryLock::Outcome::HeldByOther) {
+            const std::string message =
+                platform::DataDirectoryLock::AlreadyRunningMessage(*run->dir);
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 1;
+        }
+        if (lock.outcome == platform::DataDirectoryLock::Outcome::Unavailable) {
+            platform::LogWarning(lock.error +
+                                 "; another game on this directory would not be kept out");
+        }
+        run->directoryLock = std::move(lock.lock);
+    }
+#endif
+
 #ifdef __EMSCRIPTEN__
-    // The browser owns the loop: the frames run after main has returned to it.
-    web::RunInBrowser(host.Take(), closeStores);
+    // The browser owns the loop: the start's steps and then the frames run after main has
+    // returned to it, each in a task of its own.
+    web::RunInBrowser({
+        .steps = {[run] { OpenProgress(*run); }, [run] { OpenAnalyticsAndContent(*run); }},
+        .createHost = [run] { return StartHost(*run); },
+        .onStartFailed = [run](const std::string& error) { SayCannotStart(run->options, error); },
+        .onStop = &CloseStores,
+    });
     return 0;
 #else
-    const platform::Status run = host->Run();
+    OpenProgress(*run);
+    OpenAnalyticsAndContent(*run);
+    const std::unique_ptr<platform::Host> host = StartHost(*run);
+    if (host == nullptr) {
+        return 1;
+    }
+    const platform::Status status = host->Run();
     // The scene goes first, while the stores are still open for its last words.
     host->EndRun();
-    closeStores();
+    CloseStores();
     // Freeing the atlases, the frame and SDL one by one is work the OS does at exit anyway.
     std::fflush(nullptr);
-    std::_Exit(run ? 0 : 1);
+    std::_Exit(status ? 0 : 1);
 #endif
 }
 

@@ -96,43 +96,13 @@ Result<Host> Host::Create(const HostDef& def) {
         return Result<Host>::Error("Host: frame size must be positive");
     }
     std::unique_ptr<Host> host(new Host(def));
-    float density = def.headlessDensity;
-    if (def.headless) {
-        auto device = RenderDevice::CreateHeadless(def.size.x, def.size.y, density);
-        if (!device) {
-            return Result<Host>::Error(device.error());
-        }
-        host->device_ = device.Take();
-    } else {
-        auto window = Window::Create({.title = def.title,
-                                      .appId = def.appId,
-                                      .width = def.size.x,
-                                      .height = def.size.y,
-                                      .resizable = true});
-        if (!window) {
-            return Result<Host>::Error(window.error());
-        }
-        host->window_ = window.Take();
-        auto device = RenderDevice::CreateForWindow(*host->window_, def.renderer);
-        if (!device) {
-            return Result<Host>::Error(device.error());
-        }
-        host->device_ = device.Take();
-        host->pump_ = std::make_unique<InputPump>([window = host->window_.get()] {
-            return window != nullptr ? ScreenMetrics{window->SizeInPixels(), window->PixelDensity()}
-                                     : ScreenMetrics{};
-        });
-        density = host->window_->PixelDensity();
-    }
-    const glm::ivec2 pixels = host->device_->PixelSize();
-    Screen::Set(pixels.x, pixels.y, density);
-    host->density_ = density;
-    // The first scene waits for the first frame, as always, unless the start goes in parts.
-    const int partsNow = def.startInParts ? 0 : StartPartCount - 1;
-    while (host->startPart_ < partsNow) {
-        host->RunStartPart();
-    }
     if (!def.startInParts) {
+        // The first scene waits for the first frame, as always.
+        while (host->startPart_ < BuildFirstScene) {
+            if (const Status done = host->RunStartPart(); !done) {
+                return Result<Host>::Error(done.message());
+            }
+        }
         host->startPart_ = StartPartCount;
     }
     // After SDL has started: its own handlers only queue a quit event, which a headless host
@@ -146,34 +116,60 @@ Result<Host> Host::Create(const HostDef& def) {
     return host;
 }
 
-void Host::RunStartPart() {
-    switch (startPart_++) {
-        case 0:
+Status Host::RunStartPart() {
+    bool partDone = true;
+    switch (startPart_) {
+        case OpenWindow:
+            if (def_.headless) {
+                auto device =
+                    RenderDevice::CreateHeadless(def_.size.x, def_.size.y, def_.headlessDensity);
+                if (!device) {
+                    return Status::Error(device.error());
+                }
+                device_ = device.Take();
+                density_ = def_.headlessDensity;
+            } else {
+                auto window = Window::Create({.title = def_.title,
+                                              .appId = def_.appId,
+                                              .width = def_.size.x,
+                                              .height = def_.size.y,
+                                              .resizable = true});
+                if (!window) {
+                    return Status::Error(window.error());
+                }
+                window_ = window.Take();
+            }
+            break;
+        case OpenRenderer: {
+            if (window_ != nullptr) {
+                auto device = RenderDevice::CreateForWindow(*window_, def_.renderer);
+                if (!device) {
+                    return Status::Error(device.error());
+                }
+                device_ = device.Take();
+                pump_ = std::make_unique<InputPump>([window = window_.get()] {
+                    return window != nullptr
+                               ? ScreenMetrics{window->SizeInPixels(), window->PixelDensity()}
+                               : ScreenMetrics{};
+                });
+                density_ = window_->PixelDensity();
+            }
+            const glm::ivec2 pixels = device_->PixelSize();
+            Screen::Set(pixels.x, pixels.y, density_);
+            break;
+        }
+        case OpenSound:
             audio_ = AudioDevice::Open({.headless = def_.headless});
             Audio::Attach(audio_.get());
             break;
-        case 1: {
-            // Sprites a few milliseconds' worth at a time (a part each), then the upload.
-            if (!spriteDrawing_) {
-                spriteDrawing_ = SpriteRegistry::Drawing::Begin(*device_, density_, def_.sprites,
-                                                                def_.spriteCacheFile);
-            }
-            const auto until = std::chrono::steady_clock::now() + SPRITE_DRAWING_SLICE;
-            bool more = true;
-            while (more && (!def_.startInParts || std::chrono::steady_clock::now() < until)) {
-                more = spriteDrawing_->DrawNext();
-            }
-            if (more) {
-                --startPart_;
-            } else {
-                sprites_ = spriteDrawing_->Finish().Take();
-                spriteDrawing_.reset();
-            }
+        case DrawSprites:
+            partDone = DrawSomeSprites();
             break;
-        }
-        case 2:
+        case MakeFont:
             // Glyphs are rasterised when a text first needs them: the game shows few of them.
             font_ = FontAtlas::Create(*device_, {.density = density_, .warmUp = {}}).Take();
+            break;
+        case MakeSystems:
             ui_ = std::make_unique<UiSystem>();
             physics_ = std::make_unique<Physics2DSystem>();
             renderer_ = std::make_unique<SceneRenderer>(*device_, sprites_.get(), font_.get(),
@@ -190,6 +186,34 @@ void Host::RunStartPart() {
             SceneManager::ApplyPendingLoad();
             break;
     }
+    if (partDone) {
+        ++startPart_;
+    }
+    return Status::Ok();
+}
+
+bool Host::DrawSomeSprites() {
+    // Sprites a few milliseconds' worth at a time (a part each), then the upload. A sprite
+    // is not begun when the slowest one so far would not fit into the slice any more.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (!spriteDrawing_) {
+        spriteDrawing_ =
+            SpriteRegistry::Drawing::Begin(*device_, density_, def_.sprites, def_.spriteCacheFile);
+    }
+    bool more = true;
+    for (int drawn = 0; more; ++drawn) {
+        const Clock::time_point before = Clock::now();
+        if (def_.startInParts && drawn > 0 &&
+            before + slowestSprite_ - start > SPRITE_DRAWING_SLICE) {
+            return false;
+        }
+        more = spriteDrawing_->DrawNext();
+        slowestSprite_ = std::max(slowestSprite_, Clock::duration(Clock::now() - before));
+    }
+    sprites_ = spriteDrawing_->Finish().Take();
+    spriteDrawing_.reset();
+    return true;
 }
 
 Host::~Host() {
@@ -341,7 +365,10 @@ float Host::NextFrameSeconds() {
 
 bool Host::RunFrame() {
     if (!Started()) {
-        RunStartPart();
+        if (const Status done = RunStartPart(); !done) {
+            runStatus_ = done;
+            return false;
+        }
         return true;
     }
     hadEvents_ = false;

@@ -27,6 +27,7 @@
 // sound into SDL's dummy driver. The sound device is open only while a sound plays. One host at a
 // time: it sets the process-wide Screen and Audio.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -79,9 +80,10 @@ struct HostDef {
     std::filesystem::path spriteCacheFile{};
     /// The game's sprites, drawn beside the widgets' own (SpriteRegistry).
     std::vector<SpriteRecipe> sprites{};
-    /// Create() opens only the window; the first RunFrame() calls finish the start one part
-    /// each (sound, sprites, the rest, the first scene), so a page that the browser drives
-    /// answers between them. False: Create() finishes it.
+    /// Create() opens nothing yet; the first RunFrame() calls do the start one part each (the
+    /// window, the renderer, sound, the sprites a few milliseconds at a time, the glyph atlas,
+    /// the other systems, the first scene), so a page that the browser drives answers between
+    /// them. False: Create() does it all but the first scene, which the first frame builds.
     bool startInParts = false;
 };
 
@@ -120,11 +122,14 @@ public:
     Status Run();
     /// Runs one whole frame: input, the engine's frame, the screenshot if it is the last one,
     /// and showing it; false when the loop should stop after it. Run() is a loop over this, and
-    /// a loop that the platform drives (the browser's) can call it once per callback.
+    /// a loop that the platform drives (the browser's) can call it once per callback. While the
+    /// start goes in parts, runs the next part instead; false when it failed (no window, no
+    /// renderer: RunStatus() says why, as Create() would have).
     bool RunFrame();
     /// Whether the start has finished and RunFrame() runs real frames (see startInParts).
     bool Started() const { return startPart_ == StartPartCount; }
-    /// After the last frame, what Run() returns (for a loop that the platform drives).
+    /// After the last frame, what Run() returns (for a loop that the platform drives); after a
+    /// failed start part, why it failed.
     Status RunStatus() const { return runStatus_; }
     /// Frames run so far.
     int FrameCount() const { return frames_; }
@@ -165,9 +170,21 @@ private:
     /// After the last frame: the screenshot (of a freshly drawn frame if this one was not
     /// drawn), the scene dump, the reason for stopping.
     void FinishRun(bool frameDrawn);
-    // The start after the window, in parts: each call does the next one.
-    static constexpr int StartPartCount = 4;
-    void RunStartPart();
+    // The start in parts: each call does the next one (or the next slice of the sprites). Fails
+    // when the window or the renderer cannot be made.
+    enum StartPart {
+        OpenWindow,  // headless: the off-screen frame
+        OpenRenderer,
+        OpenSound,
+        DrawSprites,
+        MakeFont,
+        MakeSystems,
+        BuildFirstScene,
+        StartPartCount
+    };
+    Status RunStartPart();
+    // True once every sprite is drawn and uploaded.
+    bool DrawSomeSprites();
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -177,6 +194,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<SpriteRegistry> sprites_;
     std::optional<SpriteRegistry::Drawing> spriteDrawing_;  // while the start draws them
+    std::chrono::steady_clock::duration slowestSprite_{};   // drawn so far
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics2DSystem> physics_;

@@ -25,6 +25,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
 
 using namespace platform;
 
@@ -296,4 +297,71 @@ TEST_F(HostTest, ATextureChangeRedrawsAnUnchangedFrame) {
     EXPECT_EQ(host->DrawnFrameCount(), drawn + 1);
     host->RunFrame();
     EXPECT_EQ(host->DrawnFrameCount(), drawn + 1);
+}
+
+// A start in parts (the browser's) opens the same systems one part per call, builds the first
+// scene before the first frame and then draws what a whole start draws.
+TEST_F(HostTest, AStartInPartsReachesTheSameFirstFrame) {
+    auto start = [&](bool inParts, const std::string& shot) {
+        // (A host forgets the scenes when it ends.)
+        SceneManager::RegisterScene("First", [](Scene& scene) {
+            SceneObject* card = scene.CreateObject("Card");
+            card->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {80, 50});
+            card->AddComponent<UiImage>()->sprite = "card";
+            SceneObject* label = scene.CreateObject("Label");
+            label->AddComponent<UiElement>()->Place({0.5f, 0.5f}, {0, 0}, {80, 50});
+            label->AddComponent<UiLabel>()->text = "12+3=15";
+        });
+        HostDef def;
+        def.headless = true;
+        def.size = {200, 160};
+        def.headlessDensity = 2;
+        def.frames = 2;
+        def.screenshotPath = shot;
+        def.startInParts = inParts;
+        auto host = Host::Create(def);
+        EXPECT_TRUE(host) << host.error();
+        SceneManager::LoadScene("First");
+        return host.Take();
+    };
+    const std::string whole = (dir.path() / "whole.png").string();
+    {
+        auto host = start(false, whole);
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->Started());
+        ASSERT_TRUE(host->Run());
+    }
+    const std::string parts = (dir.path() / "parts.png").string();
+    auto host = start(true, parts);
+    ASSERT_NE(host, nullptr);
+    int calls = 0;
+    while (!host->Started() && calls < 1000) {
+        ASSERT_TRUE(host->RunFrame()) << host->RunStatus().message();
+        ++calls;
+    }
+    EXPECT_TRUE(host->Started());
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "First");
+    EXPECT_EQ(host->FrameCount(), 0);
+    EXPECT_EQ(Screen::Width(), 200);
+    EXPECT_EQ(Screen::Density(), 2);
+    ASSERT_NE(host->font(), nullptr);
+    ASSERT_NE(host->sprites(), nullptr);
+    ASSERT_TRUE(host->Run());
+    EXPECT_EQ(host->FrameCount(), 2);
+
+    auto a = Image::Load(whole);
+    auto b = Image::Load(parts);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int different = 0, inked = 0;
+    for (int row = 0; row < a->height(); ++row) {
+        for (int x = 0; x < a->width(); ++x) {
+            different += a->At(x, row) == b->At(x, row) ? 0 : 1;
+            inked += a->At(x, row) == a->At(0, 0) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(inked, 1000);  // the card and the text were drawn
 }

@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,10 +20,11 @@ namespace sumcross::web {
 
 namespace {
 
-// What the main loop owns between animation frames; freed when the game quits.
+// What the start and the main loop own between the browser's tasks; freed when the game quits.
 struct Session {
+    BrowserStart start;
+    std::size_t stepsDone = 0;
     std::unique_ptr<platform::Host> host;
-    std::function<void()> onStop;
     bool firstFrameShown = false;
     // The frame function's own times in milliseconds, the latest last (for the benchmark).
     std::vector<double> frameMs;
@@ -31,16 +33,23 @@ struct Session {
 // Frame times kept for the page: enough for a few seconds of frames.
 constexpr std::size_t kKeptFrames = 600;
 
-// The running session, so the page's calls find the game; null before and after.
+// The running session once it has a host, so the page's calls find the game; null before and
+// after.
 Session* running = nullptr;
+
+// The end of the program: the scene goes first, while the stores are still open for its last
+// words.
+void Stop(Session* session, bool ok) {
+    running = nullptr;
+    session->host->EndRun();
+    session->host.reset();
+    session->start.onStop();
+    delete session;
+    emscripten_force_exit(ok ? 0 : 1);
+}
 
 void Frame(void* arg) {
     auto* session = static_cast<Session*>(arg);
-    // The start's parts (one per callback, so the page answers between them) are not frames.
-    if (!session->host->Started()) {
-        session->host->RunFrame();
-        return;
-    }
     const double start = emscripten_get_now();
     const bool more = session->host->RunFrame();
     const double spent = emscripten_get_now() - start;
@@ -73,14 +82,36 @@ void Frame(void* arg) {
         return;
     }
     emscripten_cancel_main_loop();
-    const bool ok = session->host->RunStatus().ok();
-    running = nullptr;
-    // The scene goes first, while the stores are still open for its last words.
-    session->host->EndRun();
-    session->host.reset();
-    session->onStop();
-    delete session;
-    emscripten_force_exit(ok ? 0 : 1);
+    Stop(session, session->host->RunStatus().ok());
+}
+
+// One piece of the start per task (a step, the host, a start part of the host), then the
+// frames, one per animation frame.
+void StartTask(void* arg) {
+    auto* session = static_cast<Session*>(arg);
+    BrowserStart& start = session->start;
+    if (session->stepsDone < start.steps.size()) {
+        start.steps[session->stepsDone++]();
+    } else if (session->host == nullptr) {
+        session->host = start.createHost();
+        if (session->host == nullptr) {
+            delete session;  // refused: said, and the stores are closed
+            emscripten_force_exit(1);
+            return;
+        }
+        running = session;
+    } else if (!session->host->RunFrame()) {
+        start.onStartFailed(session->host->RunStatus().message());
+        Stop(session, false);
+        return;
+    }
+    if (session->host != nullptr && session->host->Started()) {
+        // 0 fps: one frame per animation frame. No simulated infinite loop: the runtime stays
+        // alive for the loop.
+        emscripten_set_main_loop_arg(Frame, session, 0, false);
+        return;
+    }
+    emscripten_set_immediate(StartTask, session);
 }
 
 }  // namespace
@@ -98,7 +129,7 @@ void SyncStorageAfterWrites() {
     });
 }
 
-void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> onStop) {
+void RunInBrowser(BrowserStart start) {
     // The game's words go to the page's live region.
     platform::ScreenReader::SetListener([](const std::string& words) {
         EM_ASM(
@@ -109,12 +140,9 @@ void RunInBrowser(std::unique_ptr<platform::Host> host, std::function<void()> on
             words.c_str());
     });
     auto* session = new Session;
-    session->host = std::move(host);
-    session->onStop = std::move(onStop);
-    running = session;
-    // 0 fps: one frame per animation frame. No simulated infinite loop: main returns and the
-    // runtime stays alive for the loop.
-    emscripten_set_main_loop_arg(Frame, session, 0, false);
+    session->start = std::move(start);
+    // Not a timer: a chain of these runs without the pauses browsers put between nested timers.
+    emscripten_set_immediate(StartTask, session);
 }
 
 }  // namespace sumcross::web

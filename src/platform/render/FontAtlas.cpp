@@ -16,7 +16,14 @@ namespace platform {
 
 namespace {
 constexpr int PADDING = 2;  // transparent texels around every glyph (linear filtering)
-}
+// The atlas's area in square ems of the raster size: printable ASCII and the signs take about
+// 62 with the gaps their shelves leave, so this holds them one and a half times over. Making
+// and uploading the texture costs by its area (a 2048 x 2048 one took 40 ms of a phone's
+// start in the browser), and the game draws far fewer glyphs.
+constexpr int ATLAS_SQUARE_EMS = 96;
+// Atlas heights are whole multiples of this.
+constexpr int ATLAS_ROWS_STEP = 64;
+}  // namespace
 
 Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& def) {
     // Where the font package puts it is taken at once when the font is there: fontconfig reads
@@ -60,11 +67,11 @@ Result<FontAtlas> FontAtlas::Create(RenderDevice& device, const FontAtlasDef& de
 
 FontAtlas::FontAtlas(RenderDevice& device, TTF_Font* font, int pixelSize)
     : device_(device), font_(font), pixelSize_(pixelSize) {
-    // Room for several hundred glyphs: ASCII, the signs and whatever else the levels show.
-    const int side = pixelSize <= 72 ? 1024 : 2048;
-    atlas_ = Image(side, side);
-    // Both start as untouched zero pages; only the glyphs drawn into them cost anything.
-    texture_ = device_.CreateTexture(Image(side, side));
+    const int width = pixelSize <= 72 ? 1024 : 2048;
+    const int rows = ATLAS_SQUARE_EMS * pixelSize * pixelSize / width;
+    const int height = std::min(width, (rows / ATLAS_ROWS_STEP + 1) * ATLAS_ROWS_STEP);
+    atlas_ = Image(width, height);
+    texture_ = device_.CreateTexture(atlas_);
     cursor_ = {PADDING, PADDING};
 }
 
