@@ -92,11 +92,31 @@ for (const { how, renderer, setUp } of DRAWING) {
     // beside its caption, is the tiles' orange (the splash's --tile), not its channels swapped,
     // its alpha lost or the frame drawn at another scale.
     const button = map.widgets.PlayButton;
-    const at = (Math.round(button.y * 2) * shot.width + Math.round((button.x - 90) * 2)) * shot.channels;
-    const seen = [...shot.pixels.subarray(at, at + 3)];
     const tile = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--tile').trim());
     const expected = [1, 3, 5].map((i) => parseInt(tile.slice(i, i + 2), 16));
-    assert.ok(seen.every((v, i) => Math.abs(v - expected[i]) <= 24), `Play button ${seen} instead of ${expected}`);
+    const checkPlayButton = (picture, when) => {
+      const at = (Math.round(button.y * 2) * picture.width + Math.round((button.x - 90) * 2)) * picture.channels;
+      const seen = [...picture.pixels.subarray(at, at + 3)];
+      assert.ok(seen.every((v, i) => Math.abs(v - expected[i]) <= 24), `Play button ${seen} instead of ${expected} ${when}`);
+    };
+    checkPlayButton(shot, '');
+    if (how === 'WebGL') {
+      // A phone short of memory may take the context away; when it comes back, so does the
+      // picture, textures included.
+      await page.evaluate(() => {
+        window.sumcrossLoseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+        window.sumcrossLoseContext.loseContext();
+      });
+      await page.waitForTimeout(300);
+      await page.evaluate(() => window.sumcrossLoseContext.restoreContext());
+      const deadline = Date.now() + WAIT_MS;
+      while (!log.some((line) => line.includes('The WebGL context is back'))) {
+        assert.ok(Date.now() < deadline, 'the context never came back:\n' + log.join('\n'));
+        await page.waitForTimeout(100);
+      }
+      await page.waitForTimeout(500);
+      checkPlayButton(decodePng(await page.screenshot()), 'after the context was lost and restored');
+    }
     // The canvas backs every device pixel of the viewport.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');

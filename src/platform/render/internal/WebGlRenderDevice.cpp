@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -125,6 +126,35 @@ std::unique_ptr<WebGlRenderDevice> WebGlRenderDevice::Create(Window& window) {
 
 WebGlRenderDevice::WebGlRenderDevice(int context, Window& window)
     : context_(context), window_(&window) {
+    SetUpContext();
+    Image white(1, 1);
+    white.Set(0, 0, {255, 255, 255, 255});
+    white_ = CreateTexture(std::move(white));
+    textureChanges_ = 0;
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, &OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, &OnContextRestored);
+}
+
+WebGlRenderDevice::~WebGlRenderDevice() {
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, nullptr);
+    for (const Texture& texture : textures_) {
+        if (!texture.pixels.empty()) {
+            glDeleteTextures(1, &texture.name);
+        }
+    }
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteProgram(program_);
+    glDeleteShader(vertexShader_);
+    glDeleteShader(fragmentShader_);
+    emscripten_webgl_destroy_context(context_);
+}
+
+void WebGlRenderDevice::SetUpContext() {
+    programState_ = ProgramState::Compiling;
+    frameSize_ = {0, 0};
+    UnitsChanged();
     StartProgram();
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -146,25 +176,35 @@ WebGlRenderDevice::WebGlRenderDevice(int context, Window& window)
     // Straight alpha, as SDL's blend mode: colour over, coverage added.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Image white(1, 1);
-    white.Set(0, 0, {255, 255, 255, 255});
-    const TextureId id = CreateTexture(white);
-    white_ = textures_[id.index - 1].name;
-    textureChanges_ = 0;
 }
 
-WebGlRenderDevice::~WebGlRenderDevice() {
-    for (const Texture& texture : textures_) {
-        if (texture.name != 0) {
-            glDeleteTextures(1, &texture.name);
+EM_BOOL WebGlRenderDevice::OnContextLost(int, const void*, void* device) {
+    LogWarning("The browser took the WebGL context away; drawing waits for it");
+    static_cast<WebGlRenderDevice*>(device)->lost_ = true;
+    // Handled: the browser may give the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL WebGlRenderDevice::OnContextRestored(int, const void*, void* device) {
+    auto& self = *static_cast<WebGlRenderDevice*>(device);
+    LogInfo("The WebGL context is back; its textures are made again");
+    self.lost_ = false;
+    self.vertices_.clear();
+    self.indices_.clear();
+    self.runTextureCount_ = 0;
+    self.SetUpContext();
+    for (Texture& texture : self.textures_) {
+        if (!texture.pixels.empty()) {
+            self.Upload(texture);
         }
     }
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteProgram(program_);
-    glDeleteShader(vertexShader_);
-    glDeleteShader(fragmentShader_);
-    emscripten_webgl_destroy_context(context_);
+    // The picture is gone, as after an expose: the next frame is drawn whole.
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(self.window_->sdl());
+    SDL_PushEvent(&exposed);
+    return EM_TRUE;
 }
 
 void WebGlRenderDevice::StartProgram() {
@@ -220,25 +260,37 @@ float WebGlRenderDevice::PixelDensity() const {
 }
 
 const WebGlRenderDevice::Texture* WebGlRenderDevice::Lookup(TextureId id) const {
-    if (!id.valid() || id.index > textures_.size() || textures_[id.index - 1].name == 0) {
+    if (!id.valid() || id.index > textures_.size() || textures_[id.index - 1].pixels.empty()) {
         return nullptr;
     }
     return &textures_[id.index - 1];
 }
 
 TextureId WebGlRenderDevice::CreateTexture(const Image& image) {
+    return CreateTexture(Image(image));
+}
+
+TextureId WebGlRenderDevice::CreateTexture(Image&& image) {
     ++textureChanges_;
     if (image.empty()) {
         LogError("Cannot create a texture from an empty image");
         return {};
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    if (name == 0) {
-        LogError("Cannot create a WebGL texture");
-        return {};
+    auto free = std::find_if(textures_.begin(), textures_.end(),
+                             [](const Texture& t) { return t.pixels.empty(); });
+    if (free == textures_.end()) {
+        free = textures_.insert(free, Texture{});
     }
-    glBindTexture(GL_TEXTURE_2D, name);
+    free->pixels = std::move(image);
+    Upload(*free);
+    return {static_cast<std::uint32_t>(free - textures_.begin() + 1)};
+}
+
+void WebGlRenderDevice::Upload(Texture& texture) {
+    const Image& image = texture.pixels;
+    glGenTextures(1, &texture.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    UnitsChanged();
     // Any size (WebGL 1 samples other than powers of two only clamped and without mipmaps).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -251,29 +303,25 @@ TextureId WebGlRenderDevice::CreateTexture(const Image& image) {
     const bool blank = std::all_of(pixels, end, [](std::uint32_t p) { return p == 0; });
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, blank ? nullptr : pixels);
-    UnitsChanged();
-    const Texture texture{name, {image.width(), image.height()}};
-    auto free = std::find_if(textures_.begin(), textures_.end(),
-                             [](const Texture& t) { return t.name == 0; });
-    if (free == textures_.end()) {
-        textures_.push_back(texture);
-        return {static_cast<std::uint32_t>(textures_.size())};
-    }
-    *free = texture;
-    return {static_cast<std::uint32_t>(free - textures_.begin() + 1)};
 }
 
 Status WebGlRenderDevice::UpdateTexture(TextureId id, int x, int row, const Image& image) {
     ++textureChanges_;
     const Texture* texture = Lookup(id);
     if (texture == nullptr || image.empty() || x < 0 || row < 0 ||
-        x + image.width() > texture->size.x || row + image.height() > texture->size.y) {
+        x + image.width() > texture->pixels.width() ||
+        row + image.height() > texture->pixels.height()) {
         std::string message = "UpdateTexture: unknown texture, empty image or outside it";
         LogError(message);
         return Status::Error(message);
     }
     // Pending geometry must see the old pixels.
     Flush();
+    Image& kept = textures_[id.index - 1].pixels;
+    for (int r = 0; r < image.height(); ++r) {
+        std::copy_n(image.data() + static_cast<std::size_t>(r) * image.width(), image.width(),
+                    kept.data() + static_cast<std::size_t>(row + r) * kept.width() + x);
+    }
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, row, image.width(), image.height(), GL_RGBA,
                     GL_UNSIGNED_BYTE, image.data());
@@ -284,7 +332,7 @@ Status WebGlRenderDevice::UpdateTexture(TextureId id, int x, int row, const Imag
 void WebGlRenderDevice::DestroyTexture(TextureId id) {
     ++textureChanges_;
     const Texture* texture = Lookup(id);
-    if (texture == nullptr || texture->name == white_) {
+    if (texture == nullptr || id == white_) {
         return;
     }
     Flush();
@@ -295,7 +343,8 @@ void WebGlRenderDevice::DestroyTexture(TextureId id) {
 
 glm::ivec2 WebGlRenderDevice::TextureSize(TextureId id) const {
     const Texture* texture = Lookup(id);
-    return texture != nullptr ? texture->size : glm::ivec2{0, 0};
+    return texture != nullptr ? glm::ivec2{texture->pixels.width(), texture->pixels.height()}
+                              : glm::ivec2{0, 0};
 }
 
 void WebGlRenderDevice::BeginFrame() {
@@ -331,7 +380,7 @@ void WebGlRenderDevice::ClearGradient(Color top, Color bottom) {
     };
     const Pixel low = opaque(bottom);
     const Pixel high = opaque(top);
-    const std::uint8_t unit = Begin(white_, 4);
+    const std::uint8_t unit = Begin(WhiteName(), 4);
     const auto base = static_cast<std::uint16_t>(vertices_.size());
     vertices_.emplace_back(glm::vec2{0, 0}, glm::vec2{0, 0}, low, unit);
     vertices_.emplace_back(glm::vec2{w, 0}, glm::vec2{0, 0}, low, unit);
@@ -359,7 +408,7 @@ std::uint8_t WebGlRenderDevice::Begin(unsigned texture, std::size_t vertices) {
 
 void WebGlRenderDevice::DrawQuads(std::span<const QuadDraw> quads) {
     for (const QuadDraw& q : quads) {
-        unsigned texture = white_;
+        unsigned texture = WhiteName();
         if (q.texture.valid()) {
             const Texture* found = Lookup(q.texture);
             if (found == nullptr) {
@@ -390,7 +439,7 @@ void WebGlRenderDevice::DrawPolyline(std::span<const glm::vec2> points, float st
     if (strip.empty() || strip.size() > MAX_RUN_VERTICES) {
         return;
     }
-    const std::uint8_t unit = Begin(white_, strip.size());
+    const std::uint8_t unit = Begin(WhiteName(), strip.size());
     const auto base = static_cast<int>(vertices_.size());
     for (const StripVertex& v : strip) {
         vertices_.emplace_back(glm::vec2{v.position.x, -v.position.y}, glm::vec2{0, 0}, v.color,
@@ -409,7 +458,9 @@ void WebGlRenderDevice::Flush() {
         runTextureCount_ = 0;
         return;
     }
-    if (ProgramReady()) {
+    if (lost_) {
+        // Nothing to draw on until the context is back.
+    } else if (ProgramReady()) {
         ++stats_.geometryCalls;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                      vertices_.data(), GL_STREAM_DRAW);

@@ -3,7 +3,8 @@
 // canvas with one small shader program, every draw of a frame batched by texture into vertex
 // runs. Made for a short start: a context without depth, stencil or multisampling, no
 // extensions, and no wait for the shader compiler until the first draw, so the page's main
-// thread stays free while the GPU process works.
+// thread stays free while the GPU process works. A context the browser takes away (a phone
+// short of memory, a GPU reset) is made again with every texture when it comes back.
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@ public:
     float PixelDensity() const override;
 
     TextureId CreateTexture(const Image& image) override;
+    TextureId CreateTexture(Image&& image) override;
     Status UpdateTexture(TextureId texture, int x, int row, const Image& image) override;
     void DestroyTexture(TextureId texture) override;
     glm::ivec2 TextureSize(TextureId texture) const override;
@@ -57,16 +59,24 @@ public:
 
 private:
     struct Texture {
-        unsigned name = 0;  // 0: a free slot
-        glm::ivec2 size{0, 0};
+        unsigned name = 0;  // GL's name in the current context
+        Image pixels;       // empty: a free slot; kept to make the texture again
     };
 
     WebGlRenderDevice(int context, Window& window);
+    /// Everything the context holds but the textures: program, buffers, layout, blending.
+    void SetUpContext();
+    /// Makes the GL texture of `texture` from its pixels.
+    void Upload(Texture& texture);
+    /// The browser's context events: lost (drawing pauses) and restored (all made again).
+    static int OnContextLost(int type, const void* event, void* device);
+    static int OnContextRestored(int type, const void* event, void* device);
     /// Compiles and links the program; its status is read at the first draw.
     void StartProgram();
     /// True once the program is ready; the first call waits for the compiler and logs a failure.
     bool ProgramReady();
     const Texture* Lookup(TextureId id) const;
+    unsigned WhiteName() const { return textures_[white_.index - 1].name; }
     /// Call right before adding `vertices` that use `texture` (its GL name); returns the unit
     /// they sample. A run that has no unit left for it, or would outgrow 16-bit indices, is
     /// drawn first.
@@ -83,7 +93,8 @@ private:
     int scaleUniform_ = -1;
     enum class ProgramState { Compiling, Ready, Failed } programState_ = ProgramState::Compiling;
     unsigned vertexBuffer_ = 0, indexBuffer_ = 0;
-    unsigned white_ = 0;             // 1x1 white texture: untextured geometry is tinted white
+    TextureId white_;                // 1x1 white: untextured geometry is tinted white
+    bool lost_ = false;              // the browser has taken the context away
     std::vector<Texture> textures_;  // TextureId index - 1
 
     // The open run: geometry in a row that needs at most RUN_TEXTURES textures.
