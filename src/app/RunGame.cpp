@@ -31,6 +31,7 @@
 #include "platform/store/DataDirectory.h"
 #include "platform/store/DataDirectoryLock.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/PreferenceStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
@@ -221,8 +222,17 @@ int RunGame(const GameOptions& options) {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: the start's steps and then the frames run after main has
     // returned to it, each in a task of its own.
+    auto warmUp = std::make_shared<platform::PreferenceStore::WarmUp>();
     web::RunInBrowser({
-        .steps = {[run] { OpenProgress(*run); }, [run] { OpenAnalyticsAndContent(*run); }},
+        .steps = {[warmUp] { return warmUp->Next(); },
+                  [run] {
+                      OpenProgress(*run);
+                      return false;
+                  },
+                  [run] {
+                      OpenAnalyticsAndContent(*run);
+                      return false;
+                  }},
         .createHost = [run] { return StartHost(*run); },
         .onStartFailed = [run](const std::string& error) { SayCannotStart(run->options, error); },
         .onStop = &CloseStores,

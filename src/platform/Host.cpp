@@ -16,8 +16,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/Utf8.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/internal/InputPump.h"
@@ -26,8 +28,10 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteRegistry.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/internal/Window.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -83,9 +87,37 @@ double SteadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// How long one start part may draw sprites: short enough that a page stays responsive on a
-// phone several times slower than the machine that measured it.
-constexpr std::chrono::milliseconds SPRITE_DRAWING_SLICE{8};
+using Clock = std::chrono::steady_clock;
+
+// How long one start part may draw sprites or glyphs: short enough that a page stays
+// responsive on a phone several times slower than the machine that measured it.
+constexpr std::chrono::milliseconds START_SLICE{8};
+
+// Calls `next` (true while more is left) until nothing is left.
+template <class Next>
+bool RunAll(const Next& next) {
+    while (next()) {
+    }
+    return true;
+}
+
+// Calls `next` (true while more is left) at least once, then while another call as long as
+// the last one still fits into the slice begun at `start` (the first calls of new code are
+// far slower than the rest, so no longer ones count). True once nothing is left.
+template <class Next>
+bool RunSlice(const Next& next, Clock::time_point start) {
+    for (;;) {
+        const Clock::time_point before = Clock::now();
+        const bool more = next();
+        const Clock::time_point after = Clock::now();
+        if (!more) {
+            return true;
+        }
+        if (after + (after - before) - start > START_SLICE) {
+            return false;
+        }
+    }
+}
 
 }  // namespace
 
@@ -181,9 +213,12 @@ Status Host::RunStartPart() {
             // A frame equal to the last is not drawn again; headless, the frame buffer keeps it.
             renderer_->SetSkipUnchanged(true);
             break;
-        default:
+        case BuildFirstScene:
             // Building the first scene, so the first frame only draws it.
             SceneManager::ApplyPendingLoad();
+            break;
+        default:
+            partDone = RasteriseSomeGlyphs();
             break;
     }
     if (partDone) {
@@ -193,27 +228,57 @@ Status Host::RunStartPart() {
 }
 
 bool Host::DrawSomeSprites() {
-    // Sprites a few milliseconds' worth at a time (a part each), then the upload. A sprite
-    // is not begun when the slowest one so far would not fit into the slice any more.
-    using Clock = std::chrono::steady_clock;
+    // Sprites a few milliseconds' worth at a time (a part each), then the upload.
     const Clock::time_point start = Clock::now();
     if (!spriteDrawing_) {
         spriteDrawing_ =
             SpriteRegistry::Drawing::Begin(*device_, density_, def_.sprites, def_.spriteCacheFile);
     }
-    bool more = true;
-    for (int drawn = 0; more; ++drawn) {
-        const Clock::time_point before = Clock::now();
-        if (def_.startInParts && drawn > 0 &&
-            before + slowestSprite_ - start > SPRITE_DRAWING_SLICE) {
-            return false;
-        }
-        more = spriteDrawing_->DrawNext();
-        slowestSprite_ = std::max(slowestSprite_, Clock::duration(Clock::now() - before));
+    const auto drawNext = [this] { return spriteDrawing_->DrawNext(); };
+    const bool done = def_.startInParts ? RunSlice(drawNext, start) : RunAll(drawNext);
+    if (done) {
+        sprites_ = spriteDrawing_->Finish().Take();
+        spriteDrawing_.reset();
     }
-    sprites_ = spriteDrawing_->Finish().Take();
-    spriteDrawing_.reset();
-    return true;
+    return done;
+}
+
+bool Host::RasteriseSomeGlyphs() {
+    const Clock::time_point start = Clock::now();
+    if (font_ == nullptr) {
+        return true;
+    }
+    if (!firstGlyphs_) {
+        // What the first frame lays out: the texts of the shown labels and text meshes.
+        std::u32string& glyphs = firstGlyphs_.emplace();
+        const auto add = [&glyphs](const std::string& text, bool realMinus) {
+            for (char32_t c : DecodeUtf8(text)) {
+                glyphs.push_back(c == U'-' && realMinus ? U'\u2212' : c);
+            }
+        };
+        for (const SceneObject* object : SceneManager::ActiveScene().AllObjects()) {
+            if (!object->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto* label = object->GetComponent<UiLabel>()) {
+                add(label->text, label->realMinus);
+            }
+            if (const auto* mesh = object->GetComponent<TextMesh>()) {
+                add(mesh->text, mesh->realMinus);
+            }
+        }
+        std::sort(glyphs.begin(), glyphs.end());
+        glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    }
+    return RunSlice(
+        [this] {
+            if (!firstGlyphs_->empty()) {
+                font_->Prepare(firstGlyphs_->back());
+                firstGlyphs_->pop_back();
+            }
+            return !firstGlyphs_->empty();
+        },
+        start);
 }
 
 Host::~Host() {

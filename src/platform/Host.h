@@ -82,8 +82,9 @@ struct HostDef {
     std::vector<SpriteRecipe> sprites{};
     /// Create() opens nothing yet; the first RunFrame() calls do the start one part each (the
     /// window, the renderer, sound, the sprites a few milliseconds at a time, the glyph atlas,
-    /// the other systems, the first scene), so a page that the browser drives answers between
-    /// them. False: Create() does it all but the first scene, which the first frame builds.
+    /// the other systems, the first scene, its texts' glyphs a few at a time), so a page that
+    /// the browser drives answers between them. False: Create() does it all but the first
+    /// scene, which the first frame builds.
     bool startInParts = false;
 };
 
@@ -180,11 +181,14 @@ private:
         MakeFont,
         MakeSystems,
         BuildFirstScene,
+        RasteriseFirstGlyphs,  // the first scene's texts, so its first frame need not
         StartPartCount
     };
     Status RunStartPart();
     // True once every sprite is drawn and uploaded.
     bool DrawSomeSprites();
+    // True once every glyph of the first scene's shown texts is in the atlas.
+    bool RasteriseSomeGlyphs();
 
     HostDef def_;
     // Declared in the order they are made; destroyed in reverse.
@@ -194,7 +198,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<SpriteRegistry> sprites_;
     std::optional<SpriteRegistry::Drawing> spriteDrawing_;  // while the start draws them
-    std::chrono::steady_clock::duration slowestSprite_{};   // drawn so far
+    std::optional<std::u32string> firstGlyphs_;             // left to rasterise
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Physics2DSystem> physics_;

@@ -91,7 +91,9 @@ void StartTask(void* arg) {
     auto* session = static_cast<Session*>(arg);
     BrowserStart& start = session->start;
     if (session->stepsDone < start.steps.size()) {
-        start.steps[session->stepsDone++]();
+        if (!start.steps[session->stepsDone]()) {
+            ++session->stepsDone;
+        }
     } else if (session->host == nullptr) {
         session->host = start.createHost();
         if (session->host == nullptr) {

@@ -22,8 +22,9 @@ void SyncStorageAfterWrites();
 /// How a game in a page starts: each of these runs in a browser task of its own, so the page
 /// answers between them and no one task holds it up for long.
 struct BrowserStart {
-    /// The start's work before the host exists (the stores, the content), one step a task.
-    std::vector<std::function<void()>> steps;
+    /// The start's work before the host exists (the stores, the content), one step a task; a
+    /// step that returns true has more to do and runs again in the next task.
+    std::vector<std::function<bool()>> steps;
     /// Then makes the host (opening nothing yet: see HostDef::startInParts) and asks for the
     /// first scene; null when the start is refused (it has said why and closed the stores).
     std::function<std::unique_ptr<platform::Host>()> createHost;

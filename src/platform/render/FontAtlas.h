@@ -76,6 +76,9 @@ public:
     /// Rasterises glyphs it has not seen yet (see rasterisations()).
     TextLayout Layout(std::string_view utf8, float fontSize, TextAlign align = TextAlign::Center);
 
+    /// Rasterises the code point's glyph unless it already is, so that a text's first frame
+    /// need not (a start warms its first scene's glyphs a few at a time).
+    void Prepare(char32_t codepoint) { GlyphFor(codepoint); }
     /// True when the font itself has a glyph for the code point.
     bool HasGlyph(char32_t codepoint) const;
     /// Glyphs rasterised since creation (warm-up included); stays put once text is cached.

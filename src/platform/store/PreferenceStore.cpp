@@ -86,6 +86,7 @@ std::string QuotedPath(const fs::path& path) {
 // journal removal): measured on ext4, a median of 0.24 ms per write against 0.97 ms with
 // journal_mode=DELETE. synchronous=NORMAL (0.02 ms) skips the per-commit fsync in WAL mode and
 // could lose the last writes on power loss, which progress must not.
+constexpr const char* JOURNAL_MODE_SQL = "PRAGMA journal_mode=WAL;";
 constexpr const char* CONFIGURE_SQL = "PRAGMA synchronous=FULL;";
 // landed_writes: the ids of queued batches that have landed (PendingWrites), so that a batch
 // replayed from the pending file after it landed is not applied twice.
@@ -93,6 +94,11 @@ constexpr const char* SCHEMA_SQL =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
     "WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS landed_writes (id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
+constexpr const char* SELECT_SQL = "SELECT value FROM prefs WHERE key = ?1;";
+constexpr const char* LIST_SQL = "SELECT key, value FROM prefs ORDER BY key;";
+constexpr const char* UPSERT_SQL =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value;";
 // One more win in the database itself; the same rule as CountAfterIncrement.
 constexpr const char* INCREMENT_SQL =
     "INSERT INTO prefs (key, value) VALUES (?1, 1) ON CONFLICT (key) DO UPDATE SET value = "
@@ -219,9 +225,10 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_OK;
     }
 
-    // Opens `path` ("" or ":memory:" for memory) and checks that it is a usable store.
-    // `reason` explains anything but Ok.
-    OpenStatus Connect(const std::string& path, int flags, std::string& reason) {
+    // Opens `path` ("" or ":memory:" for memory) and checks that it is a usable store; a file
+    // that did not exist (`created`) has nothing to check. `reason` explains anything but Ok.
+    OpenStatus Connect(const std::string& path, int flags, std::string& reason,
+                       bool created = false) {
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
         db.reset(raw);
@@ -241,7 +248,7 @@ struct PreferenceStore::Impl {
         };
         const bool inMemory = path == ":memory:";
         std::int64_t applicationId = 0;
-        if (!readOnly && !inMemory) {
+        if (!readOnly && !inMemory && !created) {
             // Another program's database is left as it is: nothing here may write to it.
             StmtPtr id;
             if (!Prepare("PRAGMA application_id;", id, rc)) {
@@ -261,7 +268,7 @@ struct PreferenceStore::Impl {
             }
         }
         // Checked before anything writes to it: switching the journal mode rewrites the header.
-        {
+        if (!created) {
             StmtPtr check;
             if (!Prepare("PRAGMA quick_check;", check, rc)) {
                 return fail(rc);
@@ -283,7 +290,7 @@ struct PreferenceStore::Impl {
         }
         if (!readOnly && !inMemory) {
             StmtPtr mode;
-            if (!Prepare("PRAGMA journal_mode=WAL;", mode, rc)) {
+            if (!Prepare(JOURNAL_MODE_SQL, mode, rc)) {
                 return fail(rc);
             }
             rc = sqlite3_step(mode.get());
@@ -310,28 +317,26 @@ struct PreferenceStore::Impl {
             if (sqlite3_step(table.get()) != SQLITE_ROW) {
                 return OpenStatus::Ok;
             }
-        } else if (!Exec(SCHEMA_SQL, rc)) {
-            return fail(rc);
-        }
-        // Ours from now on: stores made before the id was written keep their progress.
-        if (!readOnly && !inMemory && applicationId == 0) {
+        } else {
+            // One transaction: one commit. Ours from now on: stores made before the id was
+            // written keep their progress. (A failure rolls back as the connection closes.)
             const std::string setId =
-                "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + ";";
-            if (!Exec(setId.c_str(), rc)) {
+                !inMemory && applicationId == 0
+                    ? "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + ";"
+                    : std::string();
+            const std::string schema = std::string("BEGIN;") + SCHEMA_SQL + setId + "COMMIT;";
+            if (!Exec(schema.c_str(), rc)) {
                 return fail(rc);
             }
         }
         // A table of some other shape under our name is stored state we cannot use: treated
         // like damage, so it is kept aside rather than overwritten.
-        if (!Prepare("SELECT value FROM prefs WHERE key = ?1;", select, rc) ||
-            !Prepare("SELECT key, value FROM prefs ORDER BY key;", list, rc)) {
+        if (!Prepare(SELECT_SQL, select, rc) || !Prepare(LIST_SQL, list, rc)) {
             reason = Error();
             return OpenStatus::Damaged;
         }
         if (!readOnly &&
-            (!Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
-                      upsert, rc) ||
+            (!Prepare(UPSERT_SQL, upsert, rc) ||
              !Prepare("DELETE FROM prefs WHERE key = ?1;", remove, rc) ||
              !Prepare(INCREMENT_SQL, increment, rc) || !Prepare("BEGIN IMMEDIATE;", begin, rc) ||
              !Prepare("COMMIT;", commit, rc) || !Prepare("ROLLBACK;", rollback, rc) ||
@@ -580,6 +585,91 @@ PreferenceStore::~PreferenceStore() {
     }
 }
 
+// ---- Warming up
+
+struct PreferenceStore::WarmUp::State {
+    DbPtr db;
+    fs::path file;  // empty: in memory
+    std::size_t done = 0;
+
+    void Close() {
+        db.reset();
+        if (!file.empty()) {
+            std::error_code ec;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                fs::remove(WithSuffix(file, suffix), ec);
+            }
+        }
+    }
+};
+
+PreferenceStore::WarmUp::WarmUp() : state_(std::make_unique<State>()) {}
+PreferenceStore::WarmUp::~WarmUp() {
+    state_->Close();
+}
+
+bool PreferenceStore::WarmUp::Next() {
+    // What opening and using a store runs, in the order it first runs it; errors change
+    // nothing (the real store reports its own).
+    static constexpr const char* STATEMENTS[] = {
+        "PRAGMA application_id;",
+        "PRAGMA quick_check;",
+        JOURNAL_MODE_SQL,
+        CONFIGURE_SQL,
+        "BEGIN;",
+        SCHEMA_SQL,
+        "PRAGMA application_id=1;",
+        "COMMIT;",
+        UPSERT_SQL,
+        INCREMENT_SQL,
+        SELECT_SQL,
+        LIST_SQL,
+    };
+    State& s = *state_;
+    if (s.done == 0) {
+        // A file, so that the file's code (its journal, its locks) runs too.
+        std::error_code ec;
+        const fs::path directory = fs::temp_directory_path(ec);
+        if (!ec) {
+            s.file = directory / ("sumcross-warm-up-" + std::to_string(::getpid()) + ".sqlite3");
+        }
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+        if (s.file.empty() || sqlite3_open_v2(s.file.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(raw);
+            raw = nullptr;
+            s.file.clear();
+            sqlite3_open_v2(":memory:", &raw, flags, nullptr);
+        }
+        s.db.reset(raw);
+    } else if (s.db != nullptr && s.done <= std::size(STATEMENTS)) {
+        // Every statement of a text, each stepped to its end with its parameters bound.
+        const char* sql = STATEMENTS[s.done - 1];
+        while (sql != nullptr && *sql != '\0') {
+            sqlite3_stmt* raw = nullptr;
+            const char* rest = nullptr;
+            if (sqlite3_prepare_v2(s.db.get(), sql, -1, &raw, &rest) != SQLITE_OK) {
+                break;
+            }
+            const StmtPtr statement(raw);
+            if (raw != nullptr) {
+                StatementUse use(raw);
+                for (int i = 1; i <= sqlite3_bind_parameter_count(raw); ++i) {
+                    use.BindText(i, "warm");
+                }
+                while (use.Step() == SQLITE_ROW) {
+                }
+            }
+            sql = rest;
+        }
+    }
+    if (++s.done > std::size(STATEMENTS)) {
+        s.Close();
+        return false;
+    }
+    return true;
+}
+
 // ---- Opening
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
@@ -686,7 +776,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
         status = OpenStatus::Foreign;
         reason = fs::is_symlink(found) ? "it is a link" : "it is not a regular file";
     } else {
-        status = impl->Connect(file.string(), FLAGS, reason);
+        status = impl->Connect(file.string(), FLAGS, reason, fresh);
     }
     if (status == OpenStatus::Unavailable && reason == "the file is read-only" &&
         Writable(file, W_OK) && Writable(dataDir, W_OK | X_OK)) {
@@ -714,7 +804,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dataDir) 
                  (status == OpenStatus::Damaged
                       ? " (" + std::to_string(kept.size()) + " entries that still read kept)"
                       : std::string()));
-        status = impl->Connect(file.string(), FLAGS, reason);
+        status = impl->Connect(file.string(), FLAGS, reason, true);
         fresh = true;
     }
     if (status != OpenStatus::Ok) {

@@ -74,6 +74,25 @@ public:
     ///   reason, then a warning, and an in-memory store (IsInMemory()) for this run.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir);
 
+    /// In a browser the first call of each of SQLite's functions compiles it, and opening a
+    /// store calls many: a start that must not hold the page up that long runs a WarmUp
+    /// first, one Next() per task, each a statement of what the store runs, on a throwaway
+    /// database in the temporary directory (in memory where there is none), removed at the
+    /// end. Changes nothing anywhere else.
+    class WarmUp {
+    public:
+        WarmUp();
+        ~WarmUp();
+        WarmUp(const WarmUp&) = delete;
+        WarmUp& operator=(const WarmUp&) = delete;
+        /// Runs the next statement; false once every one has run.
+        bool Next();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
+
     /// A store that lives in memory only and is lost with the process.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 

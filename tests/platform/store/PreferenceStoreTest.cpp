@@ -419,3 +419,29 @@ TEST_F(PreferenceStoreTest, EveryFlushedValueSurvivesSigkill) {
 }
 
 }  // namespace
+
+// The warm-up's throwaway database goes with it, whether it ran to its end or not, and the
+// real store is none the wiser.
+TEST_F(PreferenceStoreTest, AWarmUpLeavesNothingBehind) {
+    TempDir temp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string before = old != nullptr ? old : "";
+    setenv("TMPDIR", temp.Path().c_str(), 1);
+    for (const int stopAfter : {2, 1000}) {
+        SCOPED_TRACE(stopAfter);
+        {
+            PreferenceStore::WarmUp warmUp;
+            int calls = 0;
+            while (calls < stopAfter && warmUp.Next()) {
+                ++calls;
+            }
+            EXPECT_GT(calls, 1);
+        }
+        EXPECT_THAT(ListDir(temp.Path()), ElementsAre());
+    }
+    old != nullptr ? setenv("TMPDIR", before.c_str(), 1) : unsetenv("TMPDIR");
+    auto store = OpenStore();
+    ASSERT_FALSE(store->IsInMemory());
+    EXPECT_TRUE(store->SetInt("level.+1.wins", 1));
+    EXPECT_EQ(OpenStore()->GetInt("level.+1.wins"), 1);
+}
