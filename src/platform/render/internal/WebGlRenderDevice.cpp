@@ -243,14 +243,14 @@ bool WebGlRenderDevice::ProgramReady() {
     }
     // The frame's scale was set before the program could take it.
     frameSize_ = {0, 0};
-    BeginFrame();
+    FitFrame();
     return true;
 }
 
 glm::ivec2 WebGlRenderDevice::PixelSize() const {
-    glm::ivec2 size{0, 0};
-    emscripten_webgl_get_drawing_buffer_size(context_, &size.x, &size.y);
-    return size;
+    // SDL sizes the canvas, and so the drawing buffer, to this (asking WebGL is a call into
+    // the page each time).
+    return window_->SizeInPixels();
 }
 
 float WebGlRenderDevice::PixelDensity() const {
@@ -348,6 +348,14 @@ glm::ivec2 WebGlRenderDevice::TextureSize(TextureId id) const {
 }
 
 void WebGlRenderDevice::BeginFrame() {
+    vertices_.clear();
+    indices_.clear();
+    runTextureCount_ = 0;
+    stats_ = {};
+    FitFrame();
+}
+
+void WebGlRenderDevice::FitFrame() {
     const glm::ivec2 size = PixelSize();
     if (size == frameSize_) {
         return;
@@ -361,17 +369,14 @@ void WebGlRenderDevice::BeginFrame() {
 }
 
 void WebGlRenderDevice::Clear(Color color) {
-    vertices_.clear();
-    indices_.clear();
-    runTextureCount_ = 0;
-    stats_ = {};
     BeginFrame();
     glClearColor(ByteChannel(color.r), ByteChannel(color.g), ByteChannel(color.b), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void WebGlRenderDevice::ClearGradient(Color top, Color bottom) {
-    Clear(bottom);
+    // No clear first: the quad covers every pixel, and WebGL hands each frame a cleared buffer.
+    BeginFrame();
     // One quad over the frame, its colours interpolated from the top edge to the bottom one.
     const auto w = static_cast<float>(frameSize_.x);
     const auto h = static_cast<float>(frameSize_.y);

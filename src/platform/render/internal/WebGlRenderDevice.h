@@ -83,8 +83,10 @@ private:
     std::uint8_t Begin(unsigned texture, std::size_t vertices);
     /// Forgets which textures the units hold (a texture was bound for an upload).
     void UnitsChanged() { boundTextures_.fill(0); }
-    /// Sets the viewport and the pixel-to-clip scale for the frame's size.
+    /// Starts a frame: drops what was not drawn, then FitFrame.
     void BeginFrame();
+    /// Sets the viewport and the pixel-to-clip scale for the frame's size.
+    void FitFrame();
 
     int context_;     // the emscripten WebGL context handle
     Window* window_;  // observed
