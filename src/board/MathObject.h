@@ -8,7 +8,7 @@ namespace sumcross {
 
 class PlaceHolder;
 
-class MathObject : public platform::Component {
+class MathObject final : public platform::Component {
 public:
     /// The character of the equation string the tile stands for ('0'..'9', '+', '-', '*', '/',
     /// '='). Set by the board builder, or by the template for '*' and '/'.

@@ -8,7 +8,7 @@ namespace sumcross {
 
 class MathObject;
 
-class PlaceHolder : public platform::Component {
+class PlaceHolder final : public platform::Component {
 public:
     /// The tile linked into this cell, or null.
     platform::Ref<MathObject> linkedMathObject;

@@ -21,7 +21,7 @@ namespace sumcross {
 
 class GameEngine;
 
-class SimpleDraggable : public platform::Component {
+class SimpleDraggable final : public platform::Component {
 public:
     SimpleDraggable();
 

@@ -62,7 +62,7 @@ try {
     for (const f of new Set(stack)) total.set(f, (total.get(f) || 0) + dt);
   }
   const show = (map, title) => {
-    console.log(`\n${title} (ms over ${SECONDS} s at ${SLOWDOWN}x, ${(100).toFixed(0)}% = ${inFrame.toFixed(0)} ms in frames of ${all.toFixed(0)} ms sampled)`);
+    console.log(`\n${title} (ms over ${SECONDS} s at ${SLOWDOWN}x: ${inFrame.toFixed(0)} ms inside frames of ${all.toFixed(0)} ms sampled)`);
     for (const [f, t] of [...map].sort((a, b) => b[1] - a[1]).slice(0, TOP)) {
       console.log(`${t.toFixed(1).padStart(8)} ${(100 * t / inFrame).toFixed(1).padStart(5)}%  ${f.slice(0, 150)}`);
     }

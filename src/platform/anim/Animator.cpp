@@ -69,6 +69,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                                        [&](const AnimParameter& q) { return q.name == p.name; });
         if (!known) {
             parameters_.push_back(p);
+            ++parameterChanges_;
         }
     }
     // Inside a scene or template build the children may not exist yet: OnEnable follows
@@ -79,6 +80,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    ++parameterChanges_;
     for (AnimParameter& p : parameters_) {
         if (p.name == name) {
             p.value = value;
@@ -177,6 +179,10 @@ bool Animator::ConditionsHold(const AnimTransition& transition) const {
 }
 
 bool Animator::TryTransition() {
+    const TransitionInputs inputs{controller_.get(), current_, parameterChanges_, ClipFinished()};
+    if (noTransitionFor_ == inputs) {
+        return false;
+    }
     const std::string_view here = CurrentState();
     for (const AnimTransition& t : controller_->transitions) {
         if (t.from == AnimTransition::AnyState && t.to != here && ConditionsHold(t)) {
@@ -190,6 +196,7 @@ bool Animator::TryTransition() {
             return true;
         }
     }
+    noTransitionFor_ = inputs;
     return false;
 }
 

@@ -17,6 +17,7 @@
 // frame when set from a pointer handler, which runs before Update).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ namespace platform {
 
 class SceneObject;
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     /// Plays on real time: menus animate while the game is paused.
     bool useUnscaledTime = false;
@@ -102,6 +103,18 @@ private:
     std::vector<RestPosition> restPositions_;
     std::vector<std::string> warned_;
     bool snapPending_ = false;
+    // What a transition depends on: the state, the parameters (a count of their changes) and
+    // whether the clip has finished. While these stay as they were when no transition held,
+    // none holds, and the transitions are not read again every frame.
+    struct TransitionInputs {
+        const AnimatorController* controller;
+        const AnimState* state;
+        std::uint64_t parameters;
+        bool clipFinished;
+        bool operator==(const TransitionInputs&) const = default;
+    };
+    std::uint64_t parameterChanges_ = 0;
+    std::optional<TransitionInputs> noTransitionFor_;
 };
 
 }  // namespace platform

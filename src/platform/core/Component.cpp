@@ -51,6 +51,7 @@ void Component::StartTask(Task task) {
     }
     tasks_.push_back(
         std::make_unique<RunningTask>(RunningTask{std::move(task), Time::FrameCount()}));
+    object_->GetScene().Track(this, &Component::listedForTasks_);
     RunningTask* entry = tasks_.back().get();
     entry->task.Resume();
 }
@@ -105,6 +106,9 @@ void Component::Invoke(std::string_view method, float seconds) {
         return;
     }
     delayed_.push_back({std::string(method), Time::GameTime() + seconds});
+    if (object_ != nullptr) {
+        object_->GetScene().Track(this, &Component::listedForCalls_);
+    }
 }
 
 void Component::CancelInvoke() {

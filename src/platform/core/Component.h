@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ComponentType.h"
@@ -130,10 +131,28 @@ private:
     bool started_ = false;
     bool live_ = false;   // OnEnable has run without a matching OnDisable
     bool dying_ = false;  // its destruction has begun (OnDisable/OnDestroy may be running)
+    // Whether its class has its own Update / FixedUpdate (set by SceneObject::AddComponent):
+    // the frame loops skip the others' empty callbacks.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
+    bool listedForTasks_ = false;  // in its scene's list of components with frame tasks
+    bool listedForCalls_ = false;  // in its scene's list of components with delayed calls
+    std::uint64_t sequence_ = 0;   // creation order in its scene, from 1
     std::uint64_t taskGeneration_ = 0;
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::vector<DelayedCall> delayed_;
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
+
+/// Whether class T (or a class between it and Component) has its own Update / FixedUpdate:
+/// &T::Update names Component's own function only where none does.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+}
+template <class T>
+constexpr bool HasOwnFixedUpdate() {
+    return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+}
 
 }  // namespace platform

@@ -18,6 +18,7 @@ Scene::~Scene() {
 
 void Scene::Unload() {
     tearingDown_ = true;
+    StructureChanged();
     for (SceneObject* root : Roots()) {
         if (root->IsAlive()) {
             KillTree(root);
@@ -25,6 +26,9 @@ void Scene::Unload() {
     }
     objects_.clear();
     components_.clear();
+    for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &withTasks_, &withCalls_}) {
+        list->clear();
+    }
     deadTasks_.clear();
     roots_.clear();
     deadObjects_.clear();
@@ -133,12 +137,24 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    // The board's searches (every tile, every cell) run several times a step: the answer is
+    // kept until an object is made, destroyed, (de)activated, moved or retagged.
+    auto kept = std::find_if(tagSearches_.begin(), tagSearches_.end(),
+                             [&](const TagSearch& s) { return s.tag == tag; });
+    if (kept != tagSearches_.end() && kept->structure == structureVersion_) {
+        return kept->found;
+    }
     std::vector<SceneObject*> result;
     for (SceneObject* o : objects_) {
         if (o->tag_ == tag && o->ActiveInHierarchy()) {
             result.push_back(o);
         }
     }
+    if (kept == tagSearches_.end()) {
+        kept = tagSearches_.insert(tagSearches_.end(), {std::string(tag), 0, {}});
+    }
+    kept->structure = structureVersion_;
+    kept->found = result;
     return result;
 }
 
@@ -197,7 +213,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
     KillTree(object);
     StructureChanged();
     std::erase_if(objects_, [](SceneObject* o) { return !o->IsAlive(); });
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    ForgetDead();
     if (tearingDown_) {
         return;
     }
@@ -215,7 +231,8 @@ void Scene::DestroyImmediate(Component* component) {
         return;
     }
     Kill(component);
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    StructureChanged();
+    ForgetDead();
     auto& list = component->object_->components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [component](const auto& p) { return p.get() == component; });
@@ -225,19 +242,69 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-std::vector<Component*> Scene::LiveComponents() const {
-    std::vector<Component*> result;
-    result.reserve(components_.size());
-    for (Component* c : components_) {
-        if (c->live_ && c->IsAlive()) {
-            result.push_back(c);
-        }
+void Scene::Register(Component* component) {
+    components_.push_back(component);
+    component->sequence_ = ++componentsMade_;
+    unstarted_.push_back(component);
+    if (component->hasUpdate_) {
+        updaters_.push_back(component);
     }
-    return result;
+    if (component->hasFixedUpdate_) {
+        fixedUpdaters_.push_back(component);
+    }
 }
 
+void Scene::Track(Component* component, bool Component::*listed) {
+    if (component->*listed) {
+        return;
+    }
+    component->*listed = true;
+    std::vector<Component*>& list = listed == &Component::listedForTasks_ ? withTasks_ : withCalls_;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), component,
+        [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    list.insert(at, component);
+}
+
+void Scene::ForgetDead() {
+    auto dead = [](const Component* c) { return !c->IsAlive(); };
+    std::erase_if(components_, dead);
+    for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &withTasks_, &withCalls_}) {
+        std::erase_if(*list, dead);
+    }
+}
+
+void Scene::CallableComponentsInto(std::vector<Component*>& out,
+                                   const std::vector<Component*>& withCallback) {
+    out.clear();
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    // Both lists are in creation order: merged, a component on both is taken once.
+    auto a = unstarted_.begin();
+    auto b = withCallback.begin();
+    while (a != unstarted_.end() || b != withCallback.end()) {
+        Component* c;
+        if (b == withCallback.end() ||
+            (a != unstarted_.end() && (*a)->sequence_ < (*b)->sequence_)) {
+            c = *a++;
+        } else {
+            if (a != unstarted_.end() && *a == *b) {
+                ++a;
+            }
+            c = *b++;
+        }
+        if (c->live_ && c->IsAlive()) {
+            out.push_back(c);
+        }
+    }
+}
+
+// Both loops walk a list taken before the first callback: callbacks may add and destroy
+// components (destroyed ones stay in memory until the end of the frame).
 void Scene::RunFixedUpdates() {
-    for (Component* c : LiveComponents()) {
+    std::vector<Component*> due;
+    due.swap(callScratch_);
+    CallableComponentsInto(due, fixedUpdaters_);
+    for (Component* c : due) {
         if (c->IsAlive() && c->live_) {
             if (!c->started_) {
                 c->started_ = true;
@@ -246,29 +313,35 @@ void Scene::RunFixedUpdates() {
                     continue;
                 }
             }
-            c->FixedUpdate();
+            if (c->hasFixedUpdate_) {
+                c->FixedUpdate();
+            }
         }
     }
+    due.swap(callScratch_);
 }
 
 void Scene::RunUpdates() {
-    const std::vector<Component*> live = LiveComponents();
-    for (Component* c : live) {
+    std::vector<Component*> due;
+    due.swap(callScratch_);
+    CallableComponentsInto(due, updaters_);
+    for (Component* c : due) {
         if (c->IsAlive() && c->live_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (Component* c : live) {
-        if (c->IsAlive() && c->live_ && c->started_) {
+    for (Component* c : due) {
+        if (c->hasUpdate_ && c->IsAlive() && c->live_ && c->started_) {
             c->Update();
         }
     }
+    due.swap(callScratch_);
 }
 
 bool Scene::HasRunningTasks() const {
-    for (const Component* c : components_) {
-        if (c != nullptr && !c->tasks_.empty() && c->IsAlive() && c->object_->ActiveInHierarchy()) {
+    for (const Component* c : withTasks_) {
+        if (!c->tasks_.empty() && c->IsAlive() && c->object_->ActiveInHierarchy()) {
             return true;
         }
     }
@@ -277,8 +350,8 @@ bool Scene::HasRunningTasks() const {
 
 std::optional<double> Scene::NextDelayedCallTime() const {
     std::optional<double> next;
-    for (const Component* c : components_) {
-        if (c == nullptr || !c->IsAlive()) {
+    for (const Component* c : withCalls_) {
+        if (!c->IsAlive()) {
             continue;
         }
         for (const Component::DelayedCall& call : c->delayed_) {
@@ -290,35 +363,54 @@ std::optional<double> Scene::NextDelayedCallTime() const {
     return next;
 }
 
+namespace {
+
+// The components of `list` that still have something (`has`), in its order; the others leave
+// the list (their flag `listed` cleared) until they have some again.
+template <class Has>
+void TakeStillListed(std::vector<Component*>& list, bool Component::*listed, Has has,
+                     std::vector<Component*>& out) {
+    std::erase_if(list, [&](Component* c) {
+        if (c->IsAlive() && has(*c)) {
+            return false;
+        }
+        c->*listed = false;
+        return true;
+    });
+    out.assign(list.begin(), list.end());
+}
+
+}  // namespace
+
 void Scene::RunTasks() {
     const std::uint64_t frame = Time::FrameCount();
     const double now = Time::GameTime();
     std::vector<Component*> withTasks;
-    for (Component* c : components_) {
-        if (!c->tasks_.empty()) {
-            withTasks.push_back(c);
-        }
-    }
+    withTasks.swap(callScratch_);
+    TakeStillListed(
+        withTasks_, &Component::listedForTasks_,
+        [](const Component& c) { return !c.tasks_.empty(); }, withTasks);
     for (Component* c : withTasks) {
         if (c->IsAlive() && c->object_->ActiveInHierarchy()) {
             c->RunTasks(frame, now);
         }
     }
+    withTasks.swap(callScratch_);
 }
 
 void Scene::RunDelayedCalls() {
     const double now = Time::GameTime();
     std::vector<Component*> withCalls;
-    for (Component* c : components_) {
-        if (!c->delayed_.empty()) {
-            withCalls.push_back(c);
-        }
-    }
+    withCalls.swap(callScratch_);
+    TakeStillListed(
+        withCalls_, &Component::listedForCalls_,
+        [](const Component& c) { return !c.delayed_.empty(); }, withCalls);
     for (Component* c : withCalls) {
         if (c->IsAlive()) {
             c->RunDelayedCalls(now);
         }
     }
+    withCalls.swap(callScratch_);
 }
 
 void Scene::FlushDestroyed() {

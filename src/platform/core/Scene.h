@@ -72,8 +72,9 @@ public:
     /// How many objects were ever created in the scene: a change means new objects, even in a
     /// frame that destroyed as many (which leaves AllObjects() the same size).
     std::uint64_t ObjectsCreated() const { return objectsCreated_; }
-    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated
-    /// or moved to another parent, components added or switched on or off. Layout that depends only
+    /// Counts changes to what is in the scene and shown: objects made, destroyed, (de)activated,
+    /// moved to another parent or place among their siblings, retagged, components added,
+    /// destroyed or switched on or off. Layout that depends only
     /// on these (and on the screen and camera) need not be worked out again while it stays.
     std::uint64_t StructureVersion() const { return structureVersion_; }
     /// Top-level objects in sibling order.
@@ -111,10 +112,19 @@ private:
         ++structureVersion_;
     }
     void StructureChanged() { ++structureVersion_; }
-    void Register(Component* component) { components_.push_back(component); }
+    void Register(Component* component);
+    /// Puts a component that now has frame tasks (or delayed calls) on that list, in creation
+    /// order, once: `listed` is its flag for the list.
+    void Track(Component* component, bool Component::*listed);
+    /// Drops destroyed components from every list.
+    void ForgetDead();
     void Kill(Component* component);
     void KillTree(SceneObject* object);
-    std::vector<Component*> LiveComponents() const;
+    /// Into `out` (cleared first), in creation order: the live components that a frame loop
+    /// has to call, those not started yet and those of `withCallback` (the ones whose class
+    /// has the loop's callback).
+    void CallableComponentsInto(std::vector<Component*>& out,
+                                const std::vector<Component*>& withCallback);
 
     std::string name_;
     std::uint64_t id_;
@@ -122,12 +132,29 @@ private:
     std::uint64_t structureVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<SceneObject*> objects_;   // creation order
-    std::vector<Component*> components_;  // creation order; destroyed entries are nulled
+    std::vector<Component*> components_;  // creation order; destroyed ones are removed
+    std::uint64_t componentsMade_ = 0;
+    // Parts of components_, in creation order too, so the frame loops do not scan them all:
+    // those not started yet (some of them never live), those with an Update or FixedUpdate of
+    // their own, and those that had frame tasks or delayed calls (until they have none).
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> withTasks_;
+    std::vector<Component*> withCalls_;
     std::vector<Ref<SceneObject>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<Component::RunningTask>> deadTasks_;
+    std::vector<Component*> callScratch_;  // the frame loops' list, kept across frames
+    // The last answers of FindAllWithTag, each for the structure it was found in.
+    struct TagSearch {
+        std::string tag;
+        std::uint64_t structure;
+        std::vector<SceneObject*> found;
+    };
+    mutable std::vector<TagSearch> tagSearches_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };

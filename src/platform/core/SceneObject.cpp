@@ -13,6 +13,13 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag != tag_) {
+        tag_ = std::move(tag);
+        scene_->StructureChanged();  // tag searches are kept until the structure changes
+    }
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
         if (!o->activeSelf_) {
@@ -44,9 +51,23 @@ void SceneObject::SetActive(bool active) {
 }
 
 glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::toMat4(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (!worldKept_) {
+        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldKept_ = true;
+    }
+    return world_;
+}
+
+void SceneObject::Moved() {
+    if (!worldKept_) {
+        return;  // stale already, and so is everything below
+    }
+    worldKept_ = false;
+    for (const auto& child : children_) {
+        child->Moved();
+    }
 }
 
 glm::mat4 SceneObject::WorldToLocal() const {
@@ -59,7 +80,8 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1)) : world;
+    SetLocal(localPosition_,
+             parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1)) : world);
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -67,7 +89,8 @@ glm::quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(glm::quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    SetLocal(localRotation_,
+             glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world));
 }
 
 glm::vec3 SceneObject::LossyScale() const {
@@ -148,14 +171,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     from.erase(it);
     parent_ = parent;
     SiblingList().push_back(std::move(self));
+    Moved();
 
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1);
-        localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
-                                parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        SetLocal(localScale_, glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
     }
     const bool isActive = ActiveInHierarchy();
     if (scene_->IsBuilding()) {
@@ -202,6 +226,10 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == current) {
+        return;
+    }
+    scene_->StructureChanged();  // the tree order is the draw order of equals
     std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));

@@ -6,6 +6,7 @@
 // null once destroyed). World space: x right, y up, z away from the camera (smaller z is nearer
 // and drawn later). Rotations are unit quaternions; angles in the API are in degrees.
 
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -32,7 +33,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer (0..31) of the object's colliders.
     int Layer() const { return layer_; }
@@ -49,11 +50,11 @@ public:
 
     // --- Transform (local) -----------------------------------------------------------------
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) { SetLocal(localPosition_, p); }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) { SetLocal(localRotation_, glm::normalize(q)); }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) { SetLocal(localScale_, s); }
 
     // --- Transform (world, through the parent chain) ----------------------------------------
     glm::vec3 Position() const;
@@ -62,6 +63,8 @@ public:
     void SetRotation(glm::quat world);
     /// World scale as the product of the scales of the chain (exact without rotated skew).
     glm::vec3 LossyScale() const;
+    /// Kept until the object or a parent moves (or the object changes parent), so asking
+    /// every frame costs nothing while nothing moves.
     glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -95,6 +98,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->hasUpdate_ = HasOwnUpdate<T>();
+        raw->hasFixedUpdate_ = HasOwnFixedUpdate<T>();
         Attach(std::move(owned), ComponentTypeOf<T>());
         return raw;
     }
@@ -120,6 +125,18 @@ public:
             }
         }
         return result;
+    }
+    /// Calls `fn` with each live component that is a T, in the order they were added, without
+    /// copying the list: `fn` must not add or destroy components.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& c : components_) {
+            if (c->IsAlive()) {
+                if (T* t = c->template As<T>()) {
+                    fn(*t);
+                }
+            }
+        }
     }
     /// The component on this object or, failing that, on the nearest parent that has one.
     template <class T>
@@ -153,6 +170,17 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component, ComponentTypeId type);
     std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;
+    /// Sets a part of the local transform; a value equal bit for bit changes nothing.
+    template <class T>
+    void SetLocal(T& part, const T& value) {
+        if (std::memcmp(&part, &value, sizeof(T)) != 0) {
+            part = value;
+            Moved();
+        }
+    }
+    /// The transform changed: the kept world matrices of the object and everything below it
+    /// are stale.
+    void Moved();
 
     Scene* scene_;
     std::string name_;
@@ -165,6 +193,10 @@ private:
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
+    // LocalToWorld's last answer. Stale here means stale below: a child works its matrix out
+    // through its parent's, so a kept one never sits under a stale one.
+    mutable glm::mat4 world_{1};
+    mutable bool worldKept_ = false;
     bool destroyPending_ = false;
     bool dying_ = false;  // its destruction has begun (its components' callbacks may be running)
 };

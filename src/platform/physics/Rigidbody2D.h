@@ -13,7 +13,7 @@ namespace platform {
 class Collider2D;
 class PhysicsScene2D;
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     // Settings read when the body is created (on enable); set them before that.
     BodyType bodyType = BodyType::Dynamic;

@@ -1,9 +1,10 @@
 // Drawing a scene. The file in order:
-//   helpers               text alignment, an object's local matrix
+//   helpers               text alignment
 //   a frame               Render: collect, find what changed (FindDamage), draw the changed
 //                         boxes or the whole frame
 //   recorded commands     the frame's commands, compared with the last frame's, and Replay
-//   collecting            Collect walks the scene; KindOf remembers each component class's kind
+//   collecting            Collect walks the scene when its structure changed, GatherItems reads
+//                         the transforms; KindOf remembers each component class's kind
 //   the world             DrawWorld: sprites, texts and lines through the camera, back to front
 //   the widgets           DrawUi: the UI system's draw list on top
 //   caches                sprites by name, laid-out texts
@@ -53,11 +54,6 @@ TextAlign ToAlign(TextAlignment alignment) {
     return TextAlign::Center;
 }
 
-glm::mat4 LocalMatrix(const SceneObject& object) {
-    return glm::translate(glm::mat4(1), object.LocalPosition()) *
-           glm::mat4_cast(object.LocalRotation()) * glm::scale(glm::mat4(1), object.LocalScale());
-}
-
 }  // namespace
 
 // ---- a frame ------------------------------------------------------------------------------------
@@ -73,12 +69,16 @@ SceneRenderer::SceneRenderer(RenderDevice& device, const SpriteRegistry* sprites
 
 void SceneRenderer::Render(Scene& scene) {
     stats_ = {};
-    items_.clear();
-    transforms_.clear();
-    cameras_.clear();
-    for (SceneObject* root : scene.Roots()) {
-        Collect(*root, glm::mat4(1));
+    if (walkedScene_ != scene.Id() || walkedVersion_ != scene.StructureVersion()) {
+        drawables_.clear();
+        cameras_.clear();
+        for (SceneObject* root : scene.Roots()) {
+            Collect(*root);
+        }
+        walkedScene_ = scene.Id();
+        walkedVersion_ = scene.StructureVersion();
     }
+    GatherItems();
     // One camera is the usual case; with several, the engine's rule picks the main one.
     const Camera* camera = cameras_.size() == 1 ? cameras_.front()
                            : cameras_.empty()   ? nullptr
@@ -235,14 +235,12 @@ void SceneRenderer::Replay() {
 
 // ---- collecting ---------------------------------------------------------------------------------
 
-void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
+void SceneRenderer::Collect(SceneObject& object) {
     if (!object.ActiveSelf()) {
         return;
     }
-    const glm::mat4 world = parentWorld * LocalMatrix(object);
     // One list for the whole walk: it is used up before the children are visited.
     object.ComponentsInto(componentScratch_);
-    std::uint32_t transform = UINT32_MAX;
     for (Component* component : componentScratch_) {
         const ItemKind kind = KindOf(*component);
         if (kind == ItemKind::Other) {
@@ -252,24 +250,36 @@ void SceneRenderer::Collect(SceneObject& object, const glm::mat4& parentWorld) {
             cameras_.push_back(static_cast<const Camera*>(component));
             continue;
         }
-        if (!component->Enabled()) {
-            continue;
+        if (component->Enabled()) {
+            drawables_.push_back({&object, component, kind});
         }
-        const int sortingOrder =
-            kind == ItemKind::Sprite ? static_cast<const SpriteRenderer*>(component)->sortingOrder
-            : kind == ItemKind::Text ? static_cast<const TextMesh*>(component)->sortingOrder
-                                     : static_cast<const LineRenderer*>(component)->sortingOrder;
-        if (transform == UINT32_MAX) {
-            transform = static_cast<std::uint32_t>(transforms_.size());
-            transforms_.push_back(
-                {{world[0].x, world[0].y}, {world[1].x, world[1].y}, {world[3].x, world[3].y}});
-        }
-        items_.push_back({world[3].z, sortingOrder, static_cast<std::uint32_t>(items_.size()), kind,
-                          transform, component});
     }
     const int children = object.ChildCount();
     for (int i = 0; i < children; ++i) {
-        Collect(*object.Child(i), world);
+        Collect(*object.Child(i));
+    }
+}
+
+void SceneRenderer::GatherItems() {
+    items_.clear();
+    transforms_.clear();
+    const SceneObject* transformOf = nullptr;  // the object of transforms_.back()
+    float depth = 0;                           // its world z
+    for (const Drawable& d : drawables_) {
+        const int sortingOrder = d.kind == ItemKind::Sprite
+                                     ? static_cast<const SpriteRenderer*>(d.renderer)->sortingOrder
+                                 : d.kind == ItemKind::Text
+                                     ? static_cast<const TextMesh*>(d.renderer)->sortingOrder
+                                     : static_cast<const LineRenderer*>(d.renderer)->sortingOrder;
+        if (d.object != transformOf) {
+            transformOf = d.object;
+            const glm::mat4 world = d.object->LocalToWorld();
+            transforms_.push_back(
+                {{world[0].x, world[0].y}, {world[1].x, world[1].y}, {world[3].x, world[3].y}});
+            depth = world[3].z;
+        }
+        items_.push_back({depth, sortingOrder, static_cast<std::uint32_t>(items_.size()), d.kind,
+                          static_cast<std::uint32_t>(transforms_.size() - 1), d.renderer});
     }
 }
 
@@ -291,16 +301,62 @@ SceneRenderer::ItemKind SceneRenderer::KindOf(const Component& component) {
 
 // ---- the world ----------------------------------------------------------------------------------
 
+// Draw order: farther first, then lower sorting order, then tree order. A total order (every
+// item has its own sequence), so any sort gives the same list.
+bool SceneRenderer::DrawnBefore(const WorldItem& a, const WorldItem& b) {
+    if (a.z != b.z) {
+        return a.z > b.z;
+    }
+    if (a.sortingOrder != b.sortingOrder) {
+        return a.sortingOrder < b.sortingOrder;
+    }
+    return a.sequence < b.sequence;
+}
+
+bool SceneRenderer::SortNearlySorted(std::vector<WorldItem>& items, size_t maxMoves) {
+    size_t moves = 0;
+    for (size_t i = 1; i < items.size(); ++i) {
+        const WorldItem item = items[i];
+        size_t j = i;
+        while (j > 0 && DrawnBefore(item, items[j - 1])) {
+            items[j] = items[j - 1];
+            --j;
+            if (++moves > maxMoves) {
+                items[j] = item;
+                return false;
+            }
+        }
+        items[j] = item;
+    }
+    return true;
+}
+
+void SceneRenderer::SortItems() {
+    // Last frame's order is usually this frame's, or nearly (a tile picked up moves forward):
+    // start from it when the items are the same ones.
+    if (orderedScene_ == walkedScene_ && orderedVersion_ == walkedVersion_ &&
+        drawOrder_.size() == items_.size()) {
+        sortedScratch_.clear();
+        for (const std::uint32_t sequence : drawOrder_) {
+            sortedScratch_.push_back(items_[sequence]);
+        }
+        items_.swap(sortedScratch_);
+        if (!SortNearlySorted(items_, 4 * items_.size())) {
+            std::sort(items_.begin(), items_.end(), DrawnBefore);
+        }
+    } else {
+        std::sort(items_.begin(), items_.end(), DrawnBefore);
+    }
+    drawOrder_.clear();
+    for (const WorldItem& item : items_) {
+        drawOrder_.push_back(item.sequence);
+    }
+    orderedScene_ = walkedScene_;
+    orderedVersion_ = walkedVersion_;
+}
+
 void SceneRenderer::DrawWorld(const Camera& camera) {
-    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.z != b.z) {
-            return a.z > b.z;  // farther first
-        }
-        if (a.sortingOrder != b.sortingOrder) {
-            return a.sortingOrder < b.sortingOrder;
-        }
-        return a.sequence < b.sequence;
-    });
+    SortItems();
 
     // World to screen pixels (y up), as Camera::WorldToScreenPoint: one scale for both axes.
     const float pixelsPerUnit = 1.0f / camera.WorldUnitsPerPixel();

@@ -110,8 +110,17 @@ private:
     /// A layout with a line height of 1.
     using CachedLayout = std::vector<GlyphQuad>;
 
-    void Collect(SceneObject& object, const glm::mat4& parentWorld);
+    /// Walks the scene for its renderers and cameras (drawables_, cameras_).
+    void Collect(SceneObject& object);
+    /// The world items of this frame from the drawables, with their transforms now.
+    void GatherItems();
     ItemKind KindOf(const Component& component);
+    /// Puts items_ in draw order.
+    void SortItems();
+    static bool DrawnBefore(const WorldItem& a, const WorldItem& b);
+    /// Insertion sort for a list nearly in draw order; false (every item still in the list)
+    /// once it has moved items more than `maxMoves` places.
+    static bool SortNearlySorted(std::vector<WorldItem>& items, size_t maxMoves);
     void DrawWorld(const Camera& camera);
     void DrawUi(const Scene& scene);
     /// Draws the gathered frame into the device.
@@ -127,8 +136,26 @@ private:
     FontAtlas* font_;
     float lineHeightPerEm_ = 1.0f;  // font line skip / em size
 
+    /// An enabled renderer on an active object, in tree order.
+    struct Drawable {
+        SceneObject* object;
+        const Component* renderer;
+        ItemKind kind;
+    };
+    // What the walk found, kept while the scene's structure stays (Scene::StructureVersion):
+    // a frame of a scene that did not change its objects only reads their transforms.
+    std::vector<Drawable> drawables_;
+    std::uint64_t walkedScene_ = 0;
+    std::uint64_t walkedVersion_ = 0;
+
+    // The draw order of the last frame (sequences), for the items of that walk.
+    std::vector<std::uint32_t> drawOrder_;
+    std::uint64_t orderedScene_ = 0;
+    std::uint64_t orderedVersion_ = 0;
+
     // Reused from frame to frame, so drawing allocates nothing once warm.
     std::vector<WorldItem> items_;
+    std::vector<WorldItem> sortedScratch_;
     std::vector<PlaneTransform> transforms_;
     std::vector<const Camera*> cameras_;
     std::vector<Component*> componentScratch_;  // Collect's per-object list, kept across frames

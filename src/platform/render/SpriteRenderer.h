@@ -13,7 +13,7 @@
 
 namespace platform {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     std::string sprite;            // name of a procedural sprite
     Color color = Color::White();  // tint, multiplied with the sprite's own colours

@@ -13,7 +13,7 @@ namespace platform {
 
 enum class TextAlignment { Left, Center, Right };
 
-class TextMesh : public Component {
+class TextMesh final : public Component {
 public:
     std::string text;
     Color color = Color::Black();

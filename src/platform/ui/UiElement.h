@@ -25,7 +25,7 @@
 
 namespace platform {
 
-class UiElement : public Component {
+class UiElement final : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rect, (0, 0) bottom-left
     glm::vec2 anchorMax{0.5f, 0.5f};  // 0..1 of the parent rect

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class UiImage : public Component {
+class UiImage final : public Component {
 public:
     /// Name of a procedural sprite ("card", "button", "pause", ...); empty draws a plain
     /// filled rectangle (a dim layer).

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-class UiLabel : public Component {
+class UiLabel final : public Component {
 public:
     std::string text;  // UTF-8
     Color color = Color::Black();

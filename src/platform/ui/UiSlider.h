@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class UiSlider : public UiControl {
+class UiSlider final : public UiControl {
 public:
     float minValue = 0;
     float maxValue = 1;

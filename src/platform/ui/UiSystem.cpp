@@ -34,11 +34,11 @@ void WalkObject(SceneObject* object, Inherited state, Fn& fn) {
         state.parentRect = rect;
         state.scale = element->ChildScale(state.scale);
         state.alpha *= element->alpha;
-        for (const UiControl* control : object->GetComponents<UiControl>()) {
-            if (!control->Enabled()) {
+        object->ForEachComponent<UiControl>([&](const UiControl& control) {
+            if (!control.Enabled()) {
                 state.disabled = true;
             }
-        }
+        });
         fn(*object, rect, state);
     }
     for (int i = 0; i < object->ChildCount(); ++i) {
@@ -133,12 +133,12 @@ void UiSystem::BuildDrawList(const Scene& scene, std::vector<UiDrawItem>& out) {
             tint = Multiply(tint, DisabledTint);
         }
         bool pressed = false;
-        for (const UiControl* control : object.GetComponents<UiControl>()) {
-            pressed = pressed || control->IsPressed();
-        }
-        for (Component* component : object.Components()) {
+        object.ForEachComponent<UiControl>(
+            [&](const UiControl& control) { pressed = pressed || control.IsPressed(); });
+        object.ForEachComponent<Component>([&](const Component& c) {
+            const Component* component = &c;
             if (!component->Enabled() && component->As<UiControl>() == nullptr) {
-                continue;
+                return;
             }
             if (const auto* image = component->As<UiImage>()) {
                 const Color own = pressed ? Multiply(tint, PressedTint) : tint;
@@ -161,7 +161,7 @@ void UiSystem::BuildDrawList(const Scene& scene, std::vector<UiDrawItem>& out) {
             } else if (const auto* slider = component->As<UiSlider>()) {
                 AddSlider(*slider, rect, state, tint, out);
             }
-        }
+        });
     });
     // Invisible items cost the renderer work and change nothing.
     std::erase_if(out, [](const UiDrawItem& item) { return item.color.a <= 0; });
@@ -172,12 +172,12 @@ SceneObject* UiSystem::HitTest(const Scene& scene, glm::vec2 screen) {
     // Later in draw order is on top, so the last hit wins.
     Walk(scene, [&](SceneObject& object, const UiRect& rect, const Inherited& state) {
         bool hit = false;
-        for (const UiImage* image : object.GetComponents<UiImage>()) {
-            hit = hit || (image->Enabled() && image->raycastTarget && rect.Contains(screen));
-        }
-        for (const UiControl* control : object.GetComponents<UiControl>()) {
-            hit = hit || ControlHitRect(*control, rect, state.scale).Contains(screen);
-        }
+        object.ForEachComponent<UiImage>([&](const UiImage& image) {
+            hit = hit || (image.Enabled() && image.raycastTarget && rect.Contains(screen));
+        });
+        object.ForEachComponent<UiControl>([&](const UiControl& control) {
+            hit = hit || ControlHitRect(control, rect, state.scale).Contains(screen);
+        });
         if (hit) {
             topmost = &object;
         }

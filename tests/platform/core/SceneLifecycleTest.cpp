@@ -351,3 +351,78 @@ TEST_F(LifecycleTest, WakeRequestsKeepTheEarliestAndLastOneFrame) {
     Frame();
     EXPECT_FALSE(Time::WakeAt()) << "a request holds for the frame it is made in";
 }
+
+namespace {
+// Callbacks that come from a base class, and a component with a Start only: the frame loops
+// skip only callbacks a class does not have.
+class StepRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void FixedUpdate() override { Note("step"); }
+};
+class InheritsItsCallbacks : public StepRecorder {
+public:
+    InheritsItsCallbacks() : StepRecorder("inherits") {}
+};
+class StartsOnly : public Component {
+public:
+    void Start() override { Note("startsOnly.Start"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InheritedCallbacksRunAndAComponentWithoutThemIsStillStartedInTheStep) {
+    Frame();
+    SceneObject* o = SceneManager::ActiveScene().CreateObject("o");
+    o->AddComponent<StartsOnly>();
+    o->AddComponent<InheritsItsCallbacks>();
+    log.clear();
+    Frame(Time::FixedDeltaTime);  // one physics step
+    const std::vector<std::string> expected = {"startsOnly.Start", "inherits.Start", "step",
+                                               "inherits.Update"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    Frame(Time::FixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"step", "inherits.Update"}));
+}
+
+// Tag searches are kept between changes of the scene: each kind of change must show in the next
+// search after one was made.
+TEST_F(LifecycleTest, TagSearchesFollowEveryChangeAfterAnEarlierSearch) {
+    struct Case {
+        const char* change;
+        void (*apply)(Scene& scene, SceneObject& tagged, SceneObject& other);
+        size_t found;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, SceneObject&, SceneObject&) {}, 1},
+        {"retagged", [](Scene&, SceneObject& t, SceneObject&) { t.SetTag("Other"); }, 0},
+        {"another tagged", [](Scene&, SceneObject&, SceneObject& o) { o.SetTag("Tile"); }, 2},
+        {"deactivated", [](Scene&, SceneObject& t, SceneObject&) { t.SetActive(false); }, 0},
+        {"parent deactivated",
+         [](Scene&, SceneObject& t, SceneObject&) { t.Parent()->SetActive(false); }, 0},
+        {"moved under an inactive parent",
+         [](Scene&, SceneObject& t, SceneObject& o) {
+             o.SetActive(false);
+             t.SetParent(&o);
+         },
+         0},
+        {"destroyed", [](Scene& s, SceneObject& t, SceneObject&) { s.DestroyImmediate(&t); }, 0},
+        {"one made",
+         [](Scene& s, SceneObject&, SceneObject&) { s.CreateObject("new")->SetTag("Tile"); }, 2},
+    };
+    Scene& scene = SceneManager::ActiveScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneObject* parent = scene.CreateObject("parent");
+        SceneObject* tagged = scene.CreateObject("tagged", parent);
+        tagged->SetTag("Tile");
+        SceneObject* other = scene.CreateObject("other", parent);
+        ASSERT_EQ(scene.FindAllWithTag("Tile").size(), 1u);
+        c.apply(scene, *tagged, *other);
+        EXPECT_EQ(scene.FindAllWithTag("Tile").size(), c.found);
+        for (SceneObject* o : scene.Roots()) {
+            scene.DestroyImmediate(o);
+        }
+        scene.FlushDestroyed();
+    }
+}

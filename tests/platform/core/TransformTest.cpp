@@ -1,6 +1,7 @@
 // World placement through the parent chain.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "../EngineTestSupport.h"
@@ -81,4 +82,72 @@ TEST_F(TransformTest, ReparentingUnderOwnDescendantIsRefused) {
     EXPECT_EQ(a->Parent(), nullptr);
     EXPECT_EQ(b->Parent(), a);
     EXPECT_FALSE(capture.lines.empty());
+}
+
+// World matrices are kept between reads: every way a placement changes must reach the objects
+// below, whose matrices were read (and kept) before the change.
+TEST_F(TransformTest, KeptWorldMatricesFollowEveryChangeAboveThem) {
+    struct Case {
+        const char* change;
+        void (*apply)(SceneObject& root, SceneObject& middle, SceneObject& other);
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.SetPosition({3, 4, 0});
+         }},
+        {"root moved locally",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.SetLocalPosition({-2, 1, 5});
+         }},
+        {"root scaled",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.SetLocalScale({2, 3, 1});
+         }},
+        {"root turned",
+         [](SceneObject& r, SceneObject&, SceneObject&) {
+             r.SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+         }},
+        {"middle turned locally",
+         [](SceneObject&, SceneObject& m, SceneObject&) {
+             m.SetLocalRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)));
+         }},
+        {"middle turned about a point",
+         [](SceneObject&, SceneObject& m, SceneObject&) {
+             m.RotateAround({1, 1, 0}, {0, 0, 1}, 90);
+         }},
+        {"middle under another parent, keeping its local values",
+         [](SceneObject&, SceneObject& m, SceneObject& o) { m.SetParent(&o, false); }},
+        {"middle to the top level, keeping its local values",
+         [](SceneObject&, SceneObject& m, SceneObject&) { m.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneObject* root = scene.CreateObject("root");
+        root->SetLocalPosition({1, 2, 0});
+        SceneObject* middle = scene.CreateObject("middle", root);
+        middle->SetLocalPosition({0, 1, 0});
+        middle->SetLocalScale({0.5f, 0.5f, 1});
+        SceneObject* leaf = scene.CreateObject("leaf", middle);
+        leaf->SetLocalPosition({2, 0, 0});
+        SceneObject* other = scene.CreateObject("other");
+        other->SetLocalPosition({-7, 3, 1});
+        other->SetLocalScale({3, 3, 3});
+        (void)leaf->LocalToWorld();  // kept now, along with its parents'
+        (void)other->LocalToWorld();
+        c.apply(*root, *middle, *other);
+        // What the chain gives, worked out afresh from the local values.
+        glm::mat4 expected(1);
+        for (const SceneObject* o = leaf; o != nullptr; o = o->Parent()) {
+            expected = glm::translate(glm::mat4(1), o->LocalPosition()) *
+                       glm::mat4_cast(o->LocalRotation()) *
+                       glm::scale(glm::mat4(1), o->LocalScale()) * expected;
+        }
+        const glm::vec3 p = leaf->Position();
+        ExpectNear(p, glm::vec3(expected[3]));
+        ExpectNear(glm::vec3(leaf->LocalToWorld()[0]), glm::vec3(expected[0]));
+        ExpectNear(glm::vec3(leaf->LocalToWorld()[1]), glm::vec3(expected[1]));
+        scene.DestroyImmediate(root);
+        scene.DestroyImmediate(other);
+    }
 }

@@ -197,6 +197,70 @@ TEST_F(SceneRendererTest, InactiveObjectsAndDisabledRenderersDrawNothing) {
     EXPECT_EQ(renderer->stats().worldItems, 0);
 }
 
+// The renderer keeps what it found in the scene while the scene's structure stays: every change
+// made after a drawn frame must show in the next one.
+TEST_F(SceneRendererTest, ChangesAfterADrawnFrameShowInTheNext) {
+    struct Case {
+        const char* change;
+        void (*apply)(SpriteRenderer& sprite, Scene& scene);
+        bool stillRed;
+    };
+    const Case cases[] = {
+        {"renderer disabled", [](SpriteRenderer& s, Scene&) { s.SetEnabled(false); }, false},
+        {"object deactivated", [](SpriteRenderer& s, Scene&) { s.Object().SetActive(false); },
+         false},
+        {"parent deactivated",
+         [](SpriteRenderer& s, Scene&) { s.Object().Parent()->SetActive(false); }, false},
+        {"renderer destroyed", [](SpriteRenderer& s, Scene& scene) { scene.DestroyImmediate(&s); },
+         false},
+        {"object destroyed",
+         [](SpriteRenderer& s, Scene& scene) { scene.DestroyImmediate(&s.Object()); }, false},
+        {"parent moved",
+         [](SpriteRenderer& s, Scene&) {
+             s.Object().Parent()->SetPosition({3, 0, 0});
+         },
+         false},
+        {"a nearer sprite added",
+         [](SpriteRenderer& s, Scene&) {
+             auto* cover = s.Object().AddComponent<SpriteRenderer>();
+             cover->sprite = "square";
+             cover->color = BLUE;
+             cover->sortingOrder = 1;
+         },
+         false},
+        {"nothing", [](SpriteRenderer&, Scene&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneObject* parent = scene().CreateObject("Parent");
+        SpriteRenderer* sprite = Square("Tile", {0, 0, 0}, RED, {1, 1}, parent);
+        ASSERT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED));
+        c.apply(*sprite, scene());
+        EXPECT_EQ(Near(AtWorld(Frame(), {0, 0}), RED), c.stillRed);
+        scene().DestroyImmediate(parent);
+        scene().FlushDestroyed();
+    }
+}
+
+// Each frame's order starts from the last one: one item moving forward and every item turning
+// round must both come out in depth order.
+TEST_F(SceneRendererTest, DrawOrderFollowsDepthChangesOfOneOrOfEveryItem) {
+    std::vector<SpriteRenderer*> stack;
+    for (int i = 0; i < 40; ++i) {
+        stack.push_back(Square("Layer", {0, 0, static_cast<float>(i)}, i == 0 ? RED : BLUE));
+    }
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), RED)) << "the nearest, first in the tree";
+    stack[39]->color = GREEN;
+    stack[39]->Object().SetLocalPosition({0, 0, -1});
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), GREEN)) << "the farthest, brought nearest";
+    for (int i = 0; i < 40; ++i) {
+        stack[i]->Object().SetLocalPosition({0, 0, static_cast<float>(40 - i)});
+    }
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), GREEN)) << "every depth turned round";
+    stack[39]->Object().SetLocalPosition({0, 0, 50});
+    EXPECT_TRUE(Near(AtWorld(Frame(), {0, 0}), BLUE)) << "the next one, now nearest";
+}
+
 TEST_F(SceneRendererTest, UiImageDrawsOverAWorldSpriteEvenNearerThanEverything) {
     Square("Tile", {0, 0, -5}, RED, {3, 3});
     SceneObject* widget = scene().CreateObject("Dim");
