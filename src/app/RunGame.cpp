@@ -226,6 +226,13 @@ int RunGame(const GameOptions& options) {
     web::RunInBrowser({
         .steps = {[warmUp] { return warmUp->Next(); },
                   [run] {
+                      // A task ahead of the store (which says why, should this fail).
+                      if (run->dir) {
+                          (void)platform::DataDirectory::Prepare(*run->dir);
+                      }
+                      return false;
+                  },
+                  [run] {
                       OpenProgress(*run);
                       return false;
                   },

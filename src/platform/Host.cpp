@@ -236,6 +236,10 @@ bool Host::DrawSomeSprites() {
     }
     const auto drawNext = [this] { return spriteDrawing_->DrawNext(); };
     const bool done = def_.startInParts ? RunSlice(drawNext, start) : RunAll(drawNext);
+    // The upload gets a slice of its own unless this one has room for it.
+    if (done && def_.startInParts && Clock::now() - start > START_SLICE / 2) {
+        return false;
+    }
     if (done) {
         sprites_ = spriteDrawing_->Finish().Take();
         spriteDrawing_.reset();

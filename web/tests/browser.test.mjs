@@ -234,6 +234,43 @@ test('with IndexedDB blocked the game plays from memory and says so', { timeout:
   await waitForScreen(page, (s) => s.scene === 'EmptySimple' && s.state === 'Playing', 'a puzzle');
 });
 
+test('a damaged store in IndexedDB is moved aside with an error line, and the map starts afresh', { timeout: TEST_MS }, async (t) => {
+  const { page, base, log } = await openPhone(t);
+  await page.goto(base + '?level=%2B1&seed=3&ads=never');
+  await waitForScreen(page, (s) => s.scene === 'EmptySimple', 'the puzzle');
+  await page.waitForFunction(() => window.sumcross.syncedRequests > 0, null, { timeout: WAIT_MS });
+  // The store's file as IndexedDB keeps it for the game's data directory, overwritten with
+  // bytes that are no database and without its log (whose pages would stand in for the
+  // file's), from a page of the site without the game (leaving the game's page saves its files
+  // once more).
+  await page.goto(base + 'manifest.webmanifest');
+  const damaged = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const key = '/data/sumcross/prefs.sqlite3';
+      const get = files.get(key);
+      get.onsuccess = () => {
+        if (!get.result) return resolve(false);
+        const record = { ...get.result, contents: new TextEncoder().encode('not a database '.repeat(300)) };
+        files.delete(key + '-wal');
+        files.delete(key + '-shm');
+        const put = files.put(record, key);
+        put.onsuccess = () => resolve(true);
+        put.onerror = () => reject(put.error);
+      };
+    };
+  }));
+  assert.ok(damaged, 'the store is in IndexedDB');
+  log.length = 0;
+  await page.goto(base);
+  await waitForScreen(page, (s) => s.scene === 'LevelsMap', 'the map');
+  assert.ok(log.some((line) => /^\[error\] preference store .* is damaged .*moved it to/.test(line)), log.join('\n'));
+  assert.equal(await page.evaluate(() => window.sumcross.exitCode), null);
+  assert.equal(await page.evaluate(() => window.sumcross.storage), 'indexeddb');
+});
+
 test('a second tab says the game is open elsewhere, takes it over on a tap, and the first stops saving', { timeout: TEST_MS }, async (t) => {
   const { page: first, context, base } = await openPhone(t);
   await first.goto(base + '?level=%2B1&autoplay&seed=3&ads=never');

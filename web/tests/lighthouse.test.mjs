@@ -3,12 +3,15 @@
 // a cleared origin. The median of each score is printed every run and held to its threshold.
 //
 // The performance score and total blocking time are printed, not yet held. The start runs in
-// parts, one per animation frame (the sprites in slices of a few milliseconds), but three of
-// them are still long: the task that starts the runtime and makes the WebGL context (about
-// 0.1-0.2 s here, WebGL on SwiftShader), building the rest of the engine, and the first frame;
-// the simulated 4x CPU turns them into about a second of blocking time. Their targets stay
-// listed so the figures show how far off they are. Largest contentful paint (the splash) and
-// layout shift are held.
+// short tasks of its own (main only reads the command line; then the store's warm-up, the
+// store, the content, the window, the WebGL context, sound, the sprites and the first scene's
+// glyphs in slices of a few milliseconds, the glyph atlas, the first scene), but on this
+// machine a few still take 15-45 ms at full speed, which the simulated 4x CPU turns into
+// blocking time: making the WebGL context, opening the store's file, building the map, and,
+// before main, evaluating the runtime's script and the compiler's streaming tasks. The score
+// swings with the machine's load (a busy machine doubles every task). Their targets stay listed
+// so the figures show how far off they are. Largest contentful paint (the splash) and layout
+// shift are held.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as chromeLauncher from 'chrome-launcher';

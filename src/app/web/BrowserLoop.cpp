@@ -33,7 +33,8 @@ struct Session {
 // Frame times kept for the page: enough for a few seconds of frames.
 constexpr std::size_t kKeptFrames = 600;
 
-// The running session once it has a host, so the page's calls find the game; null before and
+// The running session once its first frame is drawn, so the page's calls find the game as the
+// player sees it (before, the screen's widgets may not be where they will be); null before and
 // after.
 Session* running = nullptr;
 
@@ -59,6 +60,7 @@ void Frame(void* arg) {
     session->frameMs.push_back(spent);
     if (!session->firstFrameShown) {
         session->firstFrameShown = true;
+        running = session;
         // For the page (it shows the game now) and the benchmark: when the first frame was
         // drawn.
         EM_ASM({
@@ -101,7 +103,6 @@ void StartTask(void* arg) {
             emscripten_force_exit(1);
             return;
         }
-        running = session;
     } else if (!session->host->RunFrame()) {
         start.onStartFailed(session->host->RunStatus().message());
         Stop(session, false);
