@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the C libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType,
+# Builds the C libraries the browser build links (SDL2, SDL2_ttf, FreeType,
 # Box2D, SQLite) from Debian's own source packages with emscripten, plus the
 # header-only nlohmann-json and glm, into one prefix. The prefix is kept under
 # $SUMCROSS_WEB_CACHE (default ~/.cache/sumcross-web) and named by the hash of this script, its
@@ -56,7 +56,7 @@ add_deb_src() {
 
 fetch_sources() {
     say "fetching Debian source packages"
-    local packages=(libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3)
+    local packages=(libsdl2 libsdl2-ttf freetype box2d sqlite3)
     pushd "$work/src" >/dev/null
     if ! apt-get source --download-only "${packages[@]}" >"$work/fetch.log" 2>&1; then
         add_deb_src
@@ -66,7 +66,7 @@ fetch_sources() {
         }
     fi
     local name dsc
-    for name in libsdl2 libsdl2-ttf libsdl2-image freetype box2d sqlite3; do
+    for name in libsdl2 libsdl2-ttf freetype box2d sqlite3; do
         dsc=$(ls "${name}"_*.dsc)
         dpkg-source --no-check -x "$dsc" "$name" >>"$work/fetch.log" 2>&1
     done
@@ -144,14 +144,6 @@ build_ttf() {
         -DSDL2TTF_SAMPLES=OFF
 }
 
-build_image() {
-    # stb_image loads PNG and the bundled miniz writes it: no libpng.
-    cmake_lib sdl2-image "$work/src/libsdl2-image" -DSDL2IMAGE_VENDORED=OFF \
-        -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
-        -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
-}
-
 # Runs the named builders side by side; fails if any of them failed.
 parallel() {
     local pids=() fn failed=0
@@ -191,13 +183,9 @@ keep_work=1
 mkdir -p "$stage/include" "$stage/lib"
 fetch_sources
 parallel build_sdl2 build_freetype build_box2d build_sqlite
-parallel build_ttf build_image
+build_ttf
 add_plain_targets SDL2 SDL2::SDL2
 add_plain_targets SDL2_ttf SDL2_ttf::SDL2_ttf
-add_plain_targets SDL2_image SDL2_image::SDL2_image
-# stb_image decodes PNG here, yet the installed config still asks for libpng.
-sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED AND NOT TARGET PNG::PNG)/if(FALSE)/' \
-    "$stage/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 copy_header_library nlohmann nlohmann_json
 copy_header_library glm glm
 touch "$prefix/.complete"
