@@ -10,7 +10,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { firstFrame, launchBenchBrowser, PHONE, puzzleFrames, stats } from './phone-bench.mjs';
 import { startServer } from '../serve.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -22,11 +22,6 @@ const SLOW_LINK = { offline: false, latency: 150, downloadThroughput: 200_000, u
 const PUZZLE_SECONDS = 5; // about 300 frames: the game keeps its last 600
 const ROUNDS = 3; // of full speed and slowed, alternating
 
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { n: sorted.length, min: sorted[0], median: at(0.5), p90: at(0.9), max: sorted[sorted.length - 1] };
-}
 const ms = (s) => `median ${s.median.toFixed(2)} ms (min ${s.min.toFixed(2)}, p90 ${s.p90.toFixed(2)}, max ${s.max.toFixed(2)}, n=${s.n})`;
 
 let raw = 0, gzip = 0, brotli = 0;
@@ -40,13 +35,7 @@ console.log(`${'all'.padEnd(30)} ${[raw, gzip, brotli].map((n) => String(n).padS
 
 const server = await startServer(SITE, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium',
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-});
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const firstFrame = (page) => page.waitForFunction(
-  () => performance.getEntriesByName('sumcross-first-frame').length > 0, null, { timeout: 120_000 });
+const browser = await launchBenchBrowser();
 
 async function firstFrames(loads, link) {
   const times = [];
@@ -67,32 +56,14 @@ async function firstFrames(loads, link) {
   return stats(times);
 }
 
-// The frame function's times over PUZZLE_SECONDS of "+#+" playing itself at `slowdown`.
-async function puzzleFrames(slowdown) {
-  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await page.goto(base + '?level=' + encodeURIComponent('+#+') + '&autoplay&no-analytics&seed=7');
-  await firstFrame(page);
-  await page.waitForTimeout(1000); // past loading and the first layout
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  const frameTimes = async () => JSON.parse(await page.evaluate(() => Module.ccall('sumcross_frame_times', 'string', [], [])));
-  const before = (await frameTimes()).length;
-  await page.waitForTimeout(PUZZLE_SECONDS * 1000);
-  const frames = (await frameTimes()).slice(before);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  await context.close();
-  return frames;
-}
-
 try {
   console.log(`first frame after navigation, loopback: ${ms(await firstFrames(FAST_LOADS, null))}`);
   console.log(`first frame after navigation, 1.6 Mbit/s and 150 ms a request: ${ms(await firstFrames(SLOW_LOADS, SLOW_LINK))}`);
   const full = [];
   const slowed = [];
   for (let round = 0; round < ROUNDS; round++) {
-    full.push(...await puzzleFrames(1));
-    slowed.push(...await puzzleFrames(4));
+    full.push(...await puzzleFrames(browser, base, 1, PUZZLE_SECONDS));
+    slowed.push(...await puzzleFrames(browser, base, 4, PUZZLE_SECONDS));
   }
   const fullStats = stats(full);
   const slowStats = stats(slowed);

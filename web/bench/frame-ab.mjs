@@ -4,7 +4,7 @@
 // falls on both alike. Run:
 //   node web/bench/frame-ab.mjs BASELINE_BUILD_DIR CHANGED_BUILD_DIR [rounds]
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchBenchBrowser, puzzleFrames, stats } from './phone-bench.mjs';
 import { startServer } from '../serve.mjs';
 
 const [baseDir, changedDir] = process.argv.slice(2, 4);
@@ -15,11 +15,6 @@ if (!baseDir || !changedDir) {
   process.exit(2);
 }
 
-function stats(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return { n: sorted.length, min: sorted[0], median: at(0.5), p90: at(0.9), max: sorted[sorted.length - 1] };
-}
 const ms = (s) => `median ${s.median.toFixed(2)} p90 ${s.p90.toFixed(2)} max ${s.max.toFixed(2)} ms (n=${s.n})`;
 
 const builds = [];
@@ -27,34 +22,13 @@ for (const dir of [baseDir, changedDir]) {
   const server = await startServer(join(dir, 'site'), 0);
   builds.push({ dir, server, base: `http://127.0.0.1:${server.address().port}/`, frames: { 1: [], 4: [] }, rounds: { 1: [], 4: [] } });
 }
-const browser = await chromium.launch({
-  executablePath: process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium',
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-});
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-async function puzzleFrames(base, slowdown) {
-  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await page.goto(base + '?level=' + encodeURIComponent('+#+') + '&autoplay&no-analytics&seed=7');
-  await page.waitForFunction(() => performance.getEntriesByName('sumcross-first-frame').length > 0,
-    null, { timeout: 120_000 });
-  await page.waitForTimeout(1000);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  const frameTimes = async () => JSON.parse(await page.evaluate(() => Module.ccall('sumcross_frame_times', 'string', [], [])));
-  const before = (await frameTimes()).length;
-  await page.waitForTimeout(PUZZLE_SECONDS * 1000);
-  const frames = (await frameTimes()).slice(before);
-  await context.close();
-  return frames;
-}
+const browser = await launchBenchBrowser();
 
 try {
   for (let round = 0; round < ROUNDS; round++) {
     for (const slowdown of [1, 4]) {
       for (const build of round % 2 ? [...builds].reverse() : builds) {
-        const frames = await puzzleFrames(build.base, slowdown);
+        const frames = await puzzleFrames(browser, build.base, slowdown, PUZZLE_SECONDS);
         build.frames[slowdown].push(...frames);
         build.rounds[slowdown].push(stats(frames));
       }

@@ -6,7 +6,7 @@
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchBenchBrowser, openPlayingPuzzle } from './phone-bench.mjs';
 import { startServer } from '../serve.mjs';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -17,21 +17,9 @@ const TOP = Number(process.env.TOP || 45);
 
 const server = await startServer(join(BUILD, 'site'), 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: process.env.SUMCROSS_CHROMIUM || '/usr/bin/chromium',
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
-});
+const browser = await launchBenchBrowser();
 try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-    serviceWorkers: 'block',
-  });
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await page.goto(base + '?level=' + encodeURIComponent('+#+') + '&autoplay&no-analytics&seed=7');
-  await page.waitForFunction(() => performance.getEntriesByName('sumcross-first-frame').length > 0,
-    null, { timeout: 120_000 });
-  await page.waitForTimeout(1000);
+  const { context, page, cdp } = await openPlayingPuzzle(browser, base);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
