@@ -167,7 +167,7 @@ public:
             EM_ASM(
                 {
                     const canvas = Module.canvas;
-                    // The canvas's size follows the window: a resize may have cleared it.
+                    // The context made when the target was (the same one each time).
                     const context = canvas.getContext('2d', {alpha : false});
                     if (!context)
                         return;
