@@ -19,6 +19,12 @@ void RenderDevice::DrawError(const std::string& message) {
     ++drawErrors_;
 }
 
+Result<Image> RenderDevice::EmptyFrameError() {
+    const std::string message = "Cannot read back an empty frame";
+    LogError(message);
+    return Result<Image>::Error(message);
+}
+
 QuadDraw QuadDraw::Rect(TextureId texture, glm::vec2 min, glm::vec2 max, Color tint,
                         glm::vec2 uvMin, glm::vec2 uvMax) {
     QuadDraw q;

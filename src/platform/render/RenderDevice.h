@@ -175,6 +175,8 @@ protected:
     /// Logs a failed draw; per-frame calls that fail tend to fail every frame, so only the
     /// first few are logged, then one line that says the rest are not.
     void DrawError(const std::string& message);
+    /// What ReadPixels answers for a frame with no pixels (logged).
+    static Result<Image> EmptyFrameError();
 
     FrameStats stats_;
     std::uint64_t textureChanges_ = 0;

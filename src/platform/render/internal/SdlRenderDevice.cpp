@@ -269,9 +269,7 @@ Result<Image> SdlRenderDevice::ReadPixels() {
     Flush();
     const glm::ivec2 size = PixelSize();
     if (size.x <= 0 || size.y <= 0) {
-        std::string message = "Cannot read back an empty frame";
-        LogError(message);
-        return Result<Image>::Error(message);
+        return EmptyFrameError();
     }
     auto image = std::make_unique<Image>(size.x, size.y);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, image->data(),

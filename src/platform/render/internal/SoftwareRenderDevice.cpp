@@ -215,9 +215,7 @@ void SoftwareRenderDevice::DrawPolyline(std::span<const glm::vec2> points, float
 Result<Image> SoftwareRenderDevice::ReadPixels() {
     Flush();
     if (buffer_.pixels == nullptr || buffer_.width <= 0 || buffer_.height <= 0) {
-        std::string message = "Cannot read back an empty frame";
-        LogError(message);
-        return Result<Image>::Error(message);
+        return EmptyFrameError();
     }
     auto image = std::make_unique<Image>(buffer_.width, buffer_.height);
     for (int row = 0; row < buffer_.height; ++row) {

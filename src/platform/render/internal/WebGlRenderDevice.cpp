@@ -493,9 +493,7 @@ Result<Image> WebGlRenderDevice::ReadPixels() {
     Flush();
     const glm::ivec2 size = PixelSize();
     if (size.x <= 0 || size.y <= 0) {
-        std::string message = "Cannot read back an empty frame";
-        LogError(message);
-        return Result<Image>::Error(message);
+        return EmptyFrameError();
     }
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
